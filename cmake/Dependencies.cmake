@@ -1,0 +1,20 @@
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+if(KALVORA_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+find_package(glm REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(CURL REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(tsl-ordered-map REQUIRED)
+
+pkg_check_modules(LUAJIT REQUIRED IMPORTED_TARGET luajit)
+
+# The Lua 5.1 builds of lua-cjson and LuaSocket, linked statically against LuaJIT (their
+# pkg-config files would pull in a second Lua VM, so they are not used).
+find_library(LUA_CJSON_LIB NAMES liblua5.1-cjson.a REQUIRED)
+find_library(LUA_SOCKET_LIB NAMES liblua5.1-socket.a REQUIRED)
+find_library(LUA_MIME_LIB NAMES liblua5.1-mime.a REQUIRED)
+add_library(kalvora_lua_natives INTERFACE)
+target_link_libraries(kalvora_lua_natives INTERFACE ${LUA_CJSON_LIB} ${LUA_SOCKET_LIB} ${LUA_MIME_LIB} PkgConfig::LUAJIT)
