@@ -6,6 +6,8 @@ endif()
 find_package(glm REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(CURL REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(ZLIB REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(tsl-ordered-map REQUIRED)
 

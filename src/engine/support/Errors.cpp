@@ -2,10 +2,9 @@
 
 namespace engine {
 
-Exception::Exception(std::string message, std::source_location where)
+Exception::Exception(std::string message, SourceLocation where)
     : std::runtime_error(message), message_(std::move(message)) {
-    where_ = std::string(where.function_name()) + " (" + where.file_name() + ":" + std::to_string(where.line()) +
-             ")";
+    where_ = std::string(where.function) + " (" + where.file + ":" + std::to_string(where.line) + ")";
 }
 
 std::string Exception::FullText() const {

@@ -1,15 +1,26 @@
 #pragma once
 // Error kinds raised to callers where an error must reach the caller. Everywhere else a
 // failure is logged and reported through the result.
-#include <source_location>
 #include <stdexcept>
 #include <string>
 
 namespace engine {
 
+// Where an error was raised. Our own small form: clang 14 has no SourceLocation.
+struct SourceLocation {
+    const char* file = "";
+    const char* function = "";
+    unsigned line = 0;
+    static constexpr SourceLocation current(const char* file = __builtin_FILE(),
+                                            const char* function = __builtin_FUNCTION(),
+                                            unsigned line = __builtin_LINE()) {
+        return SourceLocation{file, function, line};
+    }
+};
+
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(std::string message, std::source_location where = std::source_location::current());
+    explicit Exception(std::string message, SourceLocation where = SourceLocation::current());
     ~Exception() override = default;
 
     // Qualified type name as scripts and logs show it, e.g. "System.ArgumentException".
@@ -27,7 +38,7 @@ private:
 #define KALVORA_DECLARE_ERROR(Name, Base, Qualified)                                                        \
     class Name : public Base {                                                                             \
     public:                                                                                                \
-        explicit Name(std::string message, std::source_location where = std::source_location::current())  \
+        explicit Name(std::string message, SourceLocation where = SourceLocation::current())  \
             : Base(std::move(message), where) {}                                                           \
         const char* TypeName() const override { return Qualified; }                                        \
     };

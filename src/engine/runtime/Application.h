@@ -1,0 +1,49 @@
+#pragma once
+// The running application as the engine presents it: playing flag, version, events raised
+// from outside (the player, tests), and the screen.
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Application {
+public:
+    static bool isPlaying();
+    static void SetPlaying(bool playing); // true in the running program; tests may clear it
+    static const std::string& version();
+    static void SetVersion(std::string version);
+    static const std::string& platform(); // "Linux" headless, "Android" on phones
+    static void SetPlatform(std::string platform);
+
+    // Raised to every live behaviour.
+    static void RaiseFocus(bool focus);
+    static void RaisePause(bool pause);
+    static void RaiseQuit();
+    // The engine's low-memory event.
+    static int AddLowMemoryListener(std::function<void()> listener);
+    static void RemoveLowMemoryListener(int id);
+    static void RaiseLowMemory();
+
+    // Quit requests reach the program that runs the frames.
+    static void Quit(int exitCode = 0);
+    static bool quitRequested();
+    static int exitCode();
+
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+
+    // Back to the defaults (tests).
+    static void Reset();
+};
+
+class Screen {
+public:
+    static int width();
+    static int height();
+    static float dpi();
+    static void SetResolution(int width, int height, bool fullScreen = true);
+    static void SetDpi(float dpi);
+    static bool fullScreen();
+};
+
+} // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// The binding layer's debug log: "HH:MM:SS.<ms>-<frame count>: <message>" at information
+// severity on the engine console, local time of day.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Kalvora {
+
+class LuaDebugLog {
+public:
+    static void Log(std::string_view message);
+    // Where the frame count comes from; empty gives 0. The engine wires its frame counter in.
+    static void SetFrameCountProvider(std::function<int64_t()> provider);
+    static std::string FormatLine(int hours, int minutes, int seconds, int milliseconds, int64_t frame,
+                                  std::string_view message);
+};
+
+} // namespace Kalvora
