@@ -17,17 +17,15 @@ constexpr float Matrix4x4::*kElements[16] = {
     &Matrix4x4::m03, &Matrix4x4::m13, &Matrix4x4::m23, &Matrix4x4::m33};
 
 glm::mat4 ToGlm(const Matrix4x4& m) {
-    glm::mat4 g;
-    for (int i = 0; i < 16; ++i)
-        g[i / 4][i % 4] = m.*kElements[i];
-    return g;
+    return {m.m00, m.m10, m.m20, m.m30, m.m01, m.m11, m.m21, m.m31,
+            m.m02, m.m12, m.m22, m.m32, m.m03, m.m13, m.m23, m.m33};
 }
 
 Matrix4x4 FromGlm(const glm::mat4& g) {
-    Matrix4x4 m;
-    for (int i = 0; i < 16; ++i)
-        m.*kElements[i] = g[i / 4][i % 4];
-    return m;
+    return {{g[0][0], g[0][1], g[0][2], g[0][3]},
+            {g[1][0], g[1][1], g[1][2], g[1][3]},
+            {g[2][0], g[2][1], g[2][2], g[2][3]},
+            {g[3][0], g[3][1], g[3][2], g[3][3]}};
 }
 
 [[noreturn]] void BadIndex() {
