@@ -13,4 +13,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/arm-linux-gnueabihf/pkgconfig:/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 # Test programs run under user-mode emulation.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm-static;-L;/usr/arm-linux-gnueabihf)
+# The armhf builds of the libraries are installed multiarch under /, where qemu looks by
+# default; pointing it at the cross toolchain's own sysroot breaks threads.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm-static)
