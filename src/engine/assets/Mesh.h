@@ -1,0 +1,85 @@
+#pragma once
+// Mesh data: vertices with their per-vertex channels, triangle lists per sub-mesh, bounds,
+// skinning weights and bind poses. Setting a per-vertex channel whose length does not match
+// the vertex count, or triangles that index past the vertices, logs an error and changes
+// nothing (an empty channel is always accepted).
+#include <vector>
+
+#include "engine/data/Field.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+struct BoneWeight {
+    float weight0 = 0, weight1 = 0, weight2 = 0, weight3 = 0;
+    int boneIndex0 = 0, boneIndex1 = 0, boneIndex2 = 0, boneIndex3 = 0;
+    static void DeclareFields(FieldList<BoneWeight>& f);
+};
+
+class Mesh : public Object {
+public:
+    Mesh() : subMeshes_(1) {}
+    Mesh(const Mesh& other);
+    ~Mesh() override;
+
+    int vertexCount() const { return int(vertices_.size()); }
+    const std::vector<Vector3>& vertices() const { return vertices_; }
+    // A new vertex count drops channels of the old length.
+    void SetVertices(std::vector<Vector3> vertices);
+    const std::vector<Vector3>& normals() const { return normals_; }
+    void SetNormals(std::vector<Vector3> v) { SetChannel(normals_, std::move(v), "normals"); }
+    const std::vector<Vector4>& tangents() const { return tangents_; }
+    void SetTangents(std::vector<Vector4> v) { SetChannel(tangents_, std::move(v), "tangents"); }
+    const std::vector<Color>& colors() const { return colors_; }
+    void SetColors(std::vector<Color> v) { SetChannel(colors_, std::move(v), "colors"); }
+    // UV channels 0..3 (uv, uv2, uv3, uv4).
+    const std::vector<Vector2>& uv(int channel = 0) const;
+    void SetUVs(int channel, std::vector<Vector2> v);
+    const std::vector<Vector2>& uv0() const { return uv(0); }
+    void SetUv0(std::vector<Vector2> v) { SetUVs(0, std::move(v)); }
+    const std::vector<Vector2>& uv1() const { return uv(1); }
+    void SetUv1(std::vector<Vector2> v) { SetUVs(1, std::move(v)); }
+    const std::vector<Vector2>& uv2() const { return uv(2); }
+    void SetUv2(std::vector<Vector2> v) { SetUVs(2, std::move(v)); }
+    const std::vector<Vector2>& uv3() const { return uv(3); }
+    void SetUv3(std::vector<Vector2> v) { SetUVs(3, std::move(v)); }
+    const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
+    void SetBoneWeights(std::vector<BoneWeight> v) { SetChannel(boneWeights_, std::move(v), "boneWeights"); }
+    std::vector<Matrix4x4> bindposes;
+
+    int subMeshCount() const { return int(subMeshes_.size()); }
+    void SetSubMeshCount(int count); // at least 1
+    // Every sub-mesh's triangles, in order.
+    std::vector<int> triangles() const;
+    // Replaces everything with one sub-mesh.
+    void SetTriangles(std::vector<int> triangles) { SetTriangles(std::move(triangles), 0, true); }
+    bool SetTriangles(std::vector<int> triangles, int submesh, bool calculateBounds = true);
+    const std::vector<int>& GetTriangles(int submesh) const;
+    const std::vector<std::vector<int>>& subMeshes() const { return subMeshes_; }
+    void SetSubMeshes(std::vector<std::vector<int>> subMeshes);
+
+    const Bounds& bounds() const { return bounds_; }
+    void SetBounds(const Bounds& b) { bounds_ = b; }
+    void RecalculateBounds();
+    void Clear(bool keepVertexLayout = true);
+
+    static void DeclareFields(FieldList<Mesh>& f);
+
+private:
+    template <class V> void SetChannel(std::vector<V>& slot, std::vector<V> value, const char* name);
+    bool ValidTriangles(const std::vector<int>& triangles) const;
+    std::vector<Vector3> vertices_;
+    std::vector<Vector3> normals_;
+    std::vector<Vector4> tangents_;
+    std::vector<Color> colors_;
+    std::vector<Vector2> uv_[4];
+    std::vector<BoneWeight> boneWeights_;
+    std::vector<std::vector<int>> subMeshes_;
+    Bounds bounds_;
+};
+
+} // namespace engine
