@@ -1,5 +1,6 @@
 #include "lua/LuaDebugLog.h"
 
+#include "engine/runtime/Time.h"
 #include "engine/support/Console.h"
 
 #include <chrono>
@@ -41,7 +42,7 @@ void LuaDebugLog::Log(std::string_view message) {
     int64_t frame = 0;
     {
         std::lock_guard lock(providerMutex);
-        if (Provider()) frame = Provider()();
+        frame = Provider() ? Provider()() : engine::Time::frameCount();
     }
     engine::Console::Log(
         FormatLine(local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms), frame, message));

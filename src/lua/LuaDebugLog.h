@@ -11,7 +11,7 @@ namespace Kalvora {
 class LuaDebugLog {
 public:
     static void Log(std::string_view message);
-    // Where the frame count comes from; empty gives 0. The engine wires its frame counter in.
+    // Where the frame count comes from; empty (the default) reads engine::Time::frameCount().
     static void SetFrameCountProvider(std::function<int64_t()> provider);
     static std::string FormatLine(int hours, int minutes, int seconds, int milliseconds, int64_t frame,
                                   std::string_view message);

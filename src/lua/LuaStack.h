@@ -14,6 +14,14 @@
 
 namespace Kalvora {
 
+// Conversions of further kinds (host objects, value tables) are specialisations of
+// LuaTraits<T> with static Push(L, value) and To(L, index); LuaPush and LuaTo use them.
+template <class T>
+struct LuaTraits;
+
+template <class T>
+concept LuaTraitsPushable = requires(lua_State* L, const T& v) { LuaTraits<T>::Push(L, v); };
+
 // Bytes and a length: reaches a script as a string of exactly that length (zeros kept). The
 // bytes are not copied until pushed.
 struct LuaByteBuffer {
@@ -45,6 +53,12 @@ void LuaPush(lua_State* L, T value) {
     } else {
         lua_pushnumber(L, static_cast<lua_Number>(value)); // exact for 32 bits and narrower
     }
+}
+
+template <class T>
+    requires LuaTraitsPushable<T>
+void LuaPush(lua_State* L, const T& value) {
+    LuaTraits<T>::Push(L, value);
 }
 
 // Reading a value back (results of calls). Wrong kinds read as the type's default, as a
@@ -84,6 +98,8 @@ T LuaTo(lua_State* L, int index) {
         size_t len = 0;
         const char* s = lua_type(L, index) == LUA_TSTRING ? lua_tolstring(L, index, &len) : nullptr;
         return s ? std::vector<uint8_t>(s, s + len) : std::vector<uint8_t>();
+    } else if constexpr (requires { LuaTraits<T>::To(L, index); }) {
+        return LuaTraits<T>::To(L, index);
     } else {
         static_assert(sizeof(T) == 0, "no conversion from a Lua value to this type");
     }

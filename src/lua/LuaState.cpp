@@ -5,7 +5,10 @@
 #include "lua/LuaDebugLog.h"
 #include "lua/LuaFileReader.h"
 #include "lua/LuaGuard.h"
+#include "lua/LuaEvent.h"
 #include "lua/LuaInt64.h"
+#include "lua/LuaObjects.h"
+#include "lua/LuaWaits.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -59,6 +62,7 @@ int ReaderDoFile(lua_State* L) {
 int Setup(lua_State* L) {
     luaL_openlibs(L);
     OpenInt64(L);
+    OpenEventHandles(L);
     lua_pushcfunction(L, KALVORA_LUA_FUNCTION(ReaderDoFile));
     lua_setglobal(L, "dofile");
 
@@ -94,6 +98,7 @@ LuaState::LuaState() {
     lua_pushlightuserdata(L_, &stateKey);
     lua_pushlightuserdata(L_, this);
     lua_rawset(L_, LUA_REGISTRYINDEX);
+    objects_ = std::make_unique<LuaObjectMap>(L_);
     lua_settop(L_, 0);
 
     if (auto* plain = dynamic_cast<LuaPlainFileReader*>(&LuaFileReader::Current()))
@@ -115,9 +120,13 @@ void LuaState::Dispose() {
         token_->released.clear();
     }
     targets_.clear();
+    if (waits_) waits_->Close();
     lua_close(L_);
     L_ = nullptr;
     token_->L = nullptr;
+    objects_->Clear(); // after the close: the collection metamethods have run
+    objects_.reset();
+    waits_.reset();
 }
 
 void LuaState::Collect() {
@@ -129,6 +138,7 @@ void LuaState::Collect() {
     }
     for (int ref : slots) luaL_unref(L_, LUA_REGISTRYINDEX, ref);
     std::erase_if(targets_, [](const auto& entry) { return entry.second.expired(); });
+    objects_->Collect();
 }
 
 size_t LuaState::PendingReleases() const {
@@ -248,8 +258,10 @@ LuaTable LuaState::GetTable(const std::string& name) {
     return {};
 }
 
-LuaRef LuaState::ToRef(int index) {
-    lua_State* L = Checked();
+LuaRef LuaState::ToRef(int index) { return ToRef(Checked(), index); }
+
+LuaRef LuaState::ToRef(lua_State* L, int index) {
+    Checked();
     lua_pushvalue(L, index);
     return LuaRef(token_, luaL_ref(L, LUA_REGISTRYINDEX));
 }
@@ -272,11 +284,17 @@ LuaTable LuaState::ToTable(int index) {
     return LuaTable(token_, luaL_ref(L, LUA_REGISTRYINDEX));
 }
 
-LuaDelegate LuaState::CreateDelegate(int funcIndex) { return MakeDelegate(funcIndex, 0, false); }
-LuaDelegate LuaState::CreateDelegate(int funcIndex, int selfIndex) { return MakeDelegate(funcIndex, selfIndex, true); }
+LuaDelegate LuaState::CreateDelegate(int funcIndex) { return MakeDelegate(Checked(), funcIndex, 0, false); }
+LuaDelegate LuaState::CreateDelegate(int funcIndex, int selfIndex) {
+    return MakeDelegate(Checked(), funcIndex, selfIndex, true);
+}
+LuaDelegate LuaState::CreateDelegate(lua_State* L, int funcIndex) { return MakeDelegate(L, funcIndex, 0, false); }
+LuaDelegate LuaState::CreateDelegate(lua_State* L, int funcIndex, int selfIndex) {
+    return MakeDelegate(L, funcIndex, selfIndex, true);
+}
 
-LuaDelegate LuaState::MakeDelegate(int funcIndex, int selfIndex, bool withSelf) {
-    lua_State* L = Checked();
+LuaDelegate LuaState::MakeDelegate(lua_State* L, int funcIndex, int selfIndex, bool withSelf) {
+    Checked();
     if (lua_isnone(L, funcIndex)) throw engine::ArgumentException("function expected, got no value");
     if (lua_isnil(L, funcIndex)) return {};
     if (!lua_isfunction(L, funcIndex))
@@ -291,9 +309,10 @@ LuaDelegate LuaState::MakeDelegate(int funcIndex, int selfIndex, bool withSelf) 
         if (auto target = it->second.lock()) return LuaDelegate(std::move(target));
     }
     auto target = std::make_shared<LuaDelegateTarget>();
-    target->function = ToFunction(funcIndex);
+    lua_pushvalue(L, funcIndex);
+    target->function = LuaFunction(token_, luaL_ref(L, LUA_REGISTRYINDEX));
     target->hasSelf = withSelf;
-    if (withSelf && self) target->self = ToRef(selfIndex);
+    if (withSelf && self) target->self = ToRef(L, selfIndex);
     targets_[key] = target;
     return LuaDelegate(std::move(target));
 }

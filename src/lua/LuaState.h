@@ -18,6 +18,9 @@
 
 namespace Kalvora {
 
+class LuaObjectMap;
+class LuaWaitHost;
+
 class LuaState {
 public:
     // The plain reader gets the default search path (LuaConst::luaResDir) only when it is the
@@ -32,11 +35,16 @@ public:
     // Closes the state; references made from it become inert. Safe to call twice.
     void Dispose();
     bool IsDisposed() const { return L_ == nullptr; }
-    // Frees the registry slots of references dropped since the last step (any thread).
+    // Frees the registry slots of references dropped since the last step and drops the host
+    // objects whose userdata the collector has freed. Main thread.
     void Collect();
     size_t PendingReleases() const;
 
     lua_State* L() const { return L_; }
+    // The host objects this state's scripts can see (null once disposed).
+    LuaObjectMap* Objects() const { return objects_.get(); }
+    // The resumable-wait globals' host data (set by LuaWaits::Register).
+    std::shared_ptr<LuaWaitHost>& Waits() { return waits_; }
     // The LuaState that owns L (a coroutine of it included), or null.
     static LuaState* Get(lua_State* L);
 
@@ -75,6 +83,8 @@ public:
     LuaTable GetTable(const std::string& name);
     // References to the value at a stack index (empty for nil).
     LuaRef ToRef(int index);
+    // The same on the stack of L, a coroutine of this state (binding functions run there).
+    LuaRef ToRef(lua_State* L, int index);
     LuaFunction ToFunction(int index); // throws ArgumentException when not a function or nil
     LuaTable ToTable(int index);       // throws ArgumentException when not a table or nil
 
@@ -82,16 +92,21 @@ public:
     // form passes the value at selfIndex (a table or nil) first in every call.
     LuaDelegate CreateDelegate(int funcIndex);
     LuaDelegate CreateDelegate(int funcIndex, int selfIndex);
+    // The same reading the stack of L, this state or one of its coroutines.
+    LuaDelegate CreateDelegate(lua_State* L, int funcIndex);
+    LuaDelegate CreateDelegate(lua_State* L, int funcIndex, int selfIndex);
 
 private:
     lua_State* Checked() const;
     bool Resolve(const std::string& name); // pushes the value or nothing
-    LuaDelegate MakeDelegate(int funcIndex, int selfIndex, bool withSelf);
+    LuaDelegate MakeDelegate(lua_State* L, int funcIndex, int selfIndex, bool withSelf);
 
     lua_State* L_ = nullptr;
     std::shared_ptr<LuaStateToken> token_;
     using TargetKey = std::tuple<const void*, const void*, bool>;
     std::map<TargetKey, std::weak_ptr<LuaDelegateTarget>> targets_;
+    std::unique_ptr<LuaObjectMap> objects_;
+    std::shared_ptr<LuaWaitHost> waits_;
 };
 
 } // namespace Kalvora

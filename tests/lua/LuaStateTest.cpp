@@ -43,7 +43,9 @@ TEST(LuaStateStart, ReadsStartScriptThroughReaderInstalledBeforeCreationAndLogsS
     {
         LuaState state;
         state.Start();
-        EXPECT_EQ(reader.asked, std::vector<std::string>{"kalvora.lua"});
+        // The start script and the value scripts it requires, all through the reader.
+        EXPECT_EQ(reader.asked, (std::vector<std::string>{"kalvora.lua", "Vector2", "ValueText", "Vector3",
+                                                           "Vector4", "Quaternion", "Color"}));
         state.DoString("local C = class('C'); function C:ctor(v) self.v = v end; result = C.New(7).v");
         state.LuaGetGlobal("result");
         EXPECT_EQ(LuaTo<int>(state.L(), -1), 7);
@@ -266,5 +268,5 @@ TEST_F(LuaFixture, NativeModulesOpenedAsTheStartUpDoes) {
     EXPECT_EQ(Eval<std::string>("result = type(struct.pack)"), "function");
     // Standard and LuaJIT libraries are there.
     EXPECT_EQ(Eval<int>("result = bit.band(0xff, 0x0f) + (require('ffi') and 1 or 0) + (jit and 1 or 0)"), 17);
-    EXPECT_FALSE(reader->asked.size() > 1) << "natives must not go through the reader";
+    EXPECT_EQ(reader->asked.size(), 7u) << "natives must not go through the reader";
 }

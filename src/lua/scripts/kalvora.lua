@@ -37,3 +37,10 @@ end
 function handler(obj, method)
     return function(...) return method(obj, ...) end
 end
+
+-- The engine's value types as script values (scripts/Vector2.lua ... Color.lua).
+require("Vector2")
+require("Vector3")
+require("Vector4")
+require("Quaternion")
+require("Color")
