@@ -1,0 +1,440 @@
+// The client against a loopback server that each test starts itself (127.0.0.1, ephemeral
+// port). The main thread is driven by stepping the world until a condition holds, bounded
+// by wall time; the server's own waits are bounded by poll time-outs.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Scheduler.h"
+#include "engine/runtime/World.h"
+#include "engine/support/Errors.h"
+#include "net/NetClient.h"
+#include "support/FrameworkFixture.h"
+
+using namespace Kalvora;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+ByteArray Frame(const ByteArray& body) {
+    ByteArray out(4);
+    const auto n = static_cast<uint32_t>(body.size());
+    for (int i = 0; i < 4; ++i) out[std::size_t(i)] = static_cast<uint8_t>(n >> (8 * i));
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+ByteArray Body(std::size_t n, uint8_t seed) {
+    ByteArray b(n);
+    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(seed + i * 13 + (i >> 9));
+    return b;
+}
+
+// A one-connection TCP server on 127.0.0.1 with bounded waits.
+class LoopbackServer {
+public:
+    LoopbackServer() {
+        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || ::listen(listen_, 4) != 0)
+            throw std::runtime_error("loopback server: bind/listen failed");
+        socklen_t len = sizeof(a);
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+    }
+    ~LoopbackServer() {
+        if (peer_ >= 0) ::close(peer_);
+        ::close(listen_);
+    }
+    int port() const { return port_; }
+
+    bool Accept(int ms = 5000) {
+        pollfd p{listen_, POLLIN, 0};
+        if (::poll(&p, 1, ms) != 1) return false;
+        peer_ = ::accept(listen_, nullptr, nullptr);
+        return peer_ >= 0;
+    }
+    void Write(const ByteArray& bytes) {
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            const ssize_t n = ::send(peer_, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+            if (n <= 0) throw std::runtime_error("loopback server: send failed");
+            at += std::size_t(n);
+        }
+    }
+    // Everything until the client closes (or the time runs out): the bytes and whether EOF came.
+    bool ReadToEnd(ByteArray& out, int ms = 10000) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        uint8_t chunk[65536];
+        while (Clock::now() < deadline) {
+            pollfd p{peer_, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            const ssize_t n = ::recv(peer_, chunk, sizeof(chunk), 0);
+            if (n == 0) return true;
+            if (n < 0) return false;
+            out.insert(out.end(), chunk, chunk + n);
+        }
+        return false;
+    }
+    bool ReadExact(ByteArray& out, std::size_t total, int ms = 10000) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        uint8_t chunk[65536];
+        while (out.size() < total && Clock::now() < deadline) {
+            pollfd p{peer_, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            const ssize_t n = ::recv(peer_, chunk, std::min(sizeof(chunk), total - out.size()), 0);
+            if (n <= 0) return false;
+            out.insert(out.end(), chunk, chunk + n);
+        }
+        return out.size() == total;
+    }
+    void ClosePeer() {
+        ::close(peer_);
+        peer_ = -1;
+    }
+
+private:
+    int listen_ = -1;
+    int peer_ = -1;
+    int port_ = 0;
+};
+
+std::vector<ByteArray> SplitFrames(const ByteArray& stream, bool* whole) {
+    std::vector<ByteArray> frames;
+    std::size_t at = 0;
+    while (at + 4 <= stream.size()) {
+        const uint32_t n = uint32_t(stream[at]) | uint32_t(stream[at + 1]) << 8 | uint32_t(stream[at + 2]) << 16 |
+                           uint32_t(stream[at + 3]) << 24;
+        if (at + 4 + n > stream.size()) break;
+        frames.emplace_back(stream.begin() + std::ptrdiff_t(at + 4), stream.begin() + std::ptrdiff_t(at + 4 + n));
+        at += 4 + n;
+    }
+    *whole = at == stream.size();
+    return frames;
+}
+
+class NetClientLoopbackTest : public kalvora::test::FrameworkFixture {
+protected:
+    // Steps frames until `done` holds, for at most `seconds` of wall time.
+    bool StepUntil(const std::function<bool()>& done, double seconds = 5.0) {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (Clock::now() > deadline) return false;
+            Step();
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    // Connects `client` to the server and accepts on the server side.
+    void ConnectTo(NetClient& client, LoopbackServer& server) {
+        int outcome = -1;
+        client.Connect("127.0.0.1", server.port(), [&](bool ok) { outcome = ok ? 1 : 0; });
+        ASSERT_TRUE(server.Accept());
+        ASSERT_TRUE(StepUntil([&] { return outcome != -1; }));
+        ASSERT_EQ(outcome, 1);
+    }
+
+    int CountLines(const std::string& fragment) const {
+        int n = 0;
+        for (const auto& l : LogLines()) n += l.find(fragment) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(NetClientLoopbackTest, ConnectSucceedsAndCallsBackOnTheMainThread) {
+    LoopbackServer server;
+    NetClient client;
+    int outcome = -1;
+    bool onMain = false;
+    client.Connect("127.0.0.1", server.port(), [&](bool ok) {
+        outcome = ok;
+        onMain = engine::World::Current().IsMainThread();
+    });
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(StepUntil([&] { return outcome != -1; }));
+    EXPECT_EQ(outcome, 1);
+    EXPECT_TRUE(onMain);
+    EXPECT_TRUE(client.HasSocket());
+    EXPECT_TRUE(client.Connected());
+
+    // A client that has a socket refuses at once, on the caller's thread, without logging.
+    ClearLog();
+    int again = -1;
+    client.Connect("127.0.0.1", server.port(), [&](bool ok) { again = ok; });
+    EXPECT_EQ(again, 0);
+    EXPECT_TRUE(LogLines().empty());
+
+    // Time-outs and keep-alive reach the socket.
+    client.SetSendTimeout(1500);
+    client.SetReceiveTimeout(250);
+    EXPECT_EQ(client.SendTimeout(), 1500);
+    EXPECT_EQ(client.ReceiveTimeout(), 250);
+    client.SetKeepAlive(1, 5000, 1000);
+    int on = 0, idle = 0, interval = 0;
+    socklen_t len = sizeof(int);
+    ::getsockopt(client.SocketHandle(), SOL_SOCKET, SO_KEEPALIVE, &on, &len);
+    ::getsockopt(client.SocketHandle(), IPPROTO_TCP, TCP_KEEPIDLE, &idle, &len);
+    ::getsockopt(client.SocketHandle(), IPPROTO_TCP, TCP_KEEPINTVL, &interval, &len);
+    EXPECT_EQ(on, 1);
+    EXPECT_EQ(idle, 5);
+    EXPECT_EQ(interval, 1);
+}
+
+TEST_F(NetClientLoopbackTest, FailedConnectsReportFalseWithTheirWarning) {
+    int refusedPort;
+    {
+        LoopbackServer gone; // bound then closed: nobody listens there
+        refusedPort = gone.port();
+    }
+    struct Case {
+        const char* host;
+        int port;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", refusedPort, "Socket connect: "},
+        {"no-such-host.invalid", 80, "Connect failed: "},
+        {"127.0.0.1", 70000, "Connect failed: Specified argument was out of the range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        ClearLog();
+        NetClient client;
+        int outcome = -1;
+        client.Connect(c.host, c.port, [&](bool ok) { outcome = ok; });
+        ASSERT_TRUE(StepUntil([&] { return outcome != -1; }, 10.0));
+        EXPECT_EQ(outcome, 0);
+        EXPECT_EQ(CountLines(c.warning), 1);
+    }
+}
+
+TEST_F(NetClientLoopbackTest, SecondConnectWhileTheFirstIsPendingGetsFalseAtOnce) {
+    LoopbackServer server;
+    NetClient client;
+    std::vector<int> outcomes;
+    client.Connect("127.0.0.1", server.port(), [&](bool ok) { outcomes.push_back(ok ? 1 : 10); });
+    client.Connect("127.0.0.1", server.port(), [&](bool ok) { outcomes.push_back(ok ? 2 : 20); });
+    EXPECT_EQ(outcomes, (std::vector<int>{20})); // before any pass ran
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(StepUntil([&] { return outcomes.size() == 2; }));
+    EXPECT_EQ(outcomes, (std::vector<int>{20, 1}));
+    // An empty delegate means no callback, on the at-once path too.
+    EXPECT_NO_THROW(client.Connect("127.0.0.1", server.port(), nullptr));
+}
+
+TEST_F(NetClientLoopbackTest, OperationsWithoutASocket) {
+    NetClient client;
+    EXPECT_THROW(client.StartReceive(), engine::NullReferenceException);
+    EXPECT_TRUE(LogContains("Socket receive: "));
+    EXPECT_THROW(client.SendMsg(std::string_view("x")), engine::NullReferenceException);
+    EXPECT_THROW(client.SetKeepAlive(1, 1000, 1000), engine::NullReferenceException);
+    EXPECT_THROW((void)client.SendTimeout(), engine::NullReferenceException);
+    client.Disconnect(); // only logs
+    EXPECT_TRUE(LogContains("Socket disconnect: "));
+}
+
+TEST_F(NetClientLoopbackTest, ReceivesFramesInOrderWithinOnePass) {
+    LoopbackServer server;
+    NetClient client;
+    ConnectTo(client, server);
+    struct Got {
+        ByteArray body;
+        int frame;
+        bool onMain;
+    };
+    std::vector<Got> got;
+    client.ReceiveEvent().Add([&](const ByteArray& m, uint32_t length) {
+        got.push_back({ByteArray(m.begin(), m.begin() + length), engine::Time::frameCount(),
+                       engine::World::Current().IsMainThread()});
+    });
+    // A throwing listener first: the one after it still gets every frame.
+    client.ReceiveEvent().Set([](const ByteArray&, uint32_t) { throw engine::InvalidOperationException("listener"); });
+    client.ReceiveEvent().Add([&](const ByteArray& m, uint32_t length) {
+        got.push_back({ByteArray(m.begin(), m.begin() + length), engine::Time::frameCount(),
+                       engine::World::Current().IsMainThread()});
+    });
+    client.StartReceive();
+
+    const std::vector<ByteArray> bodies = {Body(3, 1), ByteArray{}, Body(50, 2)};
+    ByteArray burst;
+    for (const auto& b : bodies) {
+        const ByteArray f = Frame(b);
+        burst.insert(burst.end(), f.begin(), f.end());
+    }
+    server.Write(burst);
+    ASSERT_TRUE(StepUntil([&] { return got.size() == 3; }));
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(got[i].body, bodies[i]);
+        EXPECT_TRUE(got[i].onMain);
+        EXPECT_EQ(got[i].frame, got[0].frame); // one main-thread pass
+    }
+    EXPECT_EQ(ErrorLines().size(), 3u);
+    EXPECT_TRUE(LogContains("System.InvalidOperationException"));
+
+    // A body past the message array, then a short one reusing the grown array.
+    const ByteArray big = Body(20000, 7);
+    ByteArray two = Frame(big);
+    const ByteArray small = Frame(Body(10, 9));
+    two.insert(two.end(), small.begin(), small.end());
+    server.Write(two);
+    ASSERT_TRUE(StepUntil([&] { return got.size() == 5; }));
+    EXPECT_EQ(got[3].body, big);
+    EXPECT_EQ(got[4].body, Body(10, 9));
+    EXPECT_EQ(client.MessageBuffer().size(), 20000u);
+}
+
+TEST_F(NetClientLoopbackTest, SendsGoOutWholeAndInOrderAfterPartialSends) {
+    LoopbackServer server;
+    NetClient client;
+    ConnectTo(client, server);
+    // Bodies far larger than the socket buffers need several partial sends each.
+    const std::vector<ByteArray> bodies = {Body(6 << 20, 1), Body(5, 2), Body(3 << 20, 3), ByteArray{}, Body(1000, 4)};
+    std::size_t total = 0;
+    for (const auto& b : bodies) total += b.size() + 4;
+
+    std::vector<int> done;
+    std::vector<bool> doneOnMain;
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        client.SendMsg(bodies[i], [&, i] {
+            done.push_back(int(i));
+            doneOnMain.push_back(engine::World::Current().IsMainThread());
+            // A failing callback is logged by the scheduler; the next frame still goes out.
+            if (i == 1) throw engine::InvalidOperationException("send callback");
+        });
+    EXPECT_TRUE(client.Sending());
+    EXPECT_EQ(client.SendQueueCount(), bodies.size() - 1);
+
+    ByteArray stream;
+    std::thread reader([&] { server.ReadExact(stream, total); });
+    const bool finished = StepUntil([&] { return done.size() == bodies.size(); }, 20.0);
+    reader.join();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(done, (std::vector<int>{0, 1, 2, 3, 4}));
+    for (bool b : doneOnMain) EXPECT_TRUE(b);
+    bool whole = false;
+    EXPECT_EQ(SplitFrames(stream, &whole), bodies);
+    EXPECT_TRUE(whole);
+    EXPECT_FALSE(client.Sending());
+    EXPECT_TRUE(LogContains("send callback"));
+}
+
+TEST_F(NetClientLoopbackTest, DisconnectFlushesWholeFramesThenNotifiesOnce) {
+    LoopbackServer server;
+    NetClient client;
+    ConnectTo(client, server);
+    client.SetSendTimeout(10000);
+    int disconnects = 0;
+    client.DisconnectEvent().Add([&] { ++disconnects; });
+    int sendCallbacks = 0;
+    const std::vector<ByteArray> bodies = {Body(8 << 20, 5), Body(700, 6), Body(2, 7)};
+
+    ByteArray stream;
+    bool eof = false;
+    std::thread reader([&] { eof = server.ReadToEnd(stream, 20000); });
+    for (const auto& b : bodies) client.SendMsg(b, [&] { ++sendCallbacks; });
+    ASSERT_EQ(client.SendQueueCount(), 2u); // one in flight, two queued
+    client.Disconnect();
+    EXPECT_EQ(disconnects, 1);
+    reader.join();
+
+    EXPECT_TRUE(eof);
+    bool whole = false;
+    EXPECT_EQ(SplitFrames(stream, &whole), bodies);
+    EXPECT_TRUE(whole) << "the peer saw a partial frame";
+
+    client.Disconnect(); // does nothing now
+    Step(5);
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_EQ(sendCallbacks, 0);
+    EXPECT_EQ(client.SendQueueCount(), 0u);
+    EXPECT_FALSE(LogContains("Socket disconnect: "));
+}
+
+TEST_F(NetClientLoopbackTest, PeerCloseNotifiesOnceOnTheMainThreadThenSendNotifiesAgain) {
+    LoopbackServer server;
+    NetClient client;
+    ConnectTo(client, server);
+    int disconnects = 0;
+    bool onMain = false;
+    client.DisconnectEvent().Add([&] {
+        ++disconnects;
+        onMain = engine::World::Current().IsMainThread();
+    });
+    client.StartReceive();
+    server.ClosePeer();
+    ASSERT_TRUE(StepUntil([&] { return disconnects > 0; }));
+    Step(10);
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_TRUE(onMain);
+    EXPECT_FALSE(client.Connected());
+
+    // Sending on a closed connection raises the event at once and queues nothing.
+    client.SendMsg(std::string_view("late"));
+    EXPECT_EQ(disconnects, 2);
+    EXPECT_EQ(client.SendQueueCount(), 0u);
+}
+
+TEST_F(NetClientLoopbackTest, OversizedFrameLengthClosesTheConnection) {
+    LoopbackServer server;
+    NetClient client;
+    ConnectTo(client, server);
+    client.SetMaxBodyLength(1024);
+    int disconnects = 0;
+    std::vector<uint32_t> lengths;
+    client.DisconnectEvent().Add([&] { ++disconnects; });
+    client.ReceiveEvent().Add([&](const ByteArray&, uint32_t n) { lengths.push_back(n); });
+    client.StartReceive();
+
+    ByteArray bytes = Frame(Body(1024, 1));
+    const ByteArray header = {0x01, 0x04, 0x00, 0x00}; // 1025
+    bytes.insert(bytes.end(), header.begin(), header.end());
+    server.Write(bytes);
+    ASSERT_TRUE(StepUntil([&] { return disconnects > 0; }));
+    EXPECT_EQ(lengths, (std::vector<uint32_t>{1024}));
+    EXPECT_EQ(CountLines("exceeds the maximum of 1024 bytes"), 1);
+    ByteArray rest;
+    EXPECT_TRUE(server.ReadToEnd(rest, 5000)); // the client closed its end
+    Step(5);
+    EXPECT_EQ(disconnects, 1);
+}
+
+TEST_F(NetClientLoopbackTest, DestroyingAClientWithOperationsInFlightIsQuiet) {
+    LoopbackServer server;
+    int callbacks = 0;
+    {
+        auto connected = std::make_unique<NetClient>();
+        ConnectTo(*connected, server);
+        connected->DisconnectEvent().Add([&] { ++callbacks; });
+        connected->ReceiveEvent().Add([&](const ByteArray&, uint32_t) { ++callbacks; });
+        connected->StartReceive();
+        connected->SendMsg(Body(4 << 20, 1), [&] { ++callbacks; });
+        server.Write(Frame(Body(10, 1)));
+        // A second client still looking up its host.
+        NetClient resolving;
+        resolving.Connect("localhost", server.port(), [&](bool) { ++callbacks; });
+    }
+    Step(20);
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(Scheduler::PendingTaskCount(), 0u);
+}
+
+} // namespace
