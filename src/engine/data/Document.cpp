@@ -354,9 +354,17 @@ public:
         Json j{{"id", ids[&go]}, {"name", go.name()}, {"active", go.activeSelf()}, {"layer", go.layer()}, {"tag", go.tag()}};
         Json components = Json::array();
         for (auto& c : go.components()) {
-            const Type* t = TypeOf(*c);
-            components.push_back(
-                {{"id", ids[c.get()]}, {"type", t ? t->FullName() : std::string(typeid(*c).name())}, {"fields", Fields(*c)}});
+            const Component& component = *c;
+            const Type* t = Type::Find(std::type_index(typeid(component)));
+            if (!t && !dump_) {
+                // A base type would load as another class: leave it out and say so.
+                Console::LogWarning("SaveTemplate: a component of the unregistered class " +
+                                    std::string(typeid(component).name()) + " on '" + go.name() + "' is left out");
+                continue;
+            }
+            components.push_back({{"id", ids[c.get()]},
+                                  {"type", t ? t->FullName() : std::string(typeid(component).name())},
+                                  {"fields", Fields(component)}});
         }
         j["components"] = std::move(components);
         Json children = Json::array();

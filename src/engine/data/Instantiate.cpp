@@ -21,8 +21,21 @@ struct Pair {
     Component* to;
 };
 
+// Types met during one copy: a tree repeats few component classes, and comparing type_info
+// addresses is much cheaper than the registry's hashed lookup.
+struct TypeCache {
+    std::vector<std::pair<const std::type_info*, const Type*>> seen;
+    const Type* Find(const std::type_info& info) {
+        for (auto& [i, t] : seen)
+            if (i == &info) return t;
+        const Type* t = Type::Find(std::type_index(info));
+        seen.emplace_back(&info, t);
+        return t;
+    }
+};
+
 std::shared_ptr<GameObject> CloneObject(const GameObject& original, FieldCloner& cloner, std::vector<Pair>& pairs,
-                                        std::vector<std::pair<GameObject*, bool>>& activity) {
+                                        std::vector<std::pair<GameObject*, bool>>& activity, TypeCache& types) {
     auto copy = std::make_shared<GameObject>(original.name());
     copy->SetLayer(original.layer());
     copy->SetTag(original.tag());
@@ -30,9 +43,10 @@ std::shared_ptr<GameObject> CloneObject(const GameObject& original, FieldCloner&
     cloner.map[&original] = copy.get();
     for (auto& c : original.components()) {
         if (c->IsDestroyed()) continue;
-        const Type* type = Type::Find(std::type_index(typeid(*c)));
+        const Component& component = *c;
+        const Type* type = types.Find(typeid(component));
         if (!type || type->IsAbstract())
-            throw NotSupportedException("The component " + std::string(typeid(*c).name()) + " on '" + original.name() +
+            throw NotSupportedException("The component " + std::string(typeid(component).name()) + " on '" + original.name() +
                                         "' has no registered type and cannot be copied");
         auto made = std::dynamic_pointer_cast<Component>(type->CreateInstance());
         if (!made) throw NotSupportedException("The component type " + type->FullName() + " cannot be created");
@@ -45,7 +59,7 @@ std::shared_ptr<GameObject> CloneObject(const GameObject& original, FieldCloner&
     for (int i = 0; i < t->childCount(); ++i) {
         GameObject* child = t->GetChild(i)->gameObject();
         if (child->IsDestroyed()) continue;
-        copy->transform()->AdoptChild(CloneObject(*child, cloner, pairs, activity));
+        copy->transform()->AdoptChild(CloneObject(*child, cloner, pairs, activity, types));
     }
     return copy;
 }
@@ -55,7 +69,17 @@ Copy CloneTree(const GameObject& original) {
     Copy out;
     std::vector<Pair> pairs;
     std::vector<std::pair<GameObject*, bool>> activity;
-    out.root = CloneObject(original, out.cloner, pairs, activity);
+    TypeCache types;
+    size_t objects = 0, components = 0;
+    original.VisitHierarchy([&](const GameObject* go) {
+        ++objects;
+        components += go->components().size();
+        return false;
+    });
+    out.cloner.map.reserve(objects + components);
+    pairs.reserve(components);
+    activity.reserve(objects);
+    out.root = CloneObject(original, out.cloner, pairs, activity, types);
     for (auto& p : pairs) {
         const void* from = p.type->Cast(p.from);
         void* to = p.type->Cast(p.to);
@@ -112,13 +136,7 @@ void AttachDetachedRoot(const std::shared_ptr<GameObject>& root, Transform* pare
         root->transform()->SetParent(parent, worldPositionStays);
         return;
     }
-    // A detached root has no parent to leave, so it joins the scene through a short-lived
-    // holder: under it, then out to the scene's root level.
-    GameObject* holder = GameObject::Create("");
-    holder->SetHideFlags(HideFlags::HideAndDontSave);
-    root->transform()->SetParent(holder->transform(), false);
-    root->transform()->SetParent(nullptr, false);
-    Object::DestroyImmediate(holder);
+    GameObject::AddToScene(root);
 }
 
 GameObject* Instantiate(const GameObject* original) {

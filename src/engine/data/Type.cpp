@@ -47,9 +47,12 @@ const Type& Type::Add(std::unique_ptr<Type> type) {
 }
 
 const Type* Type::BaseType() const {
-    if (!baseResolved_) {
-        base_ = Find(baseCpp_);
-        baseResolved_ = true;
+    if (!baseResolved_.load(std::memory_order_acquire)) {
+        std::lock_guard lock(Reg().mutex);
+        if (!baseResolved_.load(std::memory_order_relaxed)) {
+            base_ = Find(baseCpp_);
+            baseResolved_.store(true, std::memory_order_release);
+        }
     }
     return base_;
 }
@@ -76,15 +79,15 @@ std::shared_ptr<Object> Type::Clone(const Object& original) const {
 }
 
 const std::vector<const FieldInfo*>& Type::Fields() const {
-    if (!fieldsCached_) {
+    if (!fieldsCached_.load(std::memory_order_acquire)) {
         std::lock_guard lock(Reg().mutex);
-        if (!fieldsCached_) {
+        if (!fieldsCached_.load(std::memory_order_relaxed)) {
             std::vector<const Type*> chain;
             for (const Type* t = this; t; t = t->BaseType()) chain.push_back(t);
             allFields_.clear();
             for (auto it = chain.rbegin(); it != chain.rend(); ++it)
                 for (auto& f : (*it)->fields_) allFields_.push_back(f.get());
-            fieldsCached_ = true;
+            fieldsCached_.store(true, std::memory_order_release);
         }
     }
     return allFields_;

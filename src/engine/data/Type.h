@@ -10,6 +10,7 @@
 //     static void DeclareFields(engine::FieldList<UIVariableTable>& f);
 // Only classes whose object file is linked in are registered: a class made only from data must
 // be referenced somewhere in the program (its .cpp must be linked).
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,9 +83,10 @@ private:
     Cloner cloner_ = nullptr;
     void* (*caster_)(Object*) = nullptr;
     std::vector<std::unique_ptr<FieldInfo>> fields_;
+    // Resolved on first use (a base may register after its subclass); read from any thread.
     mutable const Type* base_ = nullptr;
-    mutable bool baseResolved_ = false;
-    mutable bool fieldsCached_ = false;
+    mutable std::atomic<bool> baseResolved_{false};
+    mutable std::atomic<bool> fieldsCached_{false};
     mutable std::vector<const FieldInfo*> allFields_;
 };
 

@@ -100,7 +100,8 @@ void World::UnregisterBehaviour(Behaviour* b) {
             if (p == b) p = nullptr;
         b->startQueued_ = false;
     }
-    Compact();
+    // Compacting on every removal would make mass destruction quadratic: wait for enough holes.
+    if (holes_ > 64 && holes_ * 2 > behaviours_.size()) Compact();
 }
 
 void World::Compact() {
@@ -135,6 +136,7 @@ void World::RunStarts() {
 }
 
 void World::RunBehaviours(void (Behaviour::*hook)()) {
+    Compact();
     ++iterating_;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];

@@ -38,6 +38,16 @@ GameObject* GameObject::Create(const std::string& name) {
 
 std::shared_ptr<GameObject> GameObject::CreateDetached(const std::string& name) { return MakeObject(name); }
 
+void GameObject::AddToScene(std::shared_ptr<GameObject> root, Scene* scene) {
+    if (!root || root->IsDestroyed()) throw ArgumentNullException("root");
+    if (root->Parent() || root->scene_) throw InvalidOperationException("'" + root->name() + "' is already in a scene");
+    if (!scene) scene = SceneManager::GetActiveScene();
+    if (!scene) throw InvalidOperationException("No active scene to add '" + root->name() + "' to");
+    GameObject* raw = root.get();
+    scene->AddRoot(std::move(root));
+    lifecycle::SetHierarchyLive(raw, true);
+}
+
 Scene* GameObject::scene() const {
     const GameObject* go = this;
     while (auto* p = go->Parent()) go = p;

@@ -23,6 +23,9 @@ public:
     static GameObject* Create(const std::string& name = "New Game Object");
     // Creates an inert object outside every scene (a template root or part of one).
     static std::shared_ptr<GameObject> CreateDetached(const std::string& name = "New Game Object");
+    // Makes a detached root a root of `scene` (the active scene when null); its active parts
+    // come alive as on activation.
+    static void AddToScene(std::shared_ptr<GameObject> root, Scene* scene = nullptr);
     // First active object with that name in the loaded scenes (a path "a/b" walks children).
     static GameObject* Find(const std::string& name);
     static GameObject* FindWithTag(const std::string& tag);
