@@ -1,0 +1,181 @@
+#include "assets/BundleTask.h"
+
+#include <limits>
+#include <vector>
+
+#include "assets/BundleDownloader.h"
+#include "assets/WaitObjects.h"
+#include "engine/content/BundleFile.h"
+#include "engine/content/Files.h"
+#include "engine/content/Paths.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/Object.h"
+
+namespace Kalvora {
+
+BundleTask::BundleTask(bool downloadOnly, BundleDownloader* downloader, std::string url, BundleCache* cache,
+                       std::string bundleName, engine::Hash128 hash)
+    : downloader_(downloader), url_(std::move(url)), cache_(cache), bundleName_(std::move(bundleName)),
+      hash_(hash), downloadOnly_(downloadOnly) {}
+
+BundleTask::BundleTask(BundleCache* cache, BundleOpenRequest openRequest, std::string bundleName,
+                       engine::Hash128 hash)
+    : cache_(cache), openRequest_(std::move(openRequest)), bundleName_(std::move(bundleName)), hash_(hash) {}
+
+std::shared_ptr<BundleTask> BundleTask::Failed(std::string bundleName, engine::Hash128 hash, std::string error) {
+    auto task = std::make_shared<BundleTask>(nullptr, nullptr, std::move(bundleName), hash);
+    task->error_ = std::move(error);
+    return task;
+}
+
+BundlePtr BundleTask::Bundle() const { return engine::IsAlive(bundle_.get()) ? bundle_ : nullptr; }
+
+void BundleTask::StartDownload() {
+    cacheFilePath_ = hash_.IsValid() ? cache_->GetCachedBundlePath(bundleName_, hash_)
+                                     : cache_->GetCacheFilePath(bundleName_);
+    request_ = engine::WebRequest::Get(url_);
+    request_->SendWebRequest();
+    downloadStarted_ = true;
+}
+
+bool BundleTask::Update() {
+    if (request_)
+        UpdateDownload();
+    else
+        UpdateFileLoad();
+    if (!engine::IsNullOrEmpty(error_)) return false;
+    if (downloadOnly_ && downloadStarted_ && !request_) return false;
+    return Bundle() == nullptr;
+}
+
+void BundleTask::ResetSpeed(float window) {
+    windowLeft_ = window;
+    windowTime_ = 0;
+    windowBytes_ = 0;
+}
+
+void BundleTask::MeasureSpeed(uint64_t delta) {
+    const float dt = engine::Time::unscaledDeltaTime();
+    windowLeft_ -= dt;
+    windowTime_ += dt;
+    windowBytes_ += delta;
+    if (windowLeft_ > 0) return;
+    float speed = windowTime_ > 0 ? static_cast<float>(windowBytes_) / windowTime_ : 0.0f;
+    constexpr float kMax = static_cast<float>(std::numeric_limits<uint64_t>::max());
+    downloadSpeed_ = speed >= kMax ? std::numeric_limits<uint64_t>::max() : static_cast<uint64_t>(speed);
+    ResetSpeed(downloadSpeed_ != 0 ? kSpeedWindow : kFirstSpeedWindow);
+}
+
+void BundleTask::DisposeRequest() {
+    if (request_) request_->Dispose();
+    request_.reset();
+}
+
+void BundleTask::UpdateDownload() {
+    const uint64_t bytes = request_->downloadedBytes();
+    const uint64_t delta = bytes - downloadedBytes_;
+    downloadedBytes_ = bytes;
+    progress_ = request_->downloadProgress();
+    MeasureSpeed(delta);
+
+    if (request_->isNetworkError()) {
+        FailAttempt("http load error: " + url_ + " " + request_->error().value_or(std::string()));
+        return;
+    }
+    const int64_t code = request_->responseCode();
+    if (request_->isHttpError() || code < 0 || code >= 400) {
+        FailAttempt("http load error: " + url_ + " " + std::to_string(code));
+        return;
+    }
+    if (!request_->isDone()) return;
+    if (WritesThisFrame >= MaxWritesPerFrame) return; // the response waits for a later frame
+    ++WritesThisFrame;
+
+    const std::span<const uint8_t> body = request_->data();
+    if (engine::NString refused = CheckDownload(body)) {
+        FailAttempt(std::move(*refused));
+        return;
+    }
+    // Written beside the target under a '.' name and renamed over it: a crash never leaves
+    // a half-written file under a cache name.
+    std::string error;
+    const std::string folder = engine::Path::GetDirectoryName(cacheFilePath_);
+    if ((!folder.empty() && !engine::Files::CreateDirectory(folder, &error)) ||
+        !engine::Files::WriteAllBytes(cacheFilePath_, body, &error)) {
+        FailAttempt(error);
+        return;
+    }
+    DisposeRequest();
+    OpenDownloadedFile();
+    downloader_->FinishTask(shared_from_this(), false);
+}
+
+engine::NString BundleTask::CheckDownload(std::span<const uint8_t> body) const {
+    if (fileInfo_ && fileInfo_->IsLoaded()) {
+        const int32_t listed = fileInfo_->GetSize(bundleName_);
+        if (listed > 0 && body.size() != static_cast<size_t>(listed))
+            return "Download of " + url_ + " has " + std::to_string(body.size()) + " bytes, the file list says " +
+                   std::to_string(listed) + ".";
+    }
+    std::string error;
+    if (!engine::BundleReader::FromBytes(std::vector<uint8_t>(body.begin(), body.end()), url_, &error))
+        return "Download of " + url_ + " is not an asset bundle: " + error;
+    if (hash_.IsValid()) {
+        const engine::Hash128 digest = engine::Hash128::OfBytes(body.data(), body.size());
+        if (digest != hash_)
+            return "Download of " + url_ + " has the digest " + digest.ToString() + ", expected " +
+                   hash_.ToString() + ".";
+    }
+    return std::nullopt;
+}
+
+void BundleTask::FailAttempt(std::string text) {
+    DisposeRequest();
+    ++failedAttempts_;
+    if (failedAttempts_ <= retries_) {
+        // Dropped without leaving an error: waits see only the last attempt's.
+        downloadedBytes_ = 0;
+        downloader_->FinishTask(shared_from_this(), true);
+        return;
+    }
+    error_ = std::move(text);
+    downloader_->FinishTask(shared_from_this(), false);
+}
+
+void BundleTask::OpenDownloadedFile() {
+    if (downloadOnly_) return;
+    openRequest_ = hash_.IsValid() ? cache_->OpenBundleAsync(bundleName_, hash_, false)
+                                   : cache_->OpenBundleAsync(bundleName_);
+    if (openRequest_) return;
+    if (hash_.IsValid())
+        error_ = "The asset at: " + url_ + " with hash " + hash_.ToString() + " is not in the cache.";
+    else
+        error_ = "The asset at: " + url_ + " is not in the cache.";
+}
+
+void BundleTask::UpdateFileLoad() {
+    if (!openRequest_ || !openRequest_->isDone()) return;
+    if (BundlePtr opened = openRequest_->assetBundle()) {
+        bundle_ = std::move(opened);
+        return;
+    }
+    if (hash_.IsValid()) {
+        cache_->DeleteCachedBundle(bundleName_, hash_);
+        error_ = "The asset at: " + bundleName_ + " with hash " + hash_.ToString() + " in cache is not an asset bundle.";
+    } else {
+        cache_->DeleteCacheFile(bundleName_);
+        error_ = "The asset at: " + bundleName_ + " in cache is not an asset bundle.";
+    }
+}
+
+bool WaitLoadBundle::keepWaiting() {
+    if (task_ && task_->Error()) return false;
+    return Bundle() == nullptr;
+}
+
+BundlePtr WaitLoadBundle::Bundle() const {
+    if (engine::IsAlive(bundle_.get())) return bundle_;
+    return task_ ? task_->Bundle() : nullptr;
+}
+
+} // namespace Kalvora
