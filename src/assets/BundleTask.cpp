@@ -44,7 +44,9 @@ bool BundleTask::Update() {
     else
         UpdateFileLoad();
     if (!engine::IsNullOrEmpty(error_)) return false;
-    if (downloadOnly_ && downloadStarted_ && !request_) return false;
+    // An open that began before the task was marked download-only still runs to its end,
+    // so its bundle reaches the record waiting on it instead of opening unowned.
+    if (downloadOnly_ && downloadStarted_ && !request_ && !openRequest_) return false;
     return Bundle() == nullptr;
 }
 

@@ -45,6 +45,8 @@ class BundleTask : public std::enable_shared_from_this<BundleTask> {
     void SetError(engine::NString error) { error_ = std::move(error); }
     bool DownloadOnly() const { return downloadOnly_; }
     void SetDownloadOnly(bool value) { downloadOnly_ = value; }
+    // A download marked download-only before its open began: it will never yield a bundle.
+    bool OpensNothing() const { return downloadOnly_ && downloader_ && !openRequest_ && !bundle_ && !error_; }
 
     int32_t BytesDownloaded() const { return static_cast<int32_t>(static_cast<uint32_t>(downloadedBytes_)); }
     int32_t ContentLength() const { return 0; }

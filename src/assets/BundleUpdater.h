@@ -40,6 +40,10 @@ class BundleUpdater {
                                                         bool background);
     bool IsCached(std::string_view name, const engine::Hash128& hash) { return cache_->IsCached(name, hash); }
     void MarkAllDownloadOnly();
+    // Ends the pending work of a shutdown: every normal task becomes download-only, so
+    // downloads in flight or queued still reach the cache, opens already started finish,
+    // and no new open begins. Waits on a download see OpensNothing() and end.
+    void Dispose() { MarkAllDownloadOnly(); }
     // "{base}/{name}?v={version}"; "" without a base URL. '/' stays, the rest a URL cannot
     // carry is percent-encoded.
     std::string MakeUrl(std::string_view name, std::string_view version) const;

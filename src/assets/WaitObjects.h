@@ -22,12 +22,20 @@ class WaitLoadAsset : public engine::CustomYieldInstruction {
     // true keeps it there, false takes it out for good.
     virtual bool UpdatePending() = 0;
 
+    // Ends the wait for good with this error (the asset manager drops it unstepped).
+    void Abandon(std::string error) {
+        error_ = std::move(error);
+        abandoned_ = true;
+    }
+    bool Abandoned() const { return abandoned_; }
+
   protected:
     WaitLoadAsset() = default;
     void SetError(engine::NString error) { error_ = std::move(error); }
 
   private:
     engine::NString error_;
+    bool abandoned_ = false;
 };
 
 class WaitLoadObject : public WaitLoadAsset {
