@@ -154,6 +154,8 @@ TEST_F(BundleManagerTest, FailedRecordReleasedToZeroIsSweptAndALaterAcquireRetri
 TEST_F(BundleManagerTest, DependencyReleasedWhileDownloadingIsNotSweptUntilItOpens) {
     engine::test::HttpTestServer server;
     server.ServeFolder(serverDir());
+    // b's download must outlast the sweeps below, however fast the frames run.
+    server.SetFault("/b", engine::test::HttpFault::Delay(std::chrono::milliseconds(1500)));
     server.Start();
     Unpack({"b"});
     InstallManifest();
@@ -165,11 +167,10 @@ TEST_F(BundleManagerTest, DependencyReleasedWhileDownloadingIsNotSweptUntilItOpe
     M().UnloadBundle("a", true);
     EXPECT_EQ(Count("b"), 0);
     Step(64); // 2 s of sweeps: b is skipped while loading (the frame step runs the download)
-    ASSERT_TRUE(StepUntil([&] { return !M().Find("b") || !M().Find("b")->IsLoading(); }));
     ASSERT_NE(M().Find("b"), nullptr);
-    EXPECT_TRUE(Open("b"));
-    // Open now, still at 0: the sweep closes it; nothing stays open outside the table.
-    ASSERT_TRUE(StepUntil([&] { return M().Find("b") == nullptr; }));
+    EXPECT_TRUE(M().Find("b")->IsLoading());
+    // Once it opens, still at 0, the sweep closes it (possibly in the frame it opened);
+    // nothing stays open outside the table.
     ASSERT_TRUE(StepUntil([&] { return M().Bundles().empty(); }));
     EXPECT_FALSE(Open("b"));
     EXPECT_FALSE(Open("c"));
