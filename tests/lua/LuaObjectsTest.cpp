@@ -173,9 +173,18 @@ TEST_F(HostObjects, MillionPushesReturnTheMapToItsBaselineAfterAFullCollection) 
     auto kept = std::make_shared<Counter>();
     LuaPushObject(L, kept);
     SetGlobal("kept");
-    for (int i = 0; i < 1000000; ++i) {
-        LuaPushObject(L, std::make_shared<Counter>());
-        lua_pop(L, 1);
+    // 32-bit builds push in rounds with a full collection between them. Their suite runs under
+    // qemu-user 7.2, whose in-place mremap shrink also unmaps what lies just above the shrunk
+    // mapping; 32-bit LuaJIT's allocator shrinks its heap that way once over 2 MB of it is free,
+    // which a million collected userdata at once are. Rounds keep each release under that.
+    constexpr int pushes = 1000000;
+    constexpr int round = sizeof(void*) == 4 ? 20000 : pushes;
+    for (int done = 0; done < pushes; done += round) {
+        if (done) FullCollect();
+        for (int i = 0; i < round; ++i) {
+            LuaPushObject(L, std::make_shared<Counter>());
+            lua_pop(L, 1);
+        }
     }
     EXPECT_GT(state->Objects()->Count(), baseline);
     FullCollect();

@@ -126,17 +126,48 @@ TEST_F(LuaFixture, PlainReaderResolvesModulesToLuaFilesAndRefusesEscapes) {
     std::filesystem::remove_all(dir);
 }
 
+namespace {
+
+int AppendChunk(lua_State*, const void* data, size_t size, void* out) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+    return 0;
+}
+
+// Bytecode as the VM this program links writes it, the way the content builder compiles.
+std::string DumpInProcess(const std::string& source) {
+    lua_State* L = luaL_newstate();
+    std::string bytes;
+    if (L && luaL_loadbuffer(L, source.data(), source.size(), "@src.lua") == 0) lua_dump(L, AppendChunk, &bytes);
+    if (L) lua_close(L);
+    return bytes;
+}
+
+// The header flags a VM refuses on mismatch: byte order and the 64-bit (two-slot frame) layout.
+int LayoutFlags(const std::string& bytecode) {
+    return bytecode.size() > 4 ? static_cast<unsigned char>(bytecode[4]) & (0x01 | 0x08) : -1;
+}
+
+} // namespace
+
 TEST_F(LuaFixture, LoadsBytecodeMadeByLuajit) {
-    if (std::system("luajit -v > /dev/null 2>&1") != 0) GTEST_SKIP() << "luajit is not installed";
-    auto dir = std::filesystem::temp_directory_path() / ("kalvora_lua_bc_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "src.lua") << "result = 6 * 7\nreturn { twice = function(x) return 2 * x end }\n";
-    std::string cmd = "luajit -b " + (dir / "src.lua").string() + " " + (dir / "out.bc").string();
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::ifstream in(dir / "out.bc", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove_all(dir);
-    ASSERT_EQ(bytes.substr(0, 3), "\x1bLJ");
+    const std::string source = "result = 6 * 7\nreturn { twice = function(x) return 2 * x end }\n";
+    std::string own = DumpInProcess(source);
+    ASSERT_EQ(own.substr(0, 3), "\x1bLJ");
+    std::string bytes;
+    if (std::system("luajit -v > /dev/null 2>&1") == 0) {
+        auto dir = std::filesystem::temp_directory_path() / ("kalvora_lua_bc_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "src.lua") << source;
+        std::string cmd = "luajit -b " + (dir / "src.lua").string() + " " + (dir / "out.bc").string();
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        std::ifstream in(dir / "out.bc", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::filesystem::remove_all(dir);
+        ASSERT_EQ(bytes.substr(0, 3), "\x1bLJ");
+    }
+    // A cross-built program (32-bit ARM under emulation) cannot load the host luajit's
+    // bytecode; it loads what its own VM writes, as shipped bundles hold.
+    if (bytes.empty() || LayoutFlags(bytes) != LayoutFlags(own)) bytes = own;
     reader->files["compiled.lua"] = bytes;
     reader->files["compiled"] = bytes;
     state->DoFile("compiled.lua");
