@@ -2,16 +2,19 @@
 
 #include <atomic>
 #include <cstdio>
+#include <deque>
 
 #include "engine/support/Errors.h"
 
 namespace engine {
 
 namespace {
+constexpr size_t kDefaultCaptureLimit = 100000;
 struct ConsoleState {
     std::mutex lock;
     LogType filter = LogType::Log;
-    std::vector<ConsoleLine> captured;
+    std::deque<ConsoleLine> captured;
+    size_t captureLimit = kDefaultCaptureLimit;
     bool echo = false;
     Console::Listener listener;
 };
@@ -65,7 +68,10 @@ void Console::Write(LogType type, std::string_view message, const Object* contex
     {
         std::lock_guard guard(s.lock);
         if (Severity(type) > Severity(s.filter)) return;
-        s.captured.push_back(line);
+        if (s.captureLimit > 0) {
+            if (s.captured.size() >= s.captureLimit) s.captured.pop_front();
+            s.captured.push_back(line);
+        }
         if (s.echo) std::fprintf(stderr, "%s\n", line.message.c_str());
         listener = s.listener;
     }
@@ -88,7 +94,12 @@ LogType Console::Filter() {
 }
 std::vector<ConsoleLine> Console::Captured() {
     std::lock_guard guard(State().lock);
-    return State().captured;
+    return {State().captured.begin(), State().captured.end()};
+}
+void Console::SetCaptureLimit(size_t lines) {
+    std::lock_guard guard(State().lock);
+    State().captureLimit = lines;
+    while (State().captured.size() > lines) State().captured.pop_front();
 }
 void Console::ClearCapture() {
     std::lock_guard guard(State().lock);
@@ -112,6 +123,7 @@ void Console::Reset() {
     std::lock_guard guard(State().lock);
     State().filter = LogType::Log;
     State().captured.clear();
+    State().captureLimit = kDefaultCaptureLimit;
     State().echo = false;
     State().listener = nullptr;
 }

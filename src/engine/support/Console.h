@@ -38,8 +38,10 @@ public:
     static void SetFilter(LogType filter);
     static LogType Filter();
 
-    // Capture for tests: every kept line is appended until ClearCapture.
+    // Capture for tests: kept lines are appended until ClearCapture, up to a limit (the oldest
+    // go first), so a long-running program does not grow without bound. 0 turns it off.
     static std::vector<ConsoleLine> Captured();
+    static void SetCaptureLimit(size_t lines);
     static void ClearCapture();
     static bool CapturedContains(std::string_view fragment);
     // Echo kept lines to stderr (the player turns this on).
@@ -47,7 +49,7 @@ public:
     // An extra listener (e.g. the framework's console bridge); empty removes it.
     using Listener = std::function<void(const ConsoleLine&)>;
     static void SetListener(Listener listener);
-    static void Reset(); // filter Log, capture cleared, no echo, no listener
+    static void Reset(); // filter Log, capture cleared (default limit), no echo, no listener
     // The object model installs how a context object gives its instance id.
     static void InstallContextResolver(int (*resolver)(const Object*));
 };

@@ -1,0 +1,32 @@
+-- The demo's settings: where the game server is. The launcher writes "demo_config.json" into
+-- the application package; without it the defaults below are used.
+local cjson = require("cjson.safe")
+
+local Config = {}
+
+local FILE = "demo_config.json"
+local DEFAULTS = { host = "127.0.0.1", port = 7420, name = "hero", timeout = 10 }
+
+function Config.Load()
+    local config = {}
+    for k, v in pairs(DEFAULTS) do config[k] = v end
+    local ok, text = pcall(StreamingAssets.ReadAllText, FILE)
+    if not ok then
+        print_warning("demo: no " .. FILE .. " in the package, using " .. DEFAULTS.host .. ":" .. DEFAULTS.port)
+        return config
+    end
+    local values, err = cjson.decode(text)
+    if type(values) ~= "table" then
+        print_error("demo: " .. FILE .. " does not parse: " .. tostring(err))
+        return config
+    end
+    for k in pairs(DEFAULTS) do
+        if values[k] ~= nil then config[k] = values[k] end
+    end
+    config.port = tonumber(config.port) or DEFAULTS.port
+    config.timeout = tonumber(config.timeout) or DEFAULTS.timeout
+    print_log(string.format("demo: server %s:%d, player '%s'", config.host, config.port, config.name))
+    return config
+end
+
+return Config

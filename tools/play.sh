@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The main job of `./kalvora play`: builds the demo package, starts the demo game server on a
+# free port, runs the headless player on the demo until its scripts quit, stops the server
+# and exits with the player's code. Extra arguments go to the player (e.g. --fixed-step
+# --frames 600, --log-file, --quiet).
+#
+# Environment: KALVORA_BUILD_DIR (default build/release), KALVORA_DEMO_DIR (default
+# build/demo), KALVORA_PLAY_SECONDS (a safety limit of real time, default 60).
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$ROOT"
+
+BUILD="${KALVORA_BUILD_DIR:-build/release}"
+DEMO="${KALVORA_DEMO_DIR:-build/demo}"
+LIMIT="${KALVORA_PLAY_SECONDS:-60}"
+BUNDLE="$BUILD/tools/kalvora-bundle"
+SERVER="$BUILD/tools/kalvora-demo-server"
+PLAYER="$BUILD/tools/kalvora-player"
+
+for tool in "$BUNDLE" "$SERVER" "$PLAYER"; do
+  if [ ! -x "$tool" ]; then
+    echo "play: $tool is missing; run ./kalvora build first" >&2
+    exit 1
+  fi
+done
+
+say() { echo "play: $*" >&2; }
+
+# 1. The package: bundles, manifest and lists from the demo content, then the boot scene
+#    and what it references, which ship beside the bundles.
+PACKAGE="$DEMO/package"
+mkdir -p "$PACKAGE" "$DEMO/server"
+say "building the demo package in $PACKAGE"
+"$BUNDLE" --content demo --description demo/content.json --package "$PACKAGE" --server "$DEMO/server" >&2
+mkdir -p "$PACKAGE/Scenes"
+cp demo/Scenes/Boot.json demo/Scenes/Loading.json "$PACKAGE/Scenes/"
+
+# 2. The game server, on a port of the system's choosing.
+PORT_FILE="$DEMO/server.port"
+rm -f "$PORT_FILE"
+"$SERVER" --host 127.0.0.1 --port 0 --port-file "$PORT_FILE" &
+SERVER_PID=$!
+stop_server() {
+  if [ -n "${SERVER_PID:-}" ] && kill -0 "$SERVER_PID" 2>/dev/null; then
+    kill -TERM "$SERVER_PID" 2>/dev/null || true
+    wait "$SERVER_PID" 2>/dev/null || true
+  fi
+  SERVER_PID=""
+}
+trap stop_server EXIT
+for _ in $(seq 1 100); do
+  [ -s "$PORT_FILE" ] && break
+  if ! kill -0 "$SERVER_PID" 2>/dev/null; then
+    say "the demo server did not start"
+    exit 1
+  fi
+  sleep 0.05
+done
+if [ ! -s "$PORT_FILE" ]; then
+  say "the demo server did not report its port"
+  exit 1
+fi
+PORT="$(tr -dc '0-9' < "$PORT_FILE")"
+say "demo server listening on 127.0.0.1:$PORT"
+
+# 3. The scripts read the server's address from a packed file of the package.
+printf '{"host": "127.0.0.1", "port": %s, "name": "hero", "timeout": 10}\n' "$PORT" > "$PACKAGE/demo_config.json"
+
+# 4. The player, in real time with its console on standard error, until the scripts quit.
+say "running the player"
+set +e
+"$PLAYER" --package "$PACKAGE" --data "$DEMO/data" --seconds "$LIMIT" "$@"
+CODE=$?
+set -e
+stop_server
+say "player exited with code $CODE"
+exit "$CODE"

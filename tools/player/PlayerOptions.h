@@ -1,0 +1,32 @@
+#pragma once
+// Command line of kalvora-player.
+#include <optional>
+#include <string>
+
+#include "engine/support/Console.h"
+
+namespace kalvora::player {
+
+struct PlayerOptions {
+    std::string packageFolder;      // empty: look for a default package next to the program
+    std::string dataFolder;         // empty: the per-user data folder
+    std::optional<long> frames;     // stop after this many frames
+    std::optional<double> seconds;  // stop after this much clock time (virtual with --fixed-step)
+    int fps = 30;                   // real-clock target frame rate
+    std::optional<float> fixedStep; // virtual time step; set by --fixed-step
+    engine::LogType logFilter = engine::LogType::Log;
+    bool logFile = false;
+    bool quiet = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    bool ok = true;
+    std::string error; // set when !ok
+    PlayerOptions options;
+};
+
+ParseResult ParseOptions(int argc, char** argv);
+const char* UsageText();
+
+} // namespace kalvora::player

@@ -1,0 +1,340 @@
+// kalvora-player: runs the game headless. It sets up the program's folders and the host side
+// of the device, creates the world, loads the package's boot scene (whose root component
+// starts the script host) and drives frames until the scripts quit, a frame or time limit
+// is reached or the process is interrupted. Options: PlayerOptions.cpp (--help).
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "PackageResolver.h"
+#include "assets/PoolStrategy.h"
+#include "PlayerOptions.h"
+#include "core/LogFile.h"
+#include "core/LogSystem.h"
+#include "core/Scheduler.h"
+#include "device/ChannelAgentHost.h"
+#include "engine/content/Files.h"
+#include "engine/content/Paths.h"
+#include "engine/content/PlayerPrefs.h"
+#include "engine/data/Document.h"
+#include "engine/platform/PlayerActivity.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/World.h"
+#include "engine/scene/Scene.h"
+#include "engine/support/Console.h"
+#include "engine/support/Errors.h"
+
+// The application root reports how its start-up went; a tree without it still builds the
+// player (the boot scene then has nothing to start).
+#if __has_include("host/GameRoot.h")
+#include "host/GameRoot.h"
+#define KALVORA_PLAYER_HAS_ROOT 1
+#else
+#define KALVORA_PLAYER_HAS_ROOT 0
+#endif
+
+namespace fs = std::filesystem;
+using namespace kalvora::player;
+
+namespace {
+
+constexpr const char* kVersion = "1.0.0";
+constexpr const char* kBootScene = "Scenes/Boot.json";
+constexpr int kExitFailure = 1;
+constexpr int kExitBadPackage = 2;
+constexpr int kExitStartupFailed = 3;
+// A long stall (a debugger, a suspended process) must not turn into one giant game step.
+constexpr double kMaxDeltaTime = 1.0 / 3.0;
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+extern "C" void OnSignal(int) { g_interrupted = 1; }
+
+bool g_quiet = false;
+
+// Components that content names only by type name are registered by their own object file;
+// referencing them here keeps the linker from leaving those files out of the program.
+[[maybe_unused]] void (*const volatile g_contentTypes[])(engine::FieldList<Kalvora::PoolStrategy>&) = {
+    &Kalvora::PoolStrategy::DeclareFields,
+};
+
+void Say(const std::string& text) {
+    if (!g_quiet) std::fprintf(stderr, "kalvora-player: %s\n", text.c_str());
+}
+
+void Fail(const std::string& text) { std::fprintf(stderr, "kalvora-player: %s\n", text.c_str()); }
+
+std::string ProgramFolder(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
+    return exe.parent_path().string();
+}
+
+// A "package" folder next to the program, else the demo package of the build tree
+// (build/<kind>/tools/kalvora-player -> build/demo/package).
+std::optional<std::string> DefaultPackage(const std::string& programFolder) {
+    for (const fs::path& candidate : {fs::path(programFolder) / "package",
+                                     fs::path(programFolder) / ".." / ".." / "demo" / "package"}) {
+        std::error_code ec;
+        if (fs::is_regular_file(candidate / kBootScene, ec)) return fs::weakly_canonical(candidate, ec).string();
+    }
+    return std::nullopt;
+}
+
+std::string DefaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/kalvora";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/kalvora";
+    return (fs::temp_directory_path() / "kalvora").string();
+}
+
+bool EnsureFolder(const std::string& folder, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder)) {
+        error = "can not create the folder " + folder + (ec ? ": " + ec.message() : "");
+        return false;
+    }
+    return true;
+}
+
+// The log file appender writes at most once a second of game time; at the end every line it
+// collected is written out whole, so the file is complete when the player exits.
+void FlushLogFile(const std::shared_ptr<Kalvora::LogFile>& logFile) {
+    if (!logFile) return;
+    std::string text;
+    for (const auto& line : logFile->Lines()) {
+        text += line;
+        text += '\n';
+    }
+    std::string error;
+    if (!engine::Files::WriteAllText(logFile->path(), text, &error))
+        Fail("can not write the log file " + logFile->path() + ": " + error);
+}
+
+struct StartupState {
+    bool reported = false;
+};
+
+// 0 while the start-up is running or went well; the exit code once it has failed.
+int CheckStartup([[maybe_unused]] StartupState& state, [[maybe_unused]] long frame) {
+#if KALVORA_PLAYER_HAS_ROOT
+    if (Kalvora::GameRoot::StartupFailed()) {
+        Fail("start-up failed: " + std::string(Kalvora::GameRoot::StartupError()));
+        return kExitStartupFailed;
+    }
+    if (!state.reported && Kalvora::GameRoot::StartupDone()) {
+        state.reported = true;
+        Say("start-up done after " + std::to_string(frame) + " frames");
+    }
+#endif
+    return 0;
+}
+
+int Run(const PlayerOptions& options, const std::string& programFolder) {
+    // --- the package ---
+    std::string package = options.packageFolder;
+    if (package.empty()) {
+        auto found = DefaultPackage(programFolder);
+        if (!found) {
+            Fail("no --package given and no default package next to the program");
+            return kExitBadPackage;
+        }
+        package = *found;
+    }
+    std::error_code ec;
+    if (!fs::is_directory(package, ec)) {
+        Fail("the package folder " + package + " does not exist");
+        return kExitBadPackage;
+    }
+    package = fs::absolute(package, ec).lexically_normal().string();
+    if (package.size() > 1 && package.back() == '/') package.pop_back();
+    const std::string bootPath = package + "/" + kBootScene;
+    std::string error;
+    auto bootText = engine::Files::ReadAllText(bootPath, &error);
+    if (!bootText) {
+        Fail("can not read " + bootPath + (error.empty() ? "" : ": " + error));
+        return kExitBadPackage;
+    }
+    auto boot = std::make_shared<engine::Json>(engine::Json::parse(*bootText, nullptr, false));
+    if (boot->is_discarded()) {
+        Fail(bootPath + " is not valid JSON");
+        return kExitBadPackage;
+    }
+    if (!boot->is_object() || !boot->contains("kalvora") || (*boot)["kalvora"] != "scene") {
+        Fail(bootPath + " is not a scene document (\"kalvora\": \"scene\")");
+        return kExitBadPackage;
+    }
+
+    // --- the program's folders ---
+    std::string data = options.dataFolder.empty() ? DefaultDataFolder() : options.dataFolder;
+    data = fs::absolute(data, ec).lexically_normal().string();
+    if (data.size() > 1 && data.back() == '/') data.pop_back();
+    const std::string cache = data + "/Temp";
+    if (!EnsureFolder(data, error) || !EnsureFolder(cache, error)) {
+        Fail("data folder: " + error);
+        return kExitFailure;
+    }
+    engine::AppPaths::SetStreamingAssetsPath(package);
+    engine::AppPaths::SetPersistentDataPath(data);
+    engine::AppPaths::SetDataPath(package);
+    engine::AppPaths::SetTemporaryCachePath(cache);
+
+    engine::Application::SetPlaying(true);
+    engine::Application::SetVersion(kVersion);
+    engine::Application::SetPlatform("Linux");
+    engine::Application::SetTargetFrameRate(options.fixedStep ? -1 : options.fps);
+
+    // The host application's side of the device bridge: the package's asset manager and the
+    // distribution channel's agent.
+    engine::PlayerActivity::Install();
+    Kalvora::ChannelAgentHost::Install();
+
+    Say("package " + package);
+    Say("data " + data);
+    Say(options.fixedStep ? "virtual time, step " + std::to_string(*options.fixedStep) + " s"
+                          : "real time, " + std::to_string(options.fps) + " frames a second");
+
+    // --- the world ---
+    std::shared_ptr<engine::Clock> clock;
+    if (options.fixedStep) clock = std::make_shared<engine::ManualClock>();
+    else clock = std::make_shared<engine::RealClock>();
+    engine::World& world = engine::World::Create(clock);
+    // Before the first scene: creating the scheduler's object empties its lists.
+    Kalvora::Scheduler::EnsureInstance();
+
+    std::shared_ptr<Kalvora::LogFile> logFile;
+    if (options.logFile) {
+        try {
+            logFile = std::make_shared<Kalvora::LogFile>(true);
+            Kalvora::LogSystem::AddAppender(logFile);
+            Say("log file " + logFile->path());
+        } catch (const std::exception& e) {
+            Fail("can not open the log file: " + engine::FullText(e));
+            engine::World::Destroy();
+            return kExitFailure;
+        }
+    }
+
+    // Scene 0 is built again from the same document after every restart.
+    auto resolver = std::make_shared<PackageResolver>(package);
+    auto bootRefused = std::make_shared<bool>(false);
+    engine::SceneManager::SetBuildScene(0, "Boot", [boot, resolver, bootRefused](engine::Scene&) {
+        if (!engine::BuildScene(*boot, kBootScene, resolver.get())) *bootRefused = true;
+    });
+    engine::SceneManager::LoadScene(0);
+
+    // --- frames ---
+    int exitCode = 0;
+    long frame = 0;
+    StartupState startup;
+    const double period = 1.0 / options.fps;
+    double last = clock->Now();
+    double next = last;
+    std::string endReason;
+    for (;;) {
+        if (g_interrupted) {
+            endReason = "interrupted";
+            break;
+        }
+        float dt;
+        if (options.fixedStep) {
+            dt = *options.fixedStep;
+        } else {
+            const double now = clock->Now();
+            dt = float(std::clamp(now - last, 0.0, kMaxDeltaTime));
+            last = now;
+        }
+        world.Step(dt);
+        ++frame;
+
+        if (*bootRefused) {
+            Fail(bootPath + " was refused (see the console line above)");
+            exitCode = kExitBadPackage;
+            endReason = "boot scene refused";
+            break;
+        }
+        if (int code = CheckStartup(startup, frame); code != 0) {
+            exitCode = code;
+            endReason = "start-up failed";
+            break;
+        }
+        if (engine::Application::quitRequested()) {
+            exitCode = engine::Application::exitCode();
+            endReason = "quit by the scripts";
+            break;
+        }
+        if (options.frames && frame >= *options.frames) {
+            endReason = "frame limit";
+            break;
+        }
+        if (options.seconds && clock->Now() >= *options.seconds) {
+            endReason = "time limit";
+            break;
+        }
+        if (!options.fixedStep) {
+            next += period;
+            const double now = clock->Now();
+            if (next < now - period) next = now; // fell behind: do not try to catch up
+            if (next > now) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+        }
+    }
+
+    // --- the end ---
+    const double elapsed = clock->Now();
+    engine::Application::RaiseQuit();
+    engine::PlayerPrefs::Save();
+    engine::World::Destroy();
+    FlushLogFile(logFile);
+    if (logFile) Kalvora::LogSystem::RemoveAppender(logFile);
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "%s after %ld frames, %.2f s; exit %d", endReason.c_str(), frame,
+                  elapsed, exitCode);
+    Say(summary);
+    return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ParseResult parsed = ParseOptions(argc, argv);
+    if (!parsed.ok) {
+        Fail(parsed.error);
+        std::fputs(UsageText(), stderr);
+        return kExitBadPackage;
+    }
+    const PlayerOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    g_quiet = options.quiet;
+    engine::Console::SetFilter(options.logFilter);
+    engine::Console::SetEcho(!options.quiet);
+    engine::Console::SetCaptureLimit(0); // the capture is for tests
+
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    action.sa_flags = SA_RESETHAND; // a second signal ends the process at once
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    try {
+        return Run(options, ProgramFolder(argv[0]));
+    } catch (const std::exception& e) {
+        Fail("failed: " + engine::FullText(e));
+        if (engine::World::TryCurrent()) engine::World::Destroy();
+        return kExitFailure;
+    }
+}
