@@ -70,16 +70,19 @@ int World::AddService(FramePhase phase, std::function<void()> step) {
 }
 void World::RemoveService(int id) {
     for (auto& s : services_)
-        if (s.id == id) s.step = nullptr;
+        if (s.id == id) s.removed = true;
+    if (servicesRunning_ == 0) std::erase_if(services_, [](auto& s) { return s.removed; });
 }
 
 void World::RunServices(FramePhase phase) {
+    ++servicesRunning_;
     for (size_t i = 0; i < services_.size(); ++i) {
-        if (services_[i].phase != phase || !services_[i].step) continue;
-        auto step = services_[i].step;
-        lifecycle::Guard(nullptr, step);
+        Service& service = services_[i];
+        if (service.phase != phase || service.removed || !service.step) continue;
+        lifecycle::Guard(nullptr, service.step);
     }
-    std::erase_if(services_, [](auto& s) { return !s.step; });
+    --servicesRunning_;
+    if (servicesRunning_ == 0) std::erase_if(services_, [](auto& s) { return s.removed; });
 }
 
 void World::RegisterBehaviour(Behaviour* b) {

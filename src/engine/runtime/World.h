@@ -15,6 +15,7 @@
 // 10. end-of-frame tasks
 // 11. deferred destroys that are due; destroyed objects are freed
 // An exception from a hook is logged with its full text and the frame goes on.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -113,8 +114,11 @@ private:
         int id;
         FramePhase phase;
         std::function<void()> step;
+        bool removed = false;
     };
-    std::vector<Service> services_;
+    // A deque: a service may add services while it runs without moving the one running.
+    std::deque<Service> services_;
+    int servicesRunning_ = 0;
     int nextServiceId_ = 1;
     bool inFrame_ = false;
 };
