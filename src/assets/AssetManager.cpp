@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "assets/AssetPools.h"
 #include "core/LogSystem.h"
 #include "core/Scheduler.h"
 #include "engine/support/Console.h"
@@ -254,6 +255,8 @@ std::shared_ptr<engine::CustomYieldInstruction> AssetManager::Dispose() {
     std::vector<std::shared_ptr<WaitLoadAsset>> dropped;
     dropped.swap(s.pendingWaits);
     for (const auto& wait : dropped) wait->Abandon(kDisposedError);
+    // Every bundle record goes with the disposal: no pool entry may keep pointing at one.
+    AssetPools::ClearAll();
     return std::make_shared<DisposeWait>();
 }
 
