@@ -8,8 +8,11 @@
 #include "lua/LuaDebugLog.h"
 #include "net/NetClient.h"
 #include "net/NetClientExtensions.h"
+#include "script_api/AssetWraps.h"
+#include "script_api/CoreWraps.h"
 #include "script_api/DeclaredWraps.h"
 #include "script_api/EngineWraps.h"
+#include "script_api/NetWraps.h"
 
 namespace Kalvora {
 
@@ -468,23 +471,23 @@ void Register(LuaState& s) {
             LuaBind::Delegate(s, "Action_int", LuaDelegateCtor<LuaDelegate>);
             LuaBind::Delegate(s, "Comparison_int", LuaDelegateCtor<LuaDelegate>);
             LuaBind::Delegate(s, "Func_int_int", LuaDelegateCtor<LuaDelegate>);
-            LuaBind::Delegate(s, "Action_float", LuaDelegateCtor<LuaDelegate>);
-            LuaBind::Delegate(s, "Action_string", LuaDelegateCtor<LuaDelegate>);
+            LuaRegisterDelegate<ActionFloat>(s, "Action_float", "System.Action<float>");
+            LuaRegisterDelegate<ActionString>(s, "Action_string", "System.Action<string>");
             LuaBind::Delegate(s, "Action_int_float_float", LuaDelegateCtor<LuaDelegate>);
             LuaBind::Delegate(s, "Action_string_Engine_AnimatorStateInfo", LuaDelegateCtor<LuaDelegate>);
             LuaBind::Delegate(s, "Action_bool_string", LuaDelegateCtor<LuaDelegate>);
-            LuaBind::Delegate(s, "Action_Engine_GameObject", LuaDelegateCtor<LuaDelegate>);
+            LuaRegisterDelegate<ActionGameObject>(s, "Action_Engine_GameObject", "System.Action<Engine.GameObject>");
             LuaBind::Delegate(s, "Action_bool", LuaDelegateCtor<LuaDelegate>);
             LuaBind::Delegate(s, "Action_QingGongState", LuaDelegateCtor<LuaDelegate>);
             LuaBind::Delegate(s, "Action_float_float", LuaDelegateCtor<LuaDelegate>);
             LuaBind::Delegate(s, "Action_bool_int", LuaDelegateCtor<LuaDelegate>);
-            LuaBind::Delegate(s, "Action_string_Kalvora_AssetBundleFileInfo", LuaDelegateCtor<LuaDelegate>);
-            LuaBind::Delegate(s, "Action_Engine_Object", LuaDelegateCtor<LuaDelegate>);
-            LuaBind::Delegate(s, "Action_Engine_ScriptableObject", LuaDelegateCtor<LuaDelegate>);
-            LuaBind::Delegate(s, "Action_Engine_Sprite", LuaDelegateCtor<LuaDelegate>);
-            LuaBind::Delegate(s, "Action_Engine_Texture", LuaDelegateCtor<LuaDelegate>);
+            LuaRegisterDelegate<ActionStringFileInfo>(s, "Action_string_Kalvora_AssetBundleFileInfo", "System.Action<string,Kalvora.AssetBundleFileInfo>");
+            LuaRegisterDelegate<ActionObject>(s, "Action_Engine_Object", "System.Action<Engine.Object>");
+            LuaRegisterDelegate<ActionScriptable>(s, "Action_Engine_ScriptableObject", "System.Action<Engine.ScriptableObject>");
+            LuaRegisterDelegate<ActionSprite>(s, "Action_Engine_Sprite", "System.Action<Engine.Sprite>");
+            LuaRegisterDelegate<ActionTexture>(s, "Action_Engine_Texture", "System.Action<Engine.Texture>");
             LuaBind::Delegate(s, "Action_string_string", LuaDelegateCtor<LuaDelegate>);
-            LuaBind::Delegate(s, "Action_Engine_Material", LuaDelegateCtor<LuaDelegate>);
+            LuaRegisterDelegate<ActionMaterial>(s, "Action_Engine_Material", "System.Action<Engine.Material>");
             LuaBind::Delegate(s, "Action_Engine_AsyncOperation", LuaDelegateCtor<LuaDelegate>);
             Open(s, "IO");
                 System_IO_FileWrap::Register(s);
