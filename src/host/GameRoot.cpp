@@ -205,6 +205,7 @@ engine::Routine GameRoot::StartGame() {
         Step("LuaSetTop");
         state.LuaSetTop(0);
         Step("LuaBinder.Bind");
+        InstallGameRootSurface();
         LuaBinder::Bind(state);
         // Delegates are made from script functions on demand by the binding's templates:
         // the factory has nothing to set up, the step only keeps its place.

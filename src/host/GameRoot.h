@@ -25,6 +25,9 @@
 
 namespace Kalvora {
 
+// Hands the root's script surface to the binding registry (done by the start-up before it binds).
+void InstallGameRootSurface();
+
 class LuaState;
 class LuaBundleLoader;
 

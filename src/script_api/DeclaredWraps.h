@@ -86,7 +86,6 @@ KALVORA_DECLARED_WRAP(ListViewSimpleDelegateWrap, Class, "ListViewSimpleDelegate
 KALVORA_DECLARED_WRAP(PageViewSimpleDelegateWrap, Class, "PageViewSimpleDelegate", "PageViewSimpleDelegate", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Game_AttachSkinWrap, Class, "AttachSkin", "Game.AttachSkin", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Game_AttachSkinObjectWrap, Class, "AttachSkinObject", "Game.AttachSkinObject", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(GameRootWrap, Class, "GameRoot", "GameRoot", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(GridFindWayWrap, Class, "GridFindWay", "GridFindWay", "")
 KALVORA_DECLARED_WRAP(GridCellTypeWrap, Enum, "GridCellType", "GridCellType", "")
 KALVORA_DECLARED_WRAP(TouchGesturesWrap, Class, "TouchGestures", "TouchGestures", "Engine.ScriptBehaviour")
