@@ -5,7 +5,8 @@
 # --frames 600, --log-file, --quiet).
 #
 # Environment: KALVORA_BUILD_DIR (default build/release), KALVORA_DEMO_DIR (default
-# build/demo), KALVORA_PLAY_SECONDS (a safety limit of real time, default 60).
+# build/demo), KALVORA_PLAY_SECONDS (a safety limit of real time, default 60), KALVORA_RUN (a
+# command the programs run under, e.g. qemu-arm-static for a 32-bit ARM build).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
@@ -13,6 +14,7 @@ cd "$ROOT"
 BUILD="${KALVORA_BUILD_DIR:-build/release}"
 DEMO="${KALVORA_DEMO_DIR:-build/demo}"
 LIMIT="${KALVORA_PLAY_SECONDS:-60}"
+read -r -a RUN <<< "${KALVORA_RUN:-}"
 BUNDLE="$BUILD/tools/kalvora-bundle"
 SERVER="$BUILD/tools/kalvora-demo-server"
 PLAYER="$BUILD/tools/kalvora-player"
@@ -31,14 +33,14 @@ say() { echo "play: $*" >&2; }
 PACKAGE="$DEMO/package"
 mkdir -p "$PACKAGE" "$DEMO/server"
 say "building the demo package in $PACKAGE"
-"$BUNDLE" --content demo --description demo/content.json --package "$PACKAGE" --server "$DEMO/server" >&2
+"${RUN[@]}" "$BUNDLE" --content demo --description demo/content.json --package "$PACKAGE" --server "$DEMO/server" >&2
 mkdir -p "$PACKAGE/Scenes"
 cp demo/Scenes/Boot.json demo/Scenes/Loading.json "$PACKAGE/Scenes/"
 
 # 2. The game server, on a port of the system's choosing.
 PORT_FILE="$DEMO/server.port"
 rm -f "$PORT_FILE"
-"$SERVER" --host 127.0.0.1 --port 0 --port-file "$PORT_FILE" &
+"${RUN[@]}" "$SERVER" --host 127.0.0.1 --port 0 --port-file "$PORT_FILE" &
 SERVER_PID=$!
 stop_server() {
   if [ -n "${SERVER_PID:-}" ] && kill -0 "$SERVER_PID" 2>/dev/null; then
@@ -69,7 +71,7 @@ printf '{"host": "127.0.0.1", "port": %s, "name": "hero", "timeout": 10}\n' "$PO
 # 4. The player, in real time with its console on standard error, until the scripts quit.
 say "running the player"
 set +e
-"$PLAYER" --package "$PACKAGE" --data "$DEMO/data" --seconds "$LIMIT" "$@"
+"${RUN[@]}" "$PLAYER" --package "$PACKAGE" --data "$DEMO/data" --seconds "$LIMIT" "$@"
 CODE=$?
 set -e
 stop_server

@@ -2,15 +2,16 @@
 # End to end: the demo package is built, the demo server started, and the headless player runs
 # the demo scripts until they quit. The log must show the start-up, the server exchange, the
 # restart with the scripts coming back, and a clean exit.
-# Usage: demo_end_to_end.sh BUILD_DIR
+# Usage: demo_end_to_end.sh BUILD_DIR [EMULATOR...]
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD="$1"
+shift
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 LOG="$WORK/play.log"
 
-KALVORA_BUILD_DIR="$BUILD" KALVORA_DEMO_DIR="$WORK/demo" KALVORA_PLAY_SECONDS=60 \
+KALVORA_RUN="$*" KALVORA_BUILD_DIR="$BUILD" KALVORA_DEMO_DIR="$WORK/demo" KALVORA_PLAY_SECONDS=60 \
   bash "$ROOT/tools/play.sh" --fps 120 > "$LOG" 2>&1
 CODE=$?
 
