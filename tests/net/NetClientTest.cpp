@@ -33,9 +33,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 ByteArray Frame(const ByteArray& body) {
-    ByteArray out(4);
+    ByteArray out;
+    out.reserve(4 + body.size());
     const auto n = static_cast<uint32_t>(body.size());
-    for (int i = 0; i < 4; ++i) out[std::size_t(i)] = static_cast<uint8_t>(n >> (8 * i));
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(n >> (8 * i)));
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }

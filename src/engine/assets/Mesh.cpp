@@ -29,6 +29,12 @@ template <class V> void Mesh::SetChannel(std::vector<V>& slot, std::vector<V> va
     }
     slot = std::move(value);
 }
+// The inline setters of the header use these.
+template void Mesh::SetChannel(std::vector<Vector2>&, std::vector<Vector2>, const char*);
+template void Mesh::SetChannel(std::vector<Vector3>&, std::vector<Vector3>, const char*);
+template void Mesh::SetChannel(std::vector<Vector4>&, std::vector<Vector4>, const char*);
+template void Mesh::SetChannel(std::vector<Color>&, std::vector<Color>, const char*);
+template void Mesh::SetChannel(std::vector<BoneWeight>&, std::vector<BoneWeight>, const char*);
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
     size_t n = vertices.size();
