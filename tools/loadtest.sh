@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Load test: N headless players run the demo bot (log in, then a ping a second) against the
+# demo game server on loopback, each in its own process at 10 frames a second, for S seconds.
+# Prints the players' exit codes, resident memory and CPU, and the machine's memory in use.
+# Usage: tools/loadtest.sh [N=100] [S=20]   (after ./kalvora build release)
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$ROOT"
+N="${1:-100}"
+SECONDS_TO_RUN="${2:-20}"
+BUILD="${KALVORA_BUILD_DIR:-build/release}/tools"
+WORK="$(mktemp -d)"
+trap 'kill "${SERVER_PID:-}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
+
+"$BUILD/kalvora-bundle" --content demo/bot --description demo/bot/content.json --package "$WORK/package" > /dev/null
+mkdir -p "$WORK/package/Scenes"
+cp demo/Scenes/Boot.json demo/Scenes/Loading.json "$WORK/package/Scenes/"
+
+"$BUILD/kalvora-demo-server" --port 0 --port-file "$WORK/port" --quiet > "$WORK/server.log" 2>&1 &
+SERVER_PID=$!
+for _ in $(seq 1 100); do [ -s "$WORK/port" ] && break; sleep 0.05; done
+printf '{"host": "127.0.0.1", "port": %s, "name": "bot"}\n' "$(tr -dc '0-9' < "$WORK/port")" > "$WORK/package/demo_config.json"
+
+echo "loadtest: $N players for $SECONDS_TO_RUN s"
+used_before=$(free -m | awk '/^Mem:/ {print $3}')
+players=()
+for i in $(seq 1 "$N"); do
+  ( "$BUILD/kalvora-player" --package "$WORK/package" --data "$WORK/data/$i" --fps 10 \
+      --seconds "$SECONDS_TO_RUN" --quiet > "$WORK/out.$i" 2>&1; echo $? > "$WORK/rc.$i" ) &
+  players+=($!)
+done
+sleep $(( SECONDS_TO_RUN / 2 ))
+used_during=$(free -m | awk '/^Mem:/ {print $3}')
+ps -C kalvora-player -o rss=,pcpu= | awk '{r += $1; c += $2; n++}
+  END { if (n) printf "loadtest: %d players running, %.1f MB resident and %.2f%% CPU each (average)\n", n, r / n / 1024, c / n }'
+echo "loadtest: memory in use grew by $(( used_during - used_before )) MB ($(( (used_during - used_before) * 1024 / N )) KB a player)"
+wait "${players[@]}"
+echo "loadtest: exit codes (count, code):"
+cat "$WORK"/rc.* | sort | uniq -c
