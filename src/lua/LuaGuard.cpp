@@ -5,8 +5,9 @@
 namespace Kalvora::detail {
 
 bool PushCurrentException(lua_State* L) {
-    // LuaJIT's own errors travel as foreign exceptions on x86-64; they carry no C++ type.
-    if (abi::__cxa_current_exception_type() == nullptr) return false;
+    // LuaJIT's own errors travel as foreign exceptions on x86-64. The ABI's current type
+    // reads memory in front of a foreign exception; current_exception() is empty for them.
+    if (!std::current_exception()) return false;
     try {
         throw;
     } catch (const std::exception& e) {

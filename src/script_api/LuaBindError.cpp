@@ -29,7 +29,7 @@ const LuaBindFailure& LuaBindErrors::Last() { return last; }
 void LuaBindErrors::Clear() { last = {}; }
 
 bool LuaBindErrors::PushCurrent(lua_State* L) {
-    if (abi::__cxa_current_exception_type() == nullptr) return false;
+    if (!std::current_exception()) return false; // a Lua error (foreign exception)
     try {
         throw;
     } catch (const LuaArgError& e) {
