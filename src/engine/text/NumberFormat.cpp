@@ -26,7 +26,7 @@ struct Decimal {
     bool negative = false;
 };
 
-struct Spec {
+struct Specifier {
     char letter = 0; // 0 = default form, kCustom = custom format
     int precision = -1;
 };
@@ -35,25 +35,25 @@ struct Spec {
     throw FormatException("Invalid number format \"" + std::string(format) + "\": " + why);
 }
 
-Spec ParseSpec(std::string_view format) {
-    Spec spec;
-    if (format.empty()) return spec;
+Specifier ParseSpecifier(std::string_view format) {
+    Specifier specifier;
+    if (format.empty()) return specifier;
     char c = format[0];
     bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     bool digitsOnly = format.size() <= 10 &&
                       std::all_of(format.begin() + 1, format.end(), [](char d) { return d >= '0' && d <= '9'; });
     if (!letter || !digitsOnly) {
-        spec.letter = kCustom;
-        return spec;
+        specifier.letter = kCustom;
+        return specifier;
     }
-    spec.letter = c;
+    specifier.letter = c;
     if (format.size() > 1) {
         long long p = 0;
         for (char d : format.substr(1)) p = p * 10 + (d - '0');
         if (p > kMaxPrecision) BadFormat(format, "precision is larger than 999");
-        spec.precision = static_cast<int>(p);
+        specifier.precision = static_cast<int>(p);
     }
-    return spec;
+    return specifier;
 }
 
 void StripTrailingZeros(Decimal& d) {
@@ -283,22 +283,22 @@ void AppendNonFinite(std::string& out, double value) {
 
 // Formats d (already exact) with a letter that applies to every number kind.
 // defaultPrecision is the "G" default; integers pass 0 for "all digits".
-void AppendCommon(std::string& out, Decimal& d, const Spec& spec, std::string_view format, int defaultPrecision) {
-    int p = spec.precision;
-    switch (spec.letter) {
+void AppendCommon(std::string& out, Decimal& d, const Specifier& specifier, std::string_view format, int defaultPrecision) {
+    int p = specifier.precision;
+    switch (specifier.letter) {
     case 'F': case 'f':
     case 'N': case 'n': {
         int decimals = p < 0 ? 2 : p;
         RoundTo(d, d.point + decimals);
         AppendSign(out, d);
-        AppendFixed(out, d, decimals, spec.letter == 'N' || spec.letter == 'n');
+        AppendFixed(out, d, decimals, specifier.letter == 'N' || specifier.letter == 'n');
         return;
     }
     case 'E': case 'e': {
         int decimals = p < 0 ? 6 : p;
         RoundTo(d, decimals + 1);
         AppendSign(out, d);
-        AppendScientific(out, d, decimals, spec.letter, 3);
+        AppendScientific(out, d, decimals, specifier.letter, 3);
         return;
     }
     case 'P': case 'p': {
@@ -312,7 +312,7 @@ void AppendCommon(std::string& out, Decimal& d, const Spec& spec, std::string_vi
     }
     case 'G': case 'g': {
         int precision = p > 0 ? p : (defaultPrecision > 0 ? defaultPrecision : std::max(d.point, 1) + 1);
-        AppendGeneral(out, d, precision, spec.letter == 'g');
+        AppendGeneral(out, d, precision, specifier.letter == 'g');
         return;
     }
     case kCustom:
@@ -334,27 +334,27 @@ void AppendHex(std::string& out, std::uint64_t bitsValue, int bits, int precisio
 
 void AppendInteger(std::string& out, std::uint64_t magnitude, bool negative, std::uint64_t bitsValue, int bits,
                    std::string_view format) {
-    Spec spec = ParseSpec(format);
-    switch (spec.letter) {
+    Specifier specifier = ParseSpecifier(format);
+    switch (specifier.letter) {
     case 0:
     case 'D': case 'd':
     case 'R': case 'r': { // round-trip of an integer is its decimal text
         char buf[24];
         auto r = std::to_chars(buf, buf + sizeof buf, magnitude);
         if (negative) out += '-';
-        for (int n = static_cast<int>(r.ptr - buf); n < spec.precision; ++n) out += '0';
+        for (int n = static_cast<int>(r.ptr - buf); n < specifier.precision; ++n) out += '0';
         out.append(buf, r.ptr);
         return;
     }
     case 'X': case 'x':
-        AppendHex(out, bitsValue, bits, spec.precision, spec.letter == 'x');
+        AppendHex(out, bitsValue, bits, specifier.precision, specifier.letter == 'x');
         return;
     default: {
         Decimal d;
         FromMagnitude(d, magnitude, negative);
         std::size_t mark = out.size();
         try {
-            AppendCommon(out, d, spec, format, 0);
+            AppendCommon(out, d, specifier, format, 0);
         } catch (...) {
             out.resize(mark);
             throw;
@@ -365,24 +365,24 @@ void AppendInteger(std::string& out, std::uint64_t magnitude, bool negative, std
 
 template <class F>
 void AppendFloating(std::string& out, F value, std::string_view format, int defaultPrecision) {
-    Spec spec = ParseSpec(format);
-    if (spec.letter == 'D' || spec.letter == 'd' || spec.letter == 'X' || spec.letter == 'x')
+    Specifier specifier = ParseSpecifier(format);
+    if (specifier.letter == 'D' || specifier.letter == 'd' || specifier.letter == 'X' || specifier.letter == 'x')
         BadFormat(format, "the format letter is for integers only");
     if (!std::isfinite(value)) {
         AppendNonFinite(out, value);
         return;
     }
     Decimal d;
-    if (spec.letter == 'R' || spec.letter == 'r') {
+    if (specifier.letter == 'R' || specifier.letter == 'r') {
         FromShortest(d, value);
-        AppendGeneral(out, d, std::max(d.count, defaultPrecision), spec.letter == 'r');
+        AppendGeneral(out, d, std::max(d.count, defaultPrecision), specifier.letter == 'r');
         return;
     }
-    if (spec.letter == 0) spec.letter = 'G';
+    if (specifier.letter == 0) specifier.letter = 'G';
     FromDoubleExact(d, static_cast<double>(value));
     std::size_t mark = out.size();
     try {
-        AppendCommon(out, d, spec, format, defaultPrecision);
+        AppendCommon(out, d, specifier, format, defaultPrecision);
     } catch (...) {
         out.resize(mark);
         throw;
