@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/support/Errors.h"
 
@@ -17,7 +18,7 @@ namespace Kalvora {
 
 template <class F> class ListenerList;
 
-template <class F> class ListenerNode {
+template <class F> class ListenerNode : public std::enable_shared_from_this<ListenerNode<F>> {
 public:
     F callback;
 
@@ -27,18 +28,21 @@ public:
     const ListenerList<F>* owner() const { return owner_; }
 
     // Keeps the node and its callback while a walk holds it (from being read as a successor
-    // until its call has returned), even when it leaves the list meanwhile.
+    // until its call has returned), even when it leaves the list meanwhile. A hold is a plain
+    // count, not a shared reference: a node that leaves its list while held is parked by the
+    // list until the last hold lets go, so walks cost no atomic operations.
     class Hold {
     public:
         Hold() = default;
-        explicit Hold(std::shared_ptr<ListenerNode> node) : node_(std::move(node)) {
+        explicit Hold(ListenerNode* node) : node_(node) {
             if (node_) ++node_->holds_;
         }
-        Hold(Hold&& other) noexcept : node_(std::move(other.node_)) {}
+        explicit Hold(const std::shared_ptr<ListenerNode>& node) : Hold(node.get()) {}
+        Hold(Hold&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
         Hold& operator=(Hold&& other) noexcept {
             if (this != &other) {
                 Release();
-                node_ = std::move(other.node_);
+                node_ = std::exchange(other.node_, nullptr);
             }
             return *this;
         }
@@ -46,20 +50,25 @@ public:
         Hold& operator=(const Hold&) = delete;
         ~Hold() { Release(); }
 
-        ListenerNode* operator->() const { return node_.get(); }
+        ListenerNode* operator->() const { return node_; }
         ListenerNode& operator*() const { return *node_; }
-        explicit operator bool() const { return bool(node_); }
-        const std::shared_ptr<ListenerNode>& ptr() const { return node_; }
+        explicit operator bool() const { return node_ != nullptr; }
+        std::shared_ptr<ListenerNode> ptr() const { return node_ ? node_->shared_from_this() : nullptr; }
         // The hold on the node after this one.
-        Hold HoldNext() const { return Hold(node_->next_); }
+        Hold HoldNext() const { return Hold(node_->next_.get()); }
 
     private:
         void Release() {
-            if (!node_) return;
-            if (--node_->holds_ == 0 && !node_->owner_) node_->callback = F();
-            node_.reset();
+            ListenerNode* node = std::exchange(node_, nullptr);
+            if (!node || --node->holds_ != 0 || node->owner_) return;
+            node->callback = F();
+            if (node->home_) {
+                node->home_->Unpark(node); // may free the node
+            } else {
+                auto last = std::move(node->self_); // its list is gone: the node ends here
+            }
         }
-        std::shared_ptr<ListenerNode> node_;
+        ListenerNode* node_ = nullptr;
     };
 
 private:
@@ -67,6 +76,8 @@ private:
     std::shared_ptr<ListenerNode> next_;
     ListenerNode* prev_ = nullptr;
     const ListenerList<F>* owner_ = nullptr;
+    ListenerList<F>* home_ = nullptr; // the list it was added to, for parking
+    std::shared_ptr<ListenerNode> self_; // keeps a held node whose list was destroyed
     int holds_ = 0;
 };
 
@@ -78,7 +89,14 @@ public:
     ListenerList() = default;
     ListenerList(const ListenerList&) = delete;
     ListenerList& operator=(const ListenerList&) = delete;
-    ~ListenerList() { Clear(); }
+    ~ListenerList() {
+        Clear();
+        // Walks may still hold parked nodes (a callback destroyed the list): they own them now.
+        for (auto& node : parked_) {
+            node->home_ = nullptr;
+            node->self_ = node;
+        }
+    }
 
     const NodePtr& First() const { return head_; }
     std::size_t Count() const { return count_; }
@@ -88,6 +106,7 @@ public:
         auto node = std::make_shared<Node>();
         node->callback = std::move(callback);
         node->owner_ = this;
+        node->home_ = this;
         node->prev_ = tail_;
         if (tail_)
             tail_->next_ = node;
@@ -104,7 +123,7 @@ public:
         if (node->owner_ != this)
             throw engine::InvalidOperationException("The LinkedList node does not belong to current LinkedList.");
         NodePtr keep = node; // the list's own reference goes away below
-        Unlink(*keep);
+        Unlink(keep);
     }
 
     // Unlinks every node; handles given out earlier become stale. Iterative, so a long list
@@ -118,13 +137,14 @@ public:
             NodePtr next = std::move(node->next_);
             node->next_.reset();
             node->prev_ = nullptr;
-            Detach(*node);
+            Detach(node);
             node = std::move(next);
         }
     }
 
 private:
-    void Unlink(Node& node) {
+    void Unlink(const NodePtr& keep) {
+        Node& node = *keep;
         NodePtr next = std::move(node.next_);
         node.next_.reset();
         if (next) next->prev_ = node.prev_;
@@ -136,17 +156,34 @@ private:
         if (tail_ == &node) tail_ = node.prev_;
         node.prev_ = nullptr;
         --count_;
-        Detach(node);
+        Detach(keep);
     }
 
-    static void Detach(Node& node) {
-        node.owner_ = nullptr;
-        if (node.holds_ == 0) node.callback = F();
+    // A node leaving the list: its callback goes now, or once the walks holding it let go; a
+    // held node is parked here so that it outlives its last hold.
+    void Detach(const NodePtr& node) {
+        node->owner_ = nullptr;
+        if (node->holds_ == 0)
+            node->callback = F();
+        else
+            parked_.push_back(node);
+    }
+
+    template <class> friend class ListenerNode;
+    void Unpark(Node* node) {
+        for (std::size_t i = 0; i < parked_.size(); ++i)
+            if (parked_[i].get() == node) {
+                NodePtr last = std::move(parked_[i]);
+                parked_[i] = std::move(parked_.back());
+                parked_.pop_back();
+                return; // `last` may free the node here
+            }
     }
 
     NodePtr head_;
     Node* tail_ = nullptr;
     std::size_t count_ = 0;
+    std::vector<NodePtr> parked_;
 };
 
 } // namespace Kalvora
