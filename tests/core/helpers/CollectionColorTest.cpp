@@ -10,7 +10,7 @@
 
 #include "core/CollectionExtensions.h"
 #include "core/ColorExtensions.h"
-#include "core/InspectorAttributes.h"
+#include "core/AttributeTags.h"
 #include "engine/math/Random.h"
 
 using Kalvora::ArrayExtensions;
