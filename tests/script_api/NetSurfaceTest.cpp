@@ -6,6 +6,7 @@
 #include "lua/LuaTestSupport.h"
 #include "script_api/LuaBinder.h"
 #include "script_api/NetWraps.h"
+#include "support/LoopbackServer.h"
 #include "support/FrameworkFixture.h"
 
 #include <gtest/gtest.h>
@@ -36,61 +37,7 @@ std::string Frame(const std::string& body) {
     return out + body;
 }
 
-// One connection on 127.0.0.1 with bounded waits.
-class LoopbackServer {
-public:
-    LoopbackServer() {
-        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || ::listen(listen_, 4) != 0)
-            throw std::runtime_error("loopback server: bind/listen failed");
-        socklen_t len = sizeof(a);
-        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-    }
-    ~LoopbackServer() {
-        if (peer_ >= 0) ::close(peer_);
-        ::close(listen_);
-    }
-    int port() const { return port_; }
-    bool Accept(int ms = 5000) {
-        pollfd p{listen_, POLLIN, 0};
-        if (::poll(&p, 1, ms) != 1) return false;
-        peer_ = ::accept(listen_, nullptr, nullptr);
-        return peer_ >= 0;
-    }
-    void Write(const std::string& bytes) {
-        std::size_t at = 0;
-        while (at < bytes.size()) {
-            const ssize_t n = ::send(peer_, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
-            if (n <= 0) throw std::runtime_error("loopback server: send failed");
-            at += std::size_t(n);
-        }
-    }
-    bool ReadExact(std::string& out, std::size_t total, int ms = 5000) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-        char chunk[4096];
-        while (out.size() < total && Clock::now() < deadline) {
-            pollfd p{peer_, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
-            const ssize_t n = ::recv(peer_, chunk, std::min(sizeof(chunk), total - out.size()), 0);
-            if (n <= 0) return false;
-            out.append(chunk, std::size_t(n));
-        }
-        return out.size() == total;
-    }
-    void ClosePeer() {
-        ::close(peer_);
-        peer_ = -1;
-    }
-
-private:
-    int listen_ = -1;
-    int peer_ = -1;
-    int port_ = 0;
-};
+using kalvora::test::LoopbackServer;
 
 class NetSurface : public kalvora::test::FrameworkFixture {
 protected:
