@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 struct Env {
     fs::path root;
     Env() {
-        root = fs::temp_directory_path() / (std::string("kalvora-assets1-bench-") + std::to_string(::getpid()));
+        root =
+            fs::temp_directory_path() / (std::string("kalvora-assets1-bench-") + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "package");
         fs::create_directories(root / "data");
@@ -78,7 +79,8 @@ void BM_RawFetchLoop(benchmark::State& state) {
         for (int i = 0; i < kBundles; ++i) {
             auto request = engine::WebRequest::Get(c.server.Url(std::string("/cdn/b") + std::to_string(i)));
             auto op = request->SendWebRequest();
-            while (!op.isDone()) std::this_thread::yield();
+            while (!op.isDone())
+                std::this_thread::yield();
             bytes += request->data().size();
         }
     }
@@ -99,11 +101,13 @@ void BM_UpdaterDownloads(benchmark::State& state) {
         updater.SetBaseUrl(c.server.Url("/cdn"));
         state.ResumeTiming();
         std::vector<std::shared_ptr<Kalvora::WaitUpdateAssetBundle>> waits;
-        for (int i = 0; i < kBundles; ++i) waits.push_back(updater.UpdateBundle(std::string("b") + std::to_string(i), c.hashes[i], false));
+        for (int i = 0; i < kBundles; ++i)
+            waits.push_back(updater.UpdateBundle(std::string("b") + std::to_string(i), c.hashes[i], false));
         for (;;) {
             updater.Update();
             bool done = true;
-            for (auto& w : waits) done = done && !w->keepWaiting();
+            for (auto& w : waits)
+                done = done && !w->keepWaiting();
             if (done) break;
             std::this_thread::yield();
         }
@@ -131,7 +135,8 @@ void BM_UpdateWith500Tasks(benchmark::State& state) {
         engine::Hash128 h(uint32_t(i + 1), 1, 2, 3);
         updater.UpdateBundle("x", h, false);
     }
-    for (auto _ : state) updater.Update();
+    for (auto _ : state)
+        updater.Update();
     state.counters["tasks"] = double(updater.NormalTasks().size());
     server.Stop();
     engine::WebRequest::Shutdown();
@@ -141,10 +146,12 @@ BENCHMARK(BM_UpdateWith500Tasks)->Unit(benchmark::kMicrosecond);
 // Baseline: a bare loop over 500 task-sized records reading one flag each.
 void BM_BareLoop500(benchmark::State& state) {
     std::vector<std::unique_ptr<int>> flags;
-    for (int i = 0; i < 500; ++i) flags.push_back(std::make_unique<int>(i));
+    for (int i = 0; i < 500; ++i)
+        flags.push_back(std::make_unique<int>(i));
     for (auto _ : state) {
         int sum = 0;
-        for (auto& f : flags) sum += *f & 1;
+        for (auto& f : flags)
+            sum += *f & 1;
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -158,7 +165,8 @@ struct Packed {
         std::string list;
         for (int i = 0; i < 20000; ++i) {
             engine::Hash128 h(uint32_t(i + 7), 11, 13, 17);
-            names.push_back(std::string("group") + std::to_string(i % 100) + std::string("/bundle") + std::to_string(i));
+            names.push_back(std::string("group") + std::to_string(i % 100) + std::string("/bundle") +
+                            std::to_string(i));
             hashes.push_back(h);
             list += std::string("AssetBundle/") + names.back() + std::string("-") + h.ToString() + "\n";
         }
@@ -194,10 +202,12 @@ BENCHMARK(BM_ResolveIgnoringHashFallback);
 // Baseline: one hash-set look-up of a packed path, what IsPacked costs at least.
 void BM_SetLookupBaseline(benchmark::State& state) {
     static Packed packed;
-    std::unordered_set<std::string> set(packed.cache->PackedFiles().begin(), packed.cache->PackedFiles().end());
+    std::unordered_set<std::string> set(packed.cache->PackedFiles().begin(),
+                                        packed.cache->PackedFiles().end());
     size_t i = 0;
     for (auto _ : state) {
-        std::string key = std::string("AssetBundle/") + packed.names[i] + std::string("-") + packed.hashes[i].ToString();
+        std::string key =
+            std::string("AssetBundle/") + packed.names[i] + std::string("-") + packed.hashes[i].ToString();
         benchmark::DoNotOptimize(set.count(key));
         i = (i + 7919) % packed.names.size();
     }

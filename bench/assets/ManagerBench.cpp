@@ -70,7 +70,8 @@ struct ManagerEnv {
         engine::Files::WriteAllText((root / "package/file_list.txt").string(), list);
         AssetManager::ResetForTest();
         auto wait = AssetManager::LoadLocalManifest("AssetBundle");
-        while (wait && wait->keepWaiting()) Frame();
+        while (wait && wait->keepWaiting())
+            Frame();
         if (remote) {
             server.Start();
             AssetManager::SetDownloadingURL(server.BaseUrl());
@@ -115,13 +116,15 @@ BENCHMARK(BM_Baseline_TableLookupIncrement);
 
 void BM_IdleFrameStep(benchmark::State& state) {
     ManagerEnv env(1);
-    for (auto _ : state) AssetManager::UpdateLoading();
+    for (auto _ : state)
+        AssetManager::UpdateLoading();
 }
 BENCHMARK(BM_IdleFrameStep);
 
 void BM_Baseline_EmptyCall(benchmark::State& state) {
     void (*volatile fn)() = [] {};
-    for (auto _ : state) fn();
+    for (auto _ : state)
+        fn();
 }
 BENCHMARK(BM_Baseline_EmptyCall);
 
@@ -131,7 +134,8 @@ void BM_OpenThousandBundlesThrottled(benchmark::State& state) {
     AssetBundleManager& m = AssetManager::BundleManager();
     int64_t opened = 0, frames = 0;
     for (auto _ : state) {
-        for (const auto& name : env.names) m.AcquireBundle(name, false);
+        for (const auto& name : env.names)
+            m.AcquireBundle(name, false);
         auto done = [&] {
             for (const auto& name : env.names)
                 if (!m.GetLoadedBundle(name)) return false;
@@ -143,7 +147,8 @@ void BM_OpenThousandBundlesThrottled(benchmark::State& state) {
         }
         opened += int64_t(env.names.size());
         state.PauseTiming();
-        for (const auto& name : env.names) m.ReleaseBundle(name);
+        for (const auto& name : env.names)
+            m.ReleaseBundle(name);
         m.UnloadAllUnusedAssetBundle();
         state.ResumeTiming();
     }
@@ -155,15 +160,19 @@ BENCHMARK(BM_OpenThousandBundlesThrottled)->Unit(benchmark::kMillisecond)->Itera
 // Assets loaded end to end (request, frame step, result) from open bundles.
 void BM_LoadObjectFromOpenBundles(benchmark::State& state) {
     ManagerEnv env(100);
-    for (const auto& name : env.names) AssetManager::BundleManager().AcquireLocalBundle(name);
+    for (const auto& name : env.names)
+        AssetManager::BundleManager().AcquireLocalBundle(name);
     int64_t loaded = 0;
     for (auto _ : state) {
         std::vector<std::shared_ptr<WaitLoadObject>> waits;
         for (size_t i = 0; i < env.names.size(); ++i)
-            waits.push_back(AssetManager::LoadObjectSync(env.names[i], "m" + std::to_string(i) + ".txt", nullptr));
+            waits.push_back(
+                AssetManager::LoadObjectSync(env.names[i], "m" + std::to_string(i) + ".txt", nullptr));
         AssetManager::UpdateLoading();
-        for (auto& w : waits) loaded += w->GetObject() ? 1 : 0;
-        for (const auto& name : env.names) AssetManager::BundleManager().ReleaseBundle(name);
+        for (auto& w : waits)
+            loaded += w->GetObject() ? 1 : 0;
+        for (const auto& name : env.names)
+            AssetManager::BundleManager().ReleaseBundle(name);
     }
     state.counters["assets/s"] = benchmark::Counter(double(loaded), benchmark::Counter::kIsRate);
 }
@@ -172,10 +181,12 @@ BENCHMARK(BM_LoadObjectFromOpenBundles)->Unit(benchmark::kMicrosecond);
 void BM_Baseline_RawBundleLoad(benchmark::State& state) {
     ManagerEnv env(100);
     std::vector<BundlePtr> bundles;
-    for (const auto& name : env.names) bundles.push_back(AssetManager::LoadBundleLocal(name));
+    for (const auto& name : env.names)
+        bundles.push_back(AssetManager::LoadBundleLocal(name));
     int64_t loaded = 0;
     for (auto _ : state)
-        for (size_t i = 0; i < bundles.size(); ++i) loaded += bundles[i]->LoadAsset("m" + std::to_string(i) + ".txt") ? 1 : 0;
+        for (size_t i = 0; i < bundles.size(); ++i)
+            loaded += bundles[i]->LoadAsset("m" + std::to_string(i) + ".txt") ? 1 : 0;
     state.counters["assets/s"] = benchmark::Counter(double(loaded), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Baseline_RawBundleLoad)->Unit(benchmark::kMicrosecond);
@@ -191,7 +202,8 @@ void FramesToCallback(benchmark::State& state, bool remote, bool cached) {
         if (remote && !cached) AssetManager::ClearCache();
         state.ResumeTiming();
         bool called = false;
-        AssetManager::LoadObject("m0", "m0.txt", nullptr, [&](const std::shared_ptr<engine::Object>&) { called = true; });
+        AssetManager::LoadObject("m0", "m0.txt", nullptr,
+                                 [&](const std::shared_ptr<engine::Object>&) { called = true; });
         while (!called) {
             ManagerEnv::Frame();
             ++frames;
@@ -200,9 +212,15 @@ void FramesToCallback(benchmark::State& state, bool remote, bool cached) {
     }
     state.counters["frames"] = double(frames) / double(state.iterations());
 }
-void BM_FramesToCallback_Packed(benchmark::State& s) { FramesToCallback(s, false, false); }
-void BM_FramesToCallback_Cached(benchmark::State& s) { FramesToCallback(s, true, true); }
-void BM_FramesToCallback_Downloaded(benchmark::State& s) { FramesToCallback(s, true, false); }
+void BM_FramesToCallback_Packed(benchmark::State& s) {
+    FramesToCallback(s, false, false);
+}
+void BM_FramesToCallback_Cached(benchmark::State& s) {
+    FramesToCallback(s, true, true);
+}
+void BM_FramesToCallback_Downloaded(benchmark::State& s) {
+    FramesToCallback(s, true, false);
+}
 BENCHMARK(BM_FramesToCallback_Packed)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(BM_FramesToCallback_Cached)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(BM_FramesToCallback_Downloaded)->Unit(benchmark::kMicrosecond)->Iterations(5);

@@ -49,21 +49,47 @@ void* CountedAllocate(std::size_t n, std::size_t align) {
     return p;
 }
 
-long long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+long long Allocations() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
 } // namespace
 
-void* operator new(std::size_t n) { return CountedAllocate(n, 0); }
-void* operator new[](std::size_t n) { return CountedAllocate(n, 0); }
-void* operator new(std::size_t n, std::align_val_t a) { return CountedAllocate(n, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t n, std::align_val_t a) { return CountedAllocate(n, static_cast<std::size_t>(a)); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* operator new(std::size_t n) {
+    return CountedAllocate(n, 0);
+}
+void* operator new[](std::size_t n) {
+    return CountedAllocate(n, 0);
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+    return CountedAllocate(n, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+    return CountedAllocate(n, static_cast<std::size_t>(a));
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -75,11 +101,13 @@ constexpr float kDt = 1.0f / 32.0f;
 
 // A template document: a root with `children` children of `grandchildren` children each.
 std::string TemplateText(const std::string& name, int children, int grandchildren) {
-    std::string text = R"({"kalvora": "template", "version": 1, "root": {"name": ")" + name +
-                       R"(", "components": [{"type": "Transform", "fields": {"localPosition": [1, 2, 3]}}], "children": [)";
+    std::string text =
+        R"({"kalvora": "template", "version": 1, "root": {"name": ")" + name +
+        R"(", "components": [{"type": "Transform", "fields": {"localPosition": [1, 2, 3]}}], "children": [)";
     for (int c = 0; c < children; ++c) {
-        text += std::string(c ? "," : "") + R"({"name": "c)" + std::to_string(c) +
-                R"(", "components": [{"type": "Transform", "fields": {"localPosition": [0, 1, 0], "localScale": [2, 2, 2]}}], "children": [)";
+        text +=
+            std::string(c ? "," : "") + R"({"name": "c)" + std::to_string(c) +
+            R"(", "components": [{"type": "Transform", "fields": {"localPosition": [0, 1, 0], "localScale": [2, 2, 2]}}], "children": [)";
         for (int g = 0; g < grandchildren; ++g)
             text += std::string(g ? "," : "") + R"({"name": "g)" + std::to_string(g) +
                     R"(", "components": [{"type": "Transform", "fields": {"localPosition": [1, 0, 0]}}]})";
@@ -125,7 +153,8 @@ struct PoolsEnv {
 
         const auto content = root / "content";
         engine::Files::WriteAllText((content / "prefabs/small.prefab").string(), TemplateText("Small", 4, 0));
-        engine::Files::WriteAllText((content / "prefabs/heavy.prefab").string(), TemplateText("Heavy", 10, 19));
+        engine::Files::WriteAllText((content / "prefabs/heavy.prefab").string(),
+                                    TemplateText("Heavy", 10, 19));
         engine::Files::WriteAllText((content / "description.json").string(),
                                     R"({"bundles": [{"name": "benchprefabs", "files": ["prefabs/*"]}]})");
         engine::ContentBuildOptions o;
@@ -165,7 +194,8 @@ struct PoolsEnv {
 
     static void Frame() { engine::World::Current().Step(kDt); }
     static void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
+        for (int i = 0; i < n; ++i)
+            Frame();
     }
 
     template <class Done> static bool FramesUntil(Done done) {
@@ -178,10 +208,11 @@ struct PoolsEnv {
     std::shared_ptr<engine::GameObject> Load(const char* name) {
         std::shared_ptr<engine::GameObject> got;
         bool arrived = false;
-        PrefabPool::Instance().Load(AssetID("benchprefabs", name), [&](const std::shared_ptr<engine::GameObject>& go) {
-            got = go;
-            arrived = true;
-        });
+        PrefabPool::Instance().Load(AssetID("benchprefabs", name),
+                                    [&](const std::shared_ptr<engine::GameObject>& go) {
+                                        got = go;
+                                        arrived = true;
+                                    });
         FramesUntil([&] { return arrived; });
         return got;
     }
@@ -189,11 +220,11 @@ struct PoolsEnv {
     std::string error;
 };
 
-#define POOLS_ENV_OR_SKIP(env, state)                                                                                  \
-    PoolsEnv env;                                                                                                      \
-    if (!env.ok) {                                                                                                     \
-        state.SkipWithError(env.error.c_str());                                                                        \
-        return;                                                                                                        \
+#define POOLS_ENV_OR_SKIP(env, state)                                                                        \
+    PoolsEnv env;                                                                                            \
+    if (!env.ok) {                                                                                           \
+        state.SkipWithError(env.error.c_str());                                                              \
+        return;                                                                                              \
     }
 
 // Frames are stepped every kOpsPerFrame operations in both spawn loops, so destroyed copies
@@ -253,8 +284,10 @@ struct IdlePool {
             std::string name = std::to_string(c);
             name.insert(name.begin(), 'T');
             auto tpl = engine::GameObject::CreateDetached(name);
-            for (int i = 0; i < kIdlePerCache; ++i) live.push_back(pool.Spawn(tpl.get(), nullptr));
-            for (auto* go : live) pool.Free(go);
+            for (int i = 0; i < kIdlePerCache; ++i)
+                live.push_back(pool.Spawn(tpl.get(), nullptr));
+            for (auto* go : live)
+                pool.Free(go);
             live.clear();
             templates.push_back(std::move(tpl));
         }
@@ -271,7 +304,8 @@ void MeasureFrames(benchmark::State& state, bool fill) {
     }
     PoolsEnv::Frames(16);
     const long long before = Allocations();
-    for (auto _ : state) PoolsEnv::Frame();
+    for (auto _ : state)
+        PoolsEnv::Frame();
     const long long allocs = Allocations() - before;
     state.counters["allocs/frame"] = double(allocs) / double(std::max<int64_t>(1, state.iterations()));
     state.counters["caches"] = double(pool.PrefabCacheCount());
@@ -281,10 +315,14 @@ void MeasureFrames(benchmark::State& state, bool fill) {
     state.counters["idle"] = double(kept);
 }
 
-void BM_IdlePoolFrame_1000x16(benchmark::State& state) { MeasureFrames(state, true); }
+void BM_IdlePoolFrame_1000x16(benchmark::State& state) {
+    MeasureFrames(state, true);
+}
 BENCHMARK(BM_IdlePoolFrame_1000x16)->Unit(benchmark::kMicrosecond);
 
-void BM_Baseline_EmptyFrame(benchmark::State& state) { MeasureFrames(state, false); }
+void BM_Baseline_EmptyFrame(benchmark::State& state) {
+    MeasureFrames(state, false);
+}
 BENCHMARK(BM_Baseline_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 // The sweep alone, called directly.
@@ -293,18 +331,22 @@ void BM_Sweep_1000x16(benchmark::State& state) {
     IdlePool idle(true);
     auto& pool = GameObjectPool::Instance();
     const long long before = Allocations();
-    for (auto _ : state) pool.Sweep();
+    for (auto _ : state)
+        pool.Sweep();
     state.counters["allocs/sweep"] =
         double(Allocations() - before) / double(std::max<int64_t>(1, state.iterations()));
-    state.counters["s/instance"] = benchmark::Counter(
-        double(state.iterations()) * kCaches * kIdlePerCache, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s/instance"] =
+        benchmark::Counter(double(state.iterations()) * kCaches * kIdlePerCache,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Sweep_1000x16)->Unit(benchmark::kMicrosecond);
 
 // 50 copies of the heavy template; the iteration's time is its worst frame.
 constexpr int kHeavySpawns = 50;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 void DestroyAll(std::vector<engine::GameObject*>& made) {
     for (auto* go : made)
@@ -357,7 +399,8 @@ void BM_Baseline_HeavySpawnWorstFrame_NoQueue(benchmark::State& state) {
     PoolsEnv::Frame();
     for (auto _ : state) {
         const auto start = Clock::now();
-        for (int i = 0; i < kHeavySpawns; ++i) made.push_back(PrefabPool::Instance().Instantiate(env.heavy.get()));
+        for (int i = 0; i < kHeavySpawns; ++i)
+            made.push_back(PrefabPool::Instance().Instantiate(env.heavy.get()));
         PoolsEnv::Frame();
         state.SetIterationTime(Seconds(Clock::now() - start));
         DestroyAll(made);

@@ -25,11 +25,21 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -37,14 +47,14 @@ using Kalvora::StringBuilderExtensions;
 
 // Allocations per iteration over the timed loop.
 class AllocationCounter {
-public:
+  public:
     explicit AllocationCounter(benchmark::State& state) : state_(state), start_(gAllocations.load()) {}
     ~AllocationCounter() {
         const double n = static_cast<double>(gAllocations.load() - start_);
         state_.counters["allocs"] = benchmark::Counter(n / static_cast<double>(state_.iterations()));
     }
 
-private:
+  private:
     benchmark::State& state_;
     long long start_;
 };

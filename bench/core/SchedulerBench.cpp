@@ -35,7 +35,9 @@ namespace {
 
 std::atomic<long long> gMallocs{0};
 #ifdef KALVORA_COUNT_ALLOCS
-void OnMalloc(const volatile void*, size_t) { gMallocs.fetch_add(1, std::memory_order_relaxed); }
+void OnMalloc(const volatile void*, size_t) {
+    gMallocs.fetch_add(1, std::memory_order_relaxed);
+}
 void OnFree(const volatile void*) {}
 [[maybe_unused]] const bool gHooked = [] {
     __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
@@ -44,7 +46,7 @@ void OnFree(const volatile void*) {}
 #endif
 
 class WorldScope {
-public:
+  public:
     WorldScope() {
         engine::Console::Reset();
         engine::Application::SetPlaying(true);
@@ -61,7 +63,8 @@ void BM_SchedulerPass(benchmark::State& state) {
     WorldScope world;
     const int n = int(state.range(0));
     long long counter = 0;
-    for (int i = 0; i < n; ++i) Kalvora::Scheduler::AddFrameListener([&counter] { ++counter; });
+    for (int i = 0; i < n; ++i)
+        Kalvora::Scheduler::AddFrameListener([&counter] { ++counter; });
     world.Pass(); // warm-up: lists reach their working capacity
     long long allocs = 0;
     for (auto _ : state) {
@@ -83,9 +86,11 @@ void BM_BareLoopOverCallbacks(benchmark::State& state) {
     const int n = int(state.range(0));
     long long counter = 0;
     std::vector<std::function<void()>> callbacks;
-    for (int i = 0; i < n; ++i) callbacks.emplace_back([&counter] { ++counter; });
+    for (int i = 0; i < n; ++i)
+        callbacks.emplace_back([&counter] { ++counter; });
     for (auto _ : state)
-        for (auto& c : callbacks) c();
+        for (auto& c : callbacks)
+            c();
     benchmark::DoNotOptimize(counter);
     state.SetItemsProcessed(state.iterations() * n);
 }
@@ -95,9 +100,11 @@ BENCHMARK(BM_BareLoopOverCallbacks)->Arg(1)->Arg(1000)->Arg(100000);
 void BM_SchedulerPassWithTasks(benchmark::State& state) {
     WorldScope world;
     long long counter = 0;
-    for (int i = 0; i < 100; ++i) Kalvora::Scheduler::AddFrameListener([&counter] { ++counter; });
+    for (int i = 0; i < 100; ++i)
+        Kalvora::Scheduler::AddFrameListener([&counter] { ++counter; });
     auto queue = [&counter] {
-        for (int i = 0; i < 16; ++i) Kalvora::Scheduler::Delay([&counter] { ++counter; });
+        for (int i = 0; i < 16; ++i)
+            Kalvora::Scheduler::Delay([&counter] { ++counter; });
     };
     queue();
     world.Pass();
@@ -121,9 +128,11 @@ void BM_PostTaskFourProducers(benchmark::State& state) {
         std::vector<std::thread> producers;
         for (int t = 0; t < kProducers; ++t)
             producers.emplace_back([&counter] {
-                for (int i = 0; i < kPostsPerProducer; ++i) Kalvora::Scheduler::PostTask([&counter] { ++counter; });
+                for (int i = 0; i < kPostsPerProducer; ++i)
+                    Kalvora::Scheduler::PostTask([&counter] { ++counter; });
             });
-        for (auto& p : producers) p.join();
+        for (auto& p : producers)
+            p.join();
         world.Pass();
     }
     benchmark::DoNotOptimize(counter);
@@ -144,10 +153,13 @@ void BM_RawLockedVectorFourProducers(benchmark::State& state) {
                     queue.emplace_back([&counter] { ++counter; });
                 }
             });
-        for (auto& p : producers) p.join();
-        for (auto& f : queue) running.push_back(std::move(f));
+        for (auto& p : producers)
+            p.join();
+        for (auto& f : queue)
+            running.push_back(std::move(f));
         queue.clear();
-        for (auto& f : running) f();
+        for (auto& f : running)
+            f();
         running.clear();
     }
     benchmark::DoNotOptimize(counter);
@@ -160,9 +172,11 @@ void BM_SignalInvoke(benchmark::State& state) {
     long long counter = 0;
     Kalvora::Signal signal;
     std::vector<Kalvora::SignalHandle> handles;
-    for (int i = 0; i < n; ++i) handles.push_back(signal.Add([&counter](const Kalvora::SignalArgs&) { ++counter; }));
+    for (int i = 0; i < n; ++i)
+        handles.push_back(signal.Add([&counter](const Kalvora::SignalArgs&) { ++counter; }));
     const Kalvora::SignalArgs args;
-    for (auto _ : state) signal.Invoke(args);
+    for (auto _ : state)
+        signal.Invoke(args);
     benchmark::DoNotOptimize(counter);
     state.SetItemsProcessed(state.iterations() * n);
 }
@@ -172,10 +186,12 @@ void BM_BareLoopOverSignalDelegates(benchmark::State& state) {
     const int n = int(state.range(0));
     long long counter = 0;
     std::vector<Kalvora::SignalDelegate> delegates;
-    for (int i = 0; i < n; ++i) delegates.emplace_back([&counter](const Kalvora::SignalArgs&) { ++counter; });
+    for (int i = 0; i < n; ++i)
+        delegates.emplace_back([&counter](const Kalvora::SignalArgs&) { ++counter; });
     const Kalvora::SignalArgs args;
     for (auto _ : state)
-        for (auto& d : delegates) d(args);
+        for (auto& d : delegates)
+            d(args);
     benchmark::DoNotOptimize(counter);
     state.SetItemsProcessed(state.iterations() * n);
 }

@@ -62,11 +62,13 @@ struct Package {
         std::string desc = R"({"scripts": [{"folder": "main", "bundle": "luajit/main"}, {"folder": ")" +
                            StartScripts() + R"(", "bundle": "luajit/kalvora"})";
         for (int b = 0; b < bundles; ++b)
-            desc += R"(, {"folder": "s)" + std::to_string(b) + R"(", "bundle": "luajit/s)" + std::to_string(b) + "\"}";
+            desc += R"(, {"folder": "s)" + std::to_string(b) + R"(", "bundle": "luajit/s)" +
+                    std::to_string(b) + "\"}";
         desc += "]}";
         for (int i = 0; i < scripts; ++i) {
             std::string text = "local t = {}\n";
-            while (text.size() < size) text += "t[#t + 1] = " + std::to_string(text.size()) + " -- padding line\n";
+            while (text.size() < size)
+                text += "t[#t + 1] = " + std::to_string(text.size()) + " -- padding line\n";
             text += "return t\n";
             std::string module = "m" + std::to_string(i);
             WriteText(root / "content" / ("s" + std::to_string(i % bundles)) / (module + ".lua"), text);
@@ -115,9 +117,8 @@ struct WorldScope {
 };
 
 void BootScene() {
-    engine::SceneManager::SetBuildScene(0, "Boot", [](engine::Scene&) {
-        engine::GameObject::Create("GameRoot")->AddComponent<GameRoot>();
-    });
+    engine::SceneManager::SetBuildScene(
+        0, "Boot", [](engine::Scene&) { engine::GameObject::Create("GameRoot")->AddComponent<GameRoot>(); });
 }
 
 void BM_Startup_Root(benchmark::State& st) {
@@ -177,13 +178,15 @@ void BM_FrameStep_Root(benchmark::State& st) {
     WorldScope world;
     BootScene();
     engine::SceneManager::LoadScene(0);
-    for (int i = 0; i < 1000 && !(GameRoot::Instance() && GameRoot::StartupDone()); ++i) world.Step();
+    for (int i = 0; i < 1000 && !(GameRoot::Instance() && GameRoot::StartupDone()); ++i)
+        world.Step();
     GameRoot* root = GameRoot::Instance();
     if (!root || !GameRoot::StartupDone()) {
         st.SkipWithError(root ? ("start-up did not finish: " + GameRoot::StartupError()).c_str() : "no root");
         return;
     }
-    for (auto _ : st) root->FrameStep();
+    for (auto _ : st)
+        root->FrameStep();
 }
 BENCHMARK(BM_FrameStep_Root);
 
@@ -207,7 +210,8 @@ void BM_ScriptLoads_Loader(benchmark::State& st) {
     WorldScope world;
     AssetManager::SetIgnoreHashCheck(true);
     auto wait = AssetManager::LoadLocalManifest("AssetBundle");
-    for (int i = 0; i < 100 && wait && wait->keepWaiting(); ++i) world.Step();
+    for (int i = 0; i < 100 && wait && wait->keepWaiting(); ++i)
+        world.Step();
     LuaBundleLoader loader;
     loader.SetupLoadTable();
     lua_State* L = luaL_newstate();
@@ -235,10 +239,12 @@ void BM_ScriptLoads_Memory(benchmark::State& st) {
         WorldScope world;
         AssetManager::SetIgnoreHashCheck(true);
         auto wait = AssetManager::LoadLocalManifest("AssetBundle");
-        for (int i = 0; i < 100 && wait && wait->keepWaiting(); ++i) world.Step();
+        for (int i = 0; i < 100 && wait && wait->keepWaiting(); ++i)
+            world.Step();
         LuaBundleLoader loader;
         loader.SetupLoadTable();
-        for (const auto& module : package.modules) chunks.push_back(loader.ReadFile(module).value_or(std::vector<uint8_t>{}));
+        for (const auto& module : package.modules)
+            chunks.push_back(loader.ReadFile(module).value_or(std::vector<uint8_t>{}));
     }
     lua_State* L = luaL_newstate();
     for (auto _ : st) {

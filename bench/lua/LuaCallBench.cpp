@@ -39,11 +39,12 @@ Fixture& F() {
     return f;
 }
 
-int Traceback(lua_State*) { return 1; }
+int Traceback(lua_State*) {
+    return 1;
+}
 
 // Raw baseline: traceback handler and function both taken from the registry.
-template <int Kind>
-void BM_Raw(benchmark::State& s) {
+template <int Kind> void BM_Raw(benchmark::State& s) {
     lua_State* L = F().L;
     static const char* names[] = {"NoArg", "OneBool", "OneString", "Count"};
     int ref = F().RawRef(names[Kind]);
@@ -64,8 +65,7 @@ void BM_Raw(benchmark::State& s) {
     }
 }
 
-template <int Kind>
-void BM_Ref(benchmark::State& s) {
+template <int Kind> void BM_Ref(benchmark::State& s) {
     static const char* names[] = {"NoArg", "OneBool", "OneString", "Count"};
     LuaFunction f = F().state.GetFunction(names[Kind]);
     const std::string& arg = F().arg;
@@ -99,7 +99,8 @@ void BM_Delegate_Int(benchmark::State& s) {
     LuaDelegate d = F().state.CreateDelegate(-1);
     lua_pop(L, 1);
     int i = 0;
-    for (auto _ : s) d.Invoke(++i & 7);
+    for (auto _ : s)
+        d.Invoke(++i & 7);
 }
 
 } // namespace

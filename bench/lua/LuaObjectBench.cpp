@@ -32,8 +32,8 @@ void BM_RawUserdataPush(benchmark::State& s) {
         }
         lua_gc(L, LUA_GCCOLLECT, 0);
     }
-    s.counters["ns_per_push"] = benchmark::Counter(double(kCount) * s.iterations(), benchmark::Counter::kIsRate |
-                                                                                       benchmark::Counter::kInvert);
+    s.counters["ns_per_push"] = benchmark::Counter(double(kCount) * s.iterations(),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RawUserdataPush)->Unit(benchmark::kMillisecond);
 
@@ -54,8 +54,8 @@ void BM_HostObjectPushAndCollect(benchmark::State& s) {
         state.Collect();
         atBaseline = atBaseline && state.Objects()->Count() == baseline;
     }
-    s.counters["ns_per_push"] = benchmark::Counter(double(kCount) * s.iterations(), benchmark::Counter::kIsRate |
-                                                                                       benchmark::Counter::kInvert);
+    s.counters["ns_per_push"] = benchmark::Counter(double(kCount) * s.iterations(),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     s.counters["map_at_baseline"] = atBaseline ? 1 : 0;
 }
 BENCHMARK(BM_HostObjectPushAndCollect)->Unit(benchmark::kMillisecond);

@@ -76,7 +76,7 @@ struct LoopbackListener {
 
 // Sends back every byte it reads, so frames come back whole and in order. Owns the fd.
 class EchoThread {
-public:
+  public:
     explicit EchoThread(int fd) : fd_(fd), thread_([this] { Run(); }) {}
     ~EchoThread() {
         stop_ = true;
@@ -86,7 +86,7 @@ public:
     EchoThread(const EchoThread&) = delete;
     EchoThread& operator=(const EchoThread&) = delete;
 
-private:
+  private:
     void Run() {
         std::vector<uint8_t> chunk(64 << 10);
         while (!stop_.load()) {
@@ -128,9 +128,10 @@ struct RealTimeWorld {
 // Steps the world at `fps` frames per second on frame boundaries counted from the first
 // step (0: back to back). A late frame skips the boundaries it missed rather than bursting.
 class FramePacer {
-public:
+  public:
     explicit FramePacer(int fps)
-        : period_(fps > 0 ? std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps))
+        : period_(fps > 0 ? std::chrono::duration_cast<SteadyClock::duration>(
+                                std::chrono::duration<double>(1.0 / fps))
                           : SteadyClock::duration::zero()),
           start_(SteadyClock::now()), last_(start_) {}
 
@@ -154,7 +155,7 @@ public:
     long long frames() const { return frames_; }
     long long late() const { return late_; }
 
-private:
+  private:
     SteadyClock::duration period_;
     SteadyClock::time_point start_, last_;
     long long boundary_ = 0, frames_ = 0, late_ = 0;
@@ -180,7 +181,8 @@ void BM_LatencyClientRoundTrip(benchmark::State& state) {
     }
     FramePacer pacer(fps);
     const auto connectDeadline = SteadyClock::now() + std::chrono::milliseconds(kIoTimeoutMs);
-    while (!connectDone && SteadyClock::now() < connectDeadline) pacer.Step();
+    while (!connectDone && SteadyClock::now() < connectDeadline)
+        pacer.Step();
     if (!connected) {
         state.SkipWithError("connect failed");
         return;
@@ -213,22 +215,33 @@ void BM_LatencyClientRoundTrip(benchmark::State& state) {
     for (auto _ : state) {
         const auto deadline = SteadyClock::now() + kRunBudget;
         send();
-        while (trips < kWarmUpTrips + kMeasuredTrips && !badEcho && SteadyClock::now() < deadline) pacer.Step();
+        while (trips < kWarmUpTrips + kMeasuredTrips && !badEcho && SteadyClock::now() < deadline)
+            pacer.Step();
     }
     client.Disconnect();
     const auto closeDeadline = SteadyClock::now() + std::chrono::milliseconds(kIoTimeoutMs);
-    while (client.HasSocket() && SteadyClock::now() < closeDeadline) pacer.Step();
+    while (client.HasSocket() && SteadyClock::now() < closeDeadline)
+        pacer.Step();
 
-    if (badEcho) state.SkipWithError("echo did not match");
-    else if (trips < kWarmUpTrips + kMeasuredTrips) state.SkipWithError("round trips timed out");
+    if (badEcho)
+        state.SkipWithError("echo did not match");
+    else if (trips < kWarmUpTrips + kMeasuredTrips)
+        state.SkipWithError("round trips timed out");
     state.counters["p50_ms"] = Percentile(latenciesMs, 0.50);
     state.counters["p99_ms"] = Percentile(latenciesMs, 0.99);
     state.counters["max_ms"] = Percentile(latenciesMs, 1.0);
     state.counters["trips"] = double(latenciesMs.size());
-    state.counters["frames/trip"] = double(framesPerTripSum) / double(std::max<std::size_t>(1, latenciesMs.size()));
+    state.counters["frames/trip"] =
+        double(framesPerTripSum) / double(std::max<std::size_t>(1, latenciesMs.size()));
     state.counters["late_frames"] = double(pacer.late());
 }
-BENCHMARK(BM_LatencyClientRoundTrip)->ArgName("fps")->Arg(60)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LatencyClientRoundTrip)
+    ->ArgName("fps")
+    ->Arg(60)
+    ->Arg(0)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Baseline: the same frame and echo over a raw blocking socket, send then recv in a loop.
 void BM_LatencyRawBaseline(benchmark::State& state) {
@@ -257,7 +270,8 @@ void BM_LatencyRawBaseline(benchmark::State& state) {
     }
 
     std::vector<uint8_t> frame(4 + kBodyBytes, 0x5A);
-    for (int b = 0; b < 4; ++b) frame[std::size_t(b)] = static_cast<uint8_t>(uint32_t(kBodyBytes) >> (8 * b));
+    for (int b = 0; b < 4; ++b)
+        frame[std::size_t(b)] = static_cast<uint8_t>(uint32_t(kBodyBytes) >> (8 * b));
     std::vector<uint8_t> reply(frame.size());
     std::vector<double> latenciesUs;
     latenciesUs.reserve(kMeasuredTrips);
@@ -286,8 +300,10 @@ void BM_LatencyRawBaseline(benchmark::State& state) {
         }
     }
     ::close(fd);
-    if (failed) state.SkipWithError("echo failed");
-    else if (latenciesUs.size() < std::size_t(kMeasuredTrips)) state.SkipWithError("round trips timed out");
+    if (failed)
+        state.SkipWithError("echo failed");
+    else if (latenciesUs.size() < std::size_t(kMeasuredTrips))
+        state.SkipWithError("round trips timed out");
     state.counters["p50_us"] = Percentile(latenciesUs, 0.50);
     state.counters["p99_us"] = Percentile(latenciesUs, 0.99);
     state.counters["max_us"] = Percentile(latenciesUs, 1.0);

@@ -44,8 +44,10 @@ ByteArray FrameStream(std::size_t body, int count) {
     s.reserve((body + 4) * std::size_t(count));
     for (int i = 0; i < count; ++i) {
         const auto n = static_cast<uint32_t>(body);
-        for (int b = 0; b < 4; ++b) s.push_back(static_cast<uint8_t>(n >> (8 * b)));
-        for (std::size_t j = 0; j < body; ++j) s.push_back(static_cast<uint8_t>(i + j));
+        for (int b = 0; b < 4; ++b)
+            s.push_back(static_cast<uint8_t>(n >> (8 * b)));
+        for (std::size_t j = 0; j < body; ++j)
+            s.push_back(static_cast<uint8_t>(i + j));
     }
     return s;
 }
@@ -131,7 +133,7 @@ bool SendAll(int fd, const uint8_t* data, std::size_t n) {
 
 // A server thread that writes one prepared batch every time it is asked to.
 class BatchSender {
-public:
+  public:
     BatchSender(int fd, ByteArray batch) : fd_(fd), batch_(std::move(batch)), thread_([this] { Run(); }) {}
     ~BatchSender() {
         {
@@ -150,7 +152,7 @@ public:
         cv_.notify_all();
     }
 
-private:
+  private:
     void Run() {
         long long sent = 0;
         for (;;) {
@@ -236,7 +238,8 @@ void BM_LoopbackReceive(benchmark::State& state) {
     const long long allocs = AllocationCount() - allocBefore;
     state.SetItemsProcessed(state.iterations() * perBatch);
     state.SetBytesProcessed(state.iterations() * perBatch * int64_t(body + 4));
-    state.counters["allocs/msg"] = double(allocs) / double(std::max<long long>(1, state.iterations() * perBatch));
+    state.counters["allocs/msg"] =
+        double(allocs) / double(std::max<long long>(1, state.iterations() * perBatch));
 }
 BENCHMARK(BM_LoopbackReceive)->Arg(64)->Arg(64 << 10)->UseRealTime();
 
@@ -299,11 +302,13 @@ void BM_LoopbackSend(benchmark::State& state) {
     long long done = 0, expected = 0;
     const NetClient::SendDelegate onSent = [&] { ++done; };
     auto batch = [&] {
-        for (int i = 0; i < perBatch; ++i) client.SendMsg(payload, onSent);
+        for (int i = 0; i < perBatch; ++i)
+            client.SendMsg(payload, onSent);
         expected += perBatch;
         return StepUntil([&] { return done == expected; });
     };
-    for (int i = 0; i < 20; ++i) batch();
+    for (int i = 0; i < 20; ++i)
+        batch();
 
     const long long allocBefore = AllocationCount();
     for (auto _ : state) {
@@ -318,7 +323,8 @@ void BM_LoopbackSend(benchmark::State& state) {
     ::close(serverFd);
     state.SetItemsProcessed(state.iterations() * perBatch);
     state.SetBytesProcessed(state.iterations() * perBatch * int64_t(body + 4));
-    state.counters["allocs/msg"] = double(allocs) / double(std::max<long long>(1, state.iterations() * perBatch));
+    state.counters["allocs/msg"] =
+        double(allocs) / double(std::max<long long>(1, state.iterations() * perBatch));
 }
 BENCHMARK(BM_LoopbackSend)->Args({64, 8})->Args({64 << 10, 8})->Args({64, 512})->UseRealTime();
 

@@ -25,8 +25,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace Kalvora;
 
@@ -47,8 +51,7 @@ struct BenchValue {
 };
 } // namespace bindbench
 
-template <>
-inline constexpr bool Kalvora::LuaValueType<bindbench::BenchValue> = true;
+template <> inline constexpr bool Kalvora::LuaValueType<bindbench::BenchValue> = true;
 
 namespace {
 using bindbench::BenchObj;
@@ -58,7 +61,8 @@ constexpr int kCalls = 1000000;
 
 // ---- raw baselines ----
 int RawSum(lua_State* L) {
-    lua_pushinteger(L, static_cast<lua_Integer>(luaL_checknumber(L, 1)) + static_cast<lua_Integer>(luaL_checknumber(L, 2)));
+    lua_pushinteger(L, static_cast<lua_Integer>(luaL_checknumber(L, 1)) +
+                           static_cast<lua_Integer>(luaL_checknumber(L, 2)));
     return 1;
 }
 BenchObj* RawSelf(lua_State* L) {
@@ -73,8 +77,10 @@ int RawAdd(lua_State* L) {
 }
 int RawPick(lua_State* L) {
     BenchObj* o = RawSelf(L);
-    if (lua_type(L, 2) == LUA_TNUMBER) lua_pushinteger(L, o->PickNum(static_cast<int>(lua_tonumber(L, 2))));
-    else lua_pushinteger(L, o->PickText(luaL_checkstring(L, 2)));
+    if (lua_type(L, 2) == LUA_TNUMBER)
+        lua_pushinteger(L, o->PickNum(static_cast<int>(lua_tonumber(L, 2))));
+    else
+        lua_pushinteger(L, o->PickText(luaL_checkstring(L, 2)));
     return 1;
 }
 int RawBump(lua_State* L) {
@@ -117,7 +123,8 @@ struct World {
     std::shared_ptr<BenchValue> value = std::make_shared<BenchValue>();
 
     World() {
-        auto scripts = (std::filesystem::path(__FILE__).parent_path() / "../../src/lua/scripts").lexically_normal();
+        auto scripts =
+            (std::filesystem::path(__FILE__).parent_path() / "../../src/lua/scripts").lexically_normal();
         reader = std::make_unique<LuaPlainFileReader>(std::vector<std::string>{scripts.string()});
         LuaFileReader::Install(reader.get());
         state = std::make_unique<LuaState>();
@@ -190,8 +197,9 @@ World& TheWorld() {
 
 void Run(benchmark::State& st, const char* body, bool jit) {
     World& w = TheWorld();
-    std::string code = std::string(jit ? "jit.on()" : "jit.off()") + " local o, v, ro, po, R, B, BV = o, v, ro, po, R, B, BV " +
-                       "local x = 0 for i = 1, " + std::to_string(kCalls) + " do " + body + " end";
+    std::string code = std::string(jit ? "jit.on()" : "jit.off()") +
+                       " local o, v, ro, po, R, B, BV = o, v, ro, po, R, B, BV " + "local x = 0 for i = 1, " +
+                       std::to_string(kCalls) + " do " + body + " end";
     w.state->DoString("bench_fn = function() " + code + " end");
     w.state->LuaGetGlobal("bench_fn");
     int ref = luaL_ref(w.state->L(), LUA_REGISTRYINDEX);
@@ -204,17 +212,22 @@ void Run(benchmark::State& st, const char* body, bool jit) {
             break;
         }
     }
-    st.counters["allocs"] = benchmark::Counter(double(allocations.load() - before) / (double(st.iterations()) * kCalls));
+    st.counters["allocs"] =
+        benchmark::Counter(double(allocations.load() - before) / (double(st.iterations()) * kCalls));
     st.counters["ns/call"] = benchmark::Counter(double(kCalls) * double(st.iterations()),
                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     luaL_unref(w.state->L(), LUA_REGISTRYINDEX, ref);
     w.state->DoString("jit.on()");
 }
 
-#define PAIR(Name, Bound, Raw)                                                                    \
-    void Name##_Bound(benchmark::State& st) { Run(st, Bound, st.range(0) != 0); }                 \
-    void Name##_Raw(benchmark::State& st) { Run(st, Raw, st.range(0) != 0); }                     \
-    BENCHMARK(Name##_Raw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);                         \
+#define PAIR(Name, Bound, Raw)                                                                               \
+    void Name##_Bound(benchmark::State& st) {                                                                \
+        Run(st, Bound, st.range(0) != 0);                                                                    \
+    }                                                                                                        \
+    void Name##_Raw(benchmark::State& st) {                                                                  \
+        Run(st, Raw, st.range(0) != 0);                                                                      \
+    }                                                                                                        \
+    BENCHMARK(Name##_Raw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);                                    \
     BENCHMARK(Name##_Bound)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 PAIR(StaticCall, "x = B.Sum(i, 1)", "x = R.Sum(i, 1)")

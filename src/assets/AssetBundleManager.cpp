@@ -14,7 +14,9 @@ LoadedBundlePtr AssetBundleManager::Find(std::string_view name) const {
     return it == bundleTable_.end() ? nullptr : it->second;
 }
 
-void AssetBundleManager::AddRecord(const LoadedBundlePtr& record) { bundleTable_.insert({record->Name(), record}); }
+void AssetBundleManager::AddRecord(const LoadedBundlePtr& record) {
+    bundleTable_.insert({record->Name(), record});
+}
 
 void AssetBundleManager::StartLoading(const LoadedBundlePtr& record, std::shared_ptr<WaitLoadBundle> wait) {
     record->SetWait(std::move(wait));
@@ -90,7 +92,8 @@ LoadedBundlePtr AssetBundleManager::AcquireLocalBundle(std::string_view name, bo
         if (!r) {
             // Nothing stays open or counted for a bundle the caller never gets.
             bundle->Unload(true);
-            for (const LoadedBundlePtr& taken : deps) taken->Release();
+            for (const LoadedBundlePtr& taken : deps)
+                taken->Release();
             return nullptr;
         }
         deps.push_back(std::move(r));
@@ -150,7 +153,8 @@ template <class Pred> void AssetBundleManager::DropWhere(Pred&& pred) {
     dropScratch_.clear();
     for (const auto& [name, record] : bundleTable_)
         if (pred(record)) dropScratch_.push_back(name);
-    for (const std::string& name : dropScratch_) bundleTable_.erase(name);
+    for (const std::string& name : dropScratch_)
+        bundleTable_.erase(name);
 }
 
 void AssetBundleManager::UnloadAllUnusedAssetBundle() {
@@ -267,7 +271,8 @@ void AssetBundleManager::StartPendingLoads() {
             continue;
         }
         // Failed for good: every wait on it and on its dependents ends with this error.
-        std::string text = engine::Format("Load bundle {0} with hash {1} is failed.", record->Name(), hash.ToString());
+        std::string text =
+            engine::Format("Load bundle {0} with hash {1} is failed.", record->Name(), hash.ToString());
         logger_->LogError(text);
         record->SetError(std::move(text));
     }

@@ -21,7 +21,8 @@ struct AssetID {
     AssetID(engine::NString bundle, engine::NString asset)
         : bundleName(std::move(bundle)), assetName(std::move(asset)), assetGUID(std::string()) {}
     AssetID(const char* bundle, const char* asset)
-        : AssetID(bundle ? engine::NString(bundle) : std::nullopt, asset ? engine::NString(asset) : std::nullopt) {}
+        : AssetID(bundle ? engine::NString(bundle) : std::nullopt,
+                  asset ? engine::NString(asset) : std::nullopt) {}
 
     static const AssetID Empty;
 

@@ -37,7 +37,9 @@ State& S() {
     return *slot;
 }
 
-void AddPending(std::shared_ptr<WaitLoadAsset> wait) { S().pendingWaits.push_back(std::move(wait)); }
+void AddPending(std::shared_ptr<WaitLoadAsset> wait) {
+    S().pendingWaits.push_back(std::move(wait));
+}
 
 void LogIfError(const engine::NString& error) {
     if (!engine::IsNullOrEmpty(error)) S().logger->LogError(*error);
@@ -90,7 +92,8 @@ engine::Routine UpdateTask(std::shared_ptr<WaitUpdateAssetBundle> wait, AssetMan
         FrameListenerHandle listener;
         if (update)
             listener = Scheduler::AddFrameListener([wait, update] {
-                update(wait->Progress(), wait->DownloadSpeed(), wait->BytesDownloaded(), wait->ContentLength());
+                update(wait->Progress(), wait->DownloadSpeed(), wait->BytesDownloaded(),
+                       wait->ContentLength());
             });
         co_await wait;
         RemoveListener(listener);
@@ -103,39 +106,66 @@ engine::Routine ErrorTask(std::shared_ptr<WaitLoadAsset> wait, AssetManager::Err
     if (complete) complete(wait->Error());
 }
 
-engine::Routine FileInfoTask(std::shared_ptr<WaitLoadFileInfo> wait, AssetManager::FileInfoCallback complete) {
+engine::Routine FileInfoTask(std::shared_ptr<WaitLoadFileInfo> wait,
+                             AssetManager::FileInfoCallback complete) {
     co_await wait;
     if (complete) complete(wait->Error(), S().fileInfo);
 }
 
-std::string Str(std::string_view text) { return std::string(text); }
+std::string Str(std::string_view text) {
+    return std::string(text);
+}
 
 } // namespace
 
 // --- properties ---
 
-AssetBundleManager& AssetManager::BundleManager() { return S().manager; }
-const std::string& AssetManager::CachePath() { return S().cache.CacheFolder(); }
-const engine::NString& AssetManager::DownloadingURL() { return S().updater.BaseUrl(); }
-void AssetManager::SetDownloadingURL(engine::NString url) { S().updater.SetBaseUrl(std::move(url)); }
-const engine::NString& AssetManager::AssetVersion() { return S().updater.Version(); }
-void AssetManager::SetAssetVersion(engine::NString version) { S().updater.SetVersion(std::move(version)); }
-bool AssetManager::IgnoreHashCheck() { return S().updater.IgnoreHashCheck(); }
-void AssetManager::SetIgnoreHashCheck(bool value) { S().updater.SetIgnoreHashCheck(value); }
-const std::vector<std::string>& AssetManager::ActiveVariants() { return S().manager.ActiveVariants(); }
+AssetBundleManager& AssetManager::BundleManager() {
+    return S().manager;
+}
+const std::string& AssetManager::CachePath() {
+    return S().cache.CacheFolder();
+}
+const engine::NString& AssetManager::DownloadingURL() {
+    return S().updater.BaseUrl();
+}
+void AssetManager::SetDownloadingURL(engine::NString url) {
+    S().updater.SetBaseUrl(std::move(url));
+}
+const engine::NString& AssetManager::AssetVersion() {
+    return S().updater.Version();
+}
+void AssetManager::SetAssetVersion(engine::NString version) {
+    S().updater.SetVersion(std::move(version));
+}
+bool AssetManager::IgnoreHashCheck() {
+    return S().updater.IgnoreHashCheck();
+}
+void AssetManager::SetIgnoreHashCheck(bool value) {
+    S().updater.SetIgnoreHashCheck(value);
+}
+const std::vector<std::string>& AssetManager::ActiveVariants() {
+    return S().manager.ActiveVariants();
+}
 void AssetManager::SetActiveVariants(std::vector<std::string> variants) {
     S().manager.SetActiveVariants(std::move(variants));
 }
-const AssetManager::ManifestPtr& AssetManager::Manifest() { return S().manager.Manifest(); }
+const AssetManager::ManifestPtr& AssetManager::Manifest() {
+    return S().manager.Manifest();
+}
 
 int AssetManager::AddDownloadStartEvent(DownloadListener listener) {
     return S().downloader.AddDownloadStarted(std::move(listener));
 }
-void AssetManager::RemoveDownloadStartEvent(int id) { S().downloader.RemoveDownloadStarted(id); }
+void AssetManager::RemoveDownloadStartEvent(int id) {
+    S().downloader.RemoveDownloadStarted(id);
+}
 int AssetManager::AddDownloadFinishEvent(DownloadListener listener) {
     return S().downloader.AddDownloadFinished(std::move(listener));
 }
-void AssetManager::RemoveDownloadFinishEvent(int id) { S().downloader.RemoveDownloadFinished(id); }
+void AssetManager::RemoveDownloadFinishEvent(int id) {
+    S().downloader.RemoveDownloadFinished(id);
+}
 
 // --- wait-returning loads ---
 
@@ -143,25 +173,30 @@ std::shared_ptr<WaitLoadObject> AssetManager::LoadObject(const AssetID& id, cons
     return LoadObject(id.bundleName.value_or(std::string()), id.assetName.value_or(std::string()), assetType);
 }
 
-std::shared_ptr<WaitLoadObject> AssetManager::LoadObject(std::string_view assetBundleName, std::string_view assetName,
+std::shared_ptr<WaitLoadObject> AssetManager::LoadObject(std::string_view assetBundleName,
+                                                         std::string_view assetName,
                                                          const engine::Type* assetType) {
     State& s = S();
     if (!s.manager.AcquireBundle(assetBundleName, false))
         return WaitLoadObjectFromBundle::Failed("Load asset bundle {0}:{1} failed.", Str(assetBundleName),
                                                 Str(assetName));
-    auto wait = std::make_shared<WaitLoadObjectFromBundle>(&s.manager, Str(assetBundleName), Str(assetName), assetType);
+    auto wait = std::make_shared<WaitLoadObjectFromBundle>(&s.manager, Str(assetBundleName), Str(assetName),
+                                                           assetType);
     AddPending(wait);
     return wait;
 }
 
-std::shared_ptr<WaitLoadObject> AssetManager::LoadObject(std::string_view assetBundleName, std::string_view assetName,
+std::shared_ptr<WaitLoadObject> AssetManager::LoadObject(std::string_view assetBundleName,
+                                                         std::string_view assetName,
                                                          std::string_view /*assetGUID*/,
                                                          const engine::Type* assetType) {
     return LoadObject(assetBundleName, assetName, assetType);
 }
 
-std::shared_ptr<WaitLoadObject> AssetManager::LoadObjectSync(const AssetID& id, const engine::Type* assetType) {
-    return LoadObjectSync(id.bundleName.value_or(std::string()), id.assetName.value_or(std::string()), assetType);
+std::shared_ptr<WaitLoadObject> AssetManager::LoadObjectSync(const AssetID& id,
+                                                             const engine::Type* assetType) {
+    return LoadObjectSync(id.bundleName.value_or(std::string()), id.assetName.value_or(std::string()),
+                          assetType);
 }
 
 std::shared_ptr<WaitLoadObject> AssetManager::LoadObjectSync(std::string_view assetBundleName,
@@ -171,8 +206,8 @@ std::shared_ptr<WaitLoadObject> AssetManager::LoadObjectSync(std::string_view as
     if (!s.manager.AcquireBundle(assetBundleName, true))
         return WaitLoadObjectFromBundle::Failed("Load asset bundle {0}:{1} failed.", Str(assetBundleName),
                                                 Str(assetName));
-    auto wait =
-        std::make_shared<WaitLoadObjectFromBundleSync>(&s.manager, Str(assetBundleName), Str(assetName), assetType);
+    auto wait = std::make_shared<WaitLoadObjectFromBundleSync>(&s.manager, Str(assetBundleName),
+                                                               Str(assetName), assetType);
     AddPending(wait);
     return wait;
 }
@@ -181,18 +216,23 @@ std::shared_ptr<WaitLoadLevel> AssetManager::LoadLevel(const AssetID& id, engine
     return LoadLevel(id.bundleName.value_or(std::string()), id.assetName.value_or(std::string()), loadMode);
 }
 
-std::shared_ptr<WaitLoadLevel> AssetManager::LoadLevel(std::string_view assetBundleName, std::string_view sceneName,
+std::shared_ptr<WaitLoadLevel> AssetManager::LoadLevel(std::string_view assetBundleName,
+                                                       std::string_view sceneName,
                                                        engine::LoadSceneMode loadMode) {
     State& s = S();
     if (!s.manager.AcquireBundle(assetBundleName, false))
-        return WaitLoadLevelFromBundle::Failed("Load Level {0}:{1} failed.", Str(assetBundleName), Str(sceneName));
-    auto wait = std::make_shared<WaitLoadLevelFromBundle>(&s.manager, Str(assetBundleName), Str(sceneName), loadMode);
+        return WaitLoadLevelFromBundle::Failed("Load Level {0}:{1} failed.", Str(assetBundleName),
+                                               Str(sceneName));
+    auto wait =
+        std::make_shared<WaitLoadLevelFromBundle>(&s.manager, Str(assetBundleName), Str(sceneName), loadMode);
     AddPending(wait);
     return wait;
 }
 
-std::shared_ptr<WaitLoadLevel> AssetManager::LoadLevelSync(const AssetID& id, engine::LoadSceneMode loadMode) {
-    return LoadLevelSync(id.bundleName.value_or(std::string()), id.assetName.value_or(std::string()), loadMode);
+std::shared_ptr<WaitLoadLevel> AssetManager::LoadLevelSync(const AssetID& id,
+                                                           engine::LoadSceneMode loadMode) {
+    return LoadLevelSync(id.bundleName.value_or(std::string()), id.assetName.value_or(std::string()),
+                         loadMode);
 }
 
 std::shared_ptr<WaitLoadLevel> AssetManager::LoadLevelSync(std::string_view assetBundleName,
@@ -200,9 +240,10 @@ std::shared_ptr<WaitLoadLevel> AssetManager::LoadLevelSync(std::string_view asse
                                                            engine::LoadSceneMode loadMode) {
     State& s = S();
     if (!s.manager.AcquireBundle(assetBundleName, true))
-        return WaitLoadLevelFromBundle::Failed("Load Level {0}:{1} failed.", Str(assetBundleName), Str(sceneName));
-    auto wait =
-        std::make_shared<WaitLoadLevelFromBundleSync>(&s.manager, Str(assetBundleName), Str(sceneName), loadMode);
+        return WaitLoadLevelFromBundle::Failed("Load Level {0}:{1} failed.", Str(assetBundleName),
+                                               Str(sceneName));
+    auto wait = std::make_shared<WaitLoadLevelFromBundleSync>(&s.manager, Str(assetBundleName),
+                                                              Str(sceneName), loadMode);
     AddPending(wait);
     return wait;
 }
@@ -254,7 +295,8 @@ std::shared_ptr<engine::CustomYieldInstruction> AssetManager::Dispose() {
     // Nobody would step these again: end each with an error instead of leaving it waiting.
     std::vector<std::shared_ptr<WaitLoadAsset>> dropped;
     dropped.swap(s.pendingWaits);
-    for (const auto& wait : dropped) wait->Abandon(kDisposedError);
+    for (const auto& wait : dropped)
+        wait->Abandon(kDisposedError);
     // Every bundle record goes with the disposal: no pool entry may keep pointing at one.
     AssetPools::ClearAll();
     return std::make_shared<DisposeWait>();
@@ -267,35 +309,43 @@ void AssetManager::LoadObject(const AssetID& id, const engine::Type* assetType, 
 }
 void AssetManager::LoadObject(std::string_view assetBundleName, std::string_view assetName,
                               const engine::Type* assetType, ObjectCallback complete) {
-    Scheduler::RunCoroutine(ObjectTask(LoadObject(assetBundleName, assetName, assetType), std::move(complete)));
+    Scheduler::RunCoroutine(
+        ObjectTask(LoadObject(assetBundleName, assetName, assetType), std::move(complete)));
 }
 void AssetManager::LoadObjectSync(const AssetID& id, const engine::Type* assetType, ObjectCallback complete) {
     Scheduler::RunCoroutine(ObjectTask(LoadObjectSync(id, assetType), std::move(complete)));
 }
 void AssetManager::LoadObjectSync(std::string_view assetBundleName, std::string_view assetName,
                                   const engine::Type* assetType, ObjectCallback complete) {
-    Scheduler::RunCoroutine(ObjectTask(LoadObjectSync(assetBundleName, assetName, assetType), std::move(complete)));
+    Scheduler::RunCoroutine(
+        ObjectTask(LoadObjectSync(assetBundleName, assetName, assetType), std::move(complete)));
 }
 void AssetManager::LoadLevel(std::string_view assetBundleName, std::string_view levelName,
-                             engine::LoadSceneMode loadMode, CompleteCallback complete, ProgressCallback progress) {
+                             engine::LoadSceneMode loadMode, CompleteCallback complete,
+                             ProgressCallback progress) {
     Scheduler::RunCoroutine(
         LevelTask(LoadLevel(assetBundleName, levelName, loadMode), std::move(complete), std::move(progress)));
 }
 void AssetManager::LoadLevel(const AssetID& id, engine::LoadSceneMode loadMode, CompleteCallback complete) {
     Scheduler::RunCoroutine(LevelTask(LoadLevel(id, loadMode), std::move(complete), {}));
 }
-void AssetManager::LoadLevelSync(const AssetID& id, engine::LoadSceneMode loadMode, CompleteCallback complete) {
+void AssetManager::LoadLevelSync(const AssetID& id, engine::LoadSceneMode loadMode,
+                                 CompleteCallback complete) {
     Scheduler::RunCoroutine(LevelTask(LoadLevelSync(id, loadMode), std::move(complete), {}));
 }
 void AssetManager::LoadLevelSync(std::string_view assetBundleName, std::string_view levelName,
                                  engine::LoadSceneMode loadMode, CompleteCallback complete) {
-    Scheduler::RunCoroutine(LevelTask(LoadLevelSync(assetBundleName, levelName, loadMode), std::move(complete), {}));
+    Scheduler::RunCoroutine(
+        LevelTask(LoadLevelSync(assetBundleName, levelName, loadMode), std::move(complete), {}));
 }
 void AssetManager::UpdateBundle(std::string_view bundleName, UpdateDelegate update, ErrorCallback complete) {
-    Scheduler::RunCoroutine(UpdateTask(UpdateBundle(bundleName, false), std::move(update), std::move(complete)));
+    Scheduler::RunCoroutine(
+        UpdateTask(UpdateBundle(bundleName, false), std::move(update), std::move(complete)));
 }
-void AssetManager::UpdateBundleInSteal(std::string_view bundleName, UpdateDelegate update, ErrorCallback complete) {
-    Scheduler::RunCoroutine(UpdateTask(UpdateBundle(bundleName, true), std::move(update), std::move(complete)));
+void AssetManager::UpdateBundleInSteal(std::string_view bundleName, UpdateDelegate update,
+                                       ErrorCallback complete) {
+    Scheduler::RunCoroutine(
+        UpdateTask(UpdateBundle(bundleName, true), std::move(update), std::move(complete)));
 }
 void AssetManager::LoadRemoteManifest(std::string_view manifestAssetBundleName, ErrorCallback complete) {
     Scheduler::RunCoroutine(ErrorTask(LoadRemoteManifest(manifestAssetBundleName), std::move(complete)));
@@ -306,10 +356,18 @@ void AssetManager::LoadFileInfo(FileInfoCallback complete) {
 
 // --- other operations ---
 
-void AssetManager::ClearCache() { S().cache.DeleteCacheFolder(); }
-std::string AssetManager::LoadVersion() { return S().cache.ReadVersion(); }
-void AssetManager::SaveVersion(std::string_view version) { S().cache.WriteVersion(version); }
-bool AssetManager::ExistedInStreaming(std::string_view filePath) { return S().cache.IsPacked(filePath); }
+void AssetManager::ClearCache() {
+    S().cache.DeleteCacheFolder();
+}
+std::string AssetManager::LoadVersion() {
+    return S().cache.ReadVersion();
+}
+void AssetManager::SaveVersion(std::string_view version) {
+    S().cache.WriteVersion(version);
+}
+bool AssetManager::ExistedInStreaming(std::string_view filePath) {
+    return S().cache.IsPacked(filePath);
+}
 
 bool AssetManager::IsVersionCached(std::string_view bundleName) {
     State& s = S();
@@ -324,31 +382,39 @@ bool AssetManager::IsVersionCached(std::string_view bundleName, const engine::Ha
     return S().cache.IsCached(bundleName, hash);
 }
 
-void AssetManager::LoadAliasResPathMap() { S().cache.AliasMap().LoadAliasResPathMap(); }
+void AssetManager::LoadAliasResPathMap() {
+    S().cache.AliasMap().LoadAliasResPathMap();
+}
 void AssetManager::SetResAliasPathMap(std::shared_ptr<AliasTable> table) {
     S().cache.AliasMap().SetResAliasPathMap(std::move(table));
 }
-std::string AssetManager::GetAliasResPath(std::string_view path) { return S().cache.AliasMap().GetAliasResPath(path); }
+std::string AssetManager::GetAliasResPath(std::string_view path) {
+    return S().cache.AliasMap().GetAliasResPath(path);
+}
 
 BundlePtr AssetManager::LoadBundleLocal(std::string_view assetBundleName) {
     LoadedBundlePtr record = S().manager.AcquireLocalBundle(assetBundleName, true);
     return record ? record->Bundle() : nullptr;
 }
 
-std::shared_ptr<engine::Object> AssetManager::LoadObjectLocal(const AssetID& id, const engine::Type* assetType) {
-    return LoadObjectLocal(id.bundleName.value_or(std::string()), id.assetName.value_or(std::string()), assetType);
+std::shared_ptr<engine::Object> AssetManager::LoadObjectLocal(const AssetID& id,
+                                                              const engine::Type* assetType) {
+    return LoadObjectLocal(id.bundleName.value_or(std::string()), id.assetName.value_or(std::string()),
+                           assetType);
 }
 
 std::shared_ptr<engine::Object> AssetManager::LoadObjectLocal(std::string_view assetBundleName,
                                                               std::string_view assetName,
                                                               const engine::Type* assetType) {
     LoadedBundlePtr record = S().manager.AcquireLocalBundle(assetBundleName, true);
-    if (BundlePtr bundle = record ? record->Bundle() : nullptr) return bundle->LoadAsset(assetName, assetType);
+    if (BundlePtr bundle = record ? record->Bundle() : nullptr)
+        return bundle->LoadAsset(assetName, assetType);
     engine::Console::LogError("[LoadObjectLocal] load assetbundle fail " + Str(assetBundleName));
     return nullptr;
 }
 
-std::vector<std::string> AssetManager::GetAssetsNamesInBundle(std::string_view assetBundleName, bool isFullName) {
+std::vector<std::string> AssetManager::GetAssetsNamesInBundle(std::string_view assetBundleName,
+                                                              bool isFullName) {
     LoadedBundlePtr record = S().manager.AcquireLocalBundle(assetBundleName, true);
     if (!record) return {};
     std::vector<std::string> names;
@@ -374,15 +440,21 @@ std::vector<std::string> AssetManager::GetBundlesWithoutCached(std::string_view 
     return S().manager.CollectUncachedBundles(assetBundleName);
 }
 
-bool AssetManager::UnloadAsseBundle(std::string_view assetBundle) { return S().manager.ReleaseBundle(assetBundle); }
-void AssetManager::UnloadAllUnUsedAssetBundle() { S().manager.UnloadAllUnusedAssetBundle(); }
+bool AssetManager::UnloadAsseBundle(std::string_view assetBundle) {
+    return S().manager.ReleaseBundle(assetBundle);
+}
+void AssetManager::UnloadAllUnUsedAssetBundle() {
+    S().manager.UnloadAllUnusedAssetBundle();
+}
 
 void AssetManager::SetAssetBundleLoadMaxCount(int32_t loadCount, int32_t writeCount) {
     S().manager.SetMaxLoadingCount(loadCount);
     BundleTask::SetMaxWritesPerFrame(writeCount);
 }
 
-void AssetManager::SetDownloadMaxWorkerCount(int32_t workerCount) { S().downloader.SetMaxWorkers(workerCount); }
+void AssetManager::SetDownloadMaxWorkerCount(int32_t workerCount) {
+    S().downloader.SetMaxWorkers(workerCount);
+}
 void AssetManager::OutputAllUsingAssetBundles(bool /*isDetail*/) {}
 
 void AssetManager::UpdateLoading() {
@@ -407,18 +479,31 @@ void AssetManager::UpdateLoading() {
     }
 }
 
-size_t AssetManager::PendingWaitCount() { return S().pendingWaits.size(); }
-bool AssetManager::IsFrameStepHooked() { return S().frameStep.linked(); }
-BundleCache& AssetManager::Cache() { return S().cache; }
-BundleUpdater& AssetManager::Updater() { return S().updater; }
-BundleDownloader& AssetManager::Downloader() { return S().downloader; }
-const std::shared_ptr<AssetBundleFileInfo>& AssetManager::FileInfo() { return S().fileInfo; }
+size_t AssetManager::PendingWaitCount() {
+    return S().pendingWaits.size();
+}
+bool AssetManager::IsFrameStepHooked() {
+    return S().frameStep.linked();
+}
+BundleCache& AssetManager::Cache() {
+    return S().cache;
+}
+BundleUpdater& AssetManager::Updater() {
+    return S().updater;
+}
+BundleDownloader& AssetManager::Downloader() {
+    return S().downloader;
+}
+const std::shared_ptr<AssetBundleFileInfo>& AssetManager::FileInfo() {
+    return S().fileInfo;
+}
 
 void AssetManager::ResetForTest() {
     std::unique_ptr<State>& slot = Slot();
     if (!slot) return;
     RemoveListener(slot->frameStep);
-    for (const auto& wait : slot->pendingWaits) wait->Abandon(kDisposedError);
+    for (const auto& wait : slot->pendingWaits)
+        wait->Abandon(kDisposedError);
     slot.reset();
 }
 

@@ -31,8 +31,8 @@ class AssetManager {
     using CompleteCallback = std::function<void()>;
     using ProgressCallback = std::function<void(float)>;
     using ErrorCallback = std::function<void(const engine::NString& error)>;
-    using FileInfoCallback =
-        std::function<void(const engine::NString& error, const std::shared_ptr<AssetBundleFileInfo>& fileInfo)>;
+    using FileInfoCallback = std::function<void(const engine::NString& error,
+                                                const std::shared_ptr<AssetBundleFileInfo>& fileInfo)>;
     using ManifestPtr = std::shared_ptr<engine::AssetBundleManifest>;
 
     AssetManager() = delete;
@@ -59,19 +59,22 @@ class AssetManager {
 
     // Wait-returning loads: never null; a failed acquire gives a finished wait with the error.
     static std::shared_ptr<WaitLoadObject> LoadObject(const AssetID& id, const engine::Type* assetType);
-    static std::shared_ptr<WaitLoadObject> LoadObject(std::string_view assetBundleName, std::string_view assetName,
-                                                      const engine::Type* assetType);
+    static std::shared_ptr<WaitLoadObject>
+    LoadObject(std::string_view assetBundleName, std::string_view assetName, const engine::Type* assetType);
     // The GUID is not used.
-    static std::shared_ptr<WaitLoadObject> LoadObject(std::string_view assetBundleName, std::string_view assetName,
-                                                      std::string_view assetGUID, const engine::Type* assetType);
+    static std::shared_ptr<WaitLoadObject> LoadObject(std::string_view assetBundleName,
+                                                      std::string_view assetName, std::string_view assetGUID,
+                                                      const engine::Type* assetType);
     static std::shared_ptr<WaitLoadObject> LoadObjectSync(const AssetID& id, const engine::Type* assetType);
-    static std::shared_ptr<WaitLoadObject> LoadObjectSync(std::string_view assetBundleName, std::string_view assetName,
+    static std::shared_ptr<WaitLoadObject> LoadObjectSync(std::string_view assetBundleName,
+                                                          std::string_view assetName,
                                                           const engine::Type* assetType);
     static std::shared_ptr<WaitLoadLevel> LoadLevel(const AssetID& id, engine::LoadSceneMode loadMode);
-    static std::shared_ptr<WaitLoadLevel> LoadLevel(std::string_view assetBundleName, std::string_view sceneName,
-                                                    engine::LoadSceneMode loadMode);
+    static std::shared_ptr<WaitLoadLevel>
+    LoadLevel(std::string_view assetBundleName, std::string_view sceneName, engine::LoadSceneMode loadMode);
     static std::shared_ptr<WaitLoadLevel> LoadLevelSync(const AssetID& id, engine::LoadSceneMode loadMode);
-    static std::shared_ptr<WaitLoadLevel> LoadLevelSync(std::string_view assetBundleName, std::string_view sceneName,
+    static std::shared_ptr<WaitLoadLevel> LoadLevelSync(std::string_view assetBundleName,
+                                                        std::string_view sceneName,
                                                         engine::LoadSceneMode loadMode);
     // Hooks the frame step; null (logged) when the manifest bundle cannot be opened.
     static std::shared_ptr<WaitLoadAsset> LoadLocalManifest(std::string_view manifestAssetBundleName);
@@ -89,14 +92,16 @@ class AssetManager {
     static void LoadObjectSync(const AssetID& id, const engine::Type* assetType, ObjectCallback complete);
     static void LoadObjectSync(std::string_view assetBundleName, std::string_view assetName,
                                const engine::Type* assetType, ObjectCallback complete);
-    static void LoadLevel(std::string_view assetBundleName, std::string_view levelName, engine::LoadSceneMode loadMode,
-                          CompleteCallback complete, ProgressCallback progress = {});
+    static void LoadLevel(std::string_view assetBundleName, std::string_view levelName,
+                          engine::LoadSceneMode loadMode, CompleteCallback complete,
+                          ProgressCallback progress = {});
     static void LoadLevel(const AssetID& id, engine::LoadSceneMode loadMode, CompleteCallback complete);
     static void LoadLevelSync(const AssetID& id, engine::LoadSceneMode loadMode, CompleteCallback complete);
     static void LoadLevelSync(std::string_view assetBundleName, std::string_view levelName,
                               engine::LoadSceneMode loadMode, CompleteCallback complete);
     static void UpdateBundle(std::string_view bundleName, UpdateDelegate update, ErrorCallback complete);
-    static void UpdateBundleInSteal(std::string_view bundleName, UpdateDelegate update, ErrorCallback complete);
+    static void UpdateBundleInSteal(std::string_view bundleName, UpdateDelegate update,
+                                    ErrorCallback complete);
     static void LoadRemoteManifest(std::string_view manifestAssetBundleName, ErrorCallback complete);
     static void LoadFileInfo(FileInfoCallback complete);
 
@@ -115,9 +120,11 @@ class AssetManager {
     static BundlePtr LoadBundleLocal(std::string_view assetBundleName);
     static std::shared_ptr<engine::Object> LoadObjectLocal(const AssetID& id, const engine::Type* assetType);
     static std::shared_ptr<engine::Object> LoadObjectLocal(std::string_view assetBundleName,
-                                                           std::string_view assetName, const engine::Type* assetType);
+                                                           std::string_view assetName,
+                                                           const engine::Type* assetType);
     // Takes no lasting reference.
-    static std::vector<std::string> GetAssetsNamesInBundle(std::string_view assetBundleName, bool isFullName = false);
+    static std::vector<std::string> GetAssetsNamesInBundle(std::string_view assetBundleName,
+                                                           bool isFullName = false);
     static std::vector<std::string> GetDependBundles(std::string_view assetBundleName);
     static std::vector<std::string> GetBundlesWithoutCached(std::string_view assetBundleName);
     static bool UnloadAsseBundle(std::string_view assetBundle);
@@ -160,11 +167,15 @@ class AssetTypeAttribute {
 // Loader stubs of the authoring build: they load nothing in the player.
 class EditorResourceMgr {
   public:
-    static std::shared_ptr<engine::Object> LoadGameObject(std::string_view, std::string_view) { return nullptr; }
-    static std::shared_ptr<engine::Object> LoadObject(std::string_view, std::string_view, const engine::Type*) {
+    static std::shared_ptr<engine::Object> LoadGameObject(std::string_view, std::string_view) {
         return nullptr;
     }
-    static std::shared_ptr<engine::Object> LoadLevel(std::string_view, std::string_view, engine::LoadSceneMode) {
+    static std::shared_ptr<engine::Object> LoadObject(std::string_view, std::string_view,
+                                                      const engine::Type*) {
+        return nullptr;
+    }
+    static std::shared_ptr<engine::Object> LoadLevel(std::string_view, std::string_view,
+                                                     engine::LoadSceneMode) {
         return nullptr;
     }
     static void LoadLevelSync(std::string_view, std::string_view, engine::LoadSceneMode) {}

@@ -31,7 +31,8 @@ void ReleasePoolBundle(const std::string& bundleName, uint64_t generation) {
 namespace {
 
 bool EndsWith(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 std::string Lower(std::string text) {
@@ -48,8 +49,10 @@ bool HeldGeneration(const std::string& bundleName, uint64_t& generation) {
     return true;
 }
 
-template <class T> engine::Routine EntryLoadTask(std::shared_ptr<PoolCache<T>> entry, std::shared_ptr<WaitLoadObject> w) {
-    while (w->keepWaiting()) co_await engine::NextFrame{};
+template <class T>
+engine::Routine EntryLoadTask(std::shared_ptr<PoolCache<T>> entry, std::shared_ptr<WaitLoadObject> w) {
+    while (w->keepWaiting())
+        co_await engine::NextFrame{};
     if (!engine::IsNullOrEmpty(w->Error())) {
         entry->SetError(*w->Error());
     } else {
@@ -61,18 +64,21 @@ template <class T> engine::Routine EntryLoadTask(std::shared_ptr<PoolCache<T>> e
 
 template <class T> void PoolCache<T>::StartLoad() {
     const auto* type = settings_->requestType();
-    auto w = isSync_ ? AssetManager::LoadObjectSync(assetID_, type) : AssetManager::LoadObject(assetID_, type);
+    auto w =
+        isSync_ ? AssetManager::LoadObjectSync(assetID_, type) : AssetManager::LoadObject(assetID_, type);
     uint64_t generation = 0;
     // A wait that has failed already took no bundle reference.
-    if (engine::IsNullOrEmpty(w->Error()) && HeldGeneration(*assetID_.bundleName, generation)) HoldBundle(generation);
+    if (engine::IsNullOrEmpty(w->Error()) && HeldGeneration(*assetID_.bundleName, generation))
+        HoldBundle(generation);
     Scheduler::RunCoroutine(EntryLoadTask<T>(this->shared_from_this(), std::move(w)));
 }
 
 template <class T>
 AssetPool<T>::AssetPool(const PoolSettings& settings)
     : settings_(settings), logger_(LogSystem::GetLogger(settings.poolName)),
-      entriesByObject_(std::make_shared<typename Cache::ObjectTable>()), defaultReleaseAfterFree_(settings.defaultDelay),
-      maxLoadingCount_(settings.maxLoadingCount), life_(std::make_shared<AssetPool*>(this)) {
+      entriesByObject_(std::make_shared<typename Cache::ObjectTable>()),
+      defaultReleaseAfterFree_(settings.defaultDelay), maxLoadingCount_(settings.maxLoadingCount),
+      life_(std::make_shared<AssetPool*>(this)) {
     ReferenceDict::Install();
     frameListener_ = Scheduler::AddFrameListener([this] { UpdatePool(); });
 }
@@ -94,7 +100,8 @@ template <class T> AssetID AssetPool<T>::Normalise(const AssetID& id) const {
 }
 
 template <class T> void AssetPool<T>::Deliver(const Complete& complete, const std::shared_ptr<T>& asset) {
-    if (!complete) throw engine::NullReferenceException("Object reference not set to an instance of an object.");
+    if (!complete)
+        throw engine::NullReferenceException("Object reference not set to an instance of an object.");
     complete(asset);
 }
 
@@ -122,26 +129,30 @@ template <class T> void AssetPool<T>::LoadPlain(const AssetID& id, Complete comp
     StartRequest(id, std::move(complete), false, false);
 }
 
-template <class T> void AssetPool<T>::StartRequest(AssetID id, Complete complete, bool sync, bool queuedTask) {
+template <class T>
+void AssetPool<T>::StartRequest(AssetID id, Complete complete, bool sync, bool queuedTask) {
     Scheduler::RunCoroutine(RequestTask(life_, logger_, &settings_, std::move(id), std::move(complete),
                                         sync && settings_.syncTaskOpensSync, queuedTask));
 }
 
 template <class T>
-engine::Routine AssetPool<T>::RequestTask(std::weak_ptr<AssetPool*> life, LoggerPtr logger, const PoolSettings* settings,
-                                          AssetID id, Complete complete, bool sync, bool queuedTask) {
+engine::Routine AssetPool<T>::RequestTask(std::weak_ptr<AssetPool*> life, LoggerPtr logger,
+                                          const PoolSettings* settings, AssetID id, Complete complete,
+                                          bool sync, bool queuedTask) {
     std::shared_ptr<Wait> w;
     {
         auto self = life.lock();
         if (!self) co_return;
         w = (*self)->AcquireEntry(id, sync);
     }
-    while (w->keepWaiting()) co_await engine::NextFrame{};
+    while (w->keepWaiting())
+        co_await engine::NextFrame{};
     if (queuedTask) {
         if (auto self = life.lock()) {
             auto* pool = *self;
             if (--pool->loadingCount_ < 0)
-                engine::Console::LogError(std::string(settings->slotErrorText) + std::to_string(pool->loadingCount_));
+                engine::Console::LogError(std::string(settings->slotErrorText) +
+                                          std::to_string(pool->loadingCount_));
         }
     }
     if (engine::IsNullOrEmpty(w->Error())) {
@@ -177,7 +188,8 @@ template <class T> bool AssetPool<T>::TryLoadDirect(const AssetID& id, const Com
     return true;
 }
 
-template <class T> std::shared_ptr<typename AssetPool<T>::Wait> AssetPool<T>::AcquireEntry(const AssetID& id, bool isSync) {
+template <class T>
+std::shared_ptr<typename AssetPool<T>::Wait> AssetPool<T>::AcquireEntry(const AssetID& id, bool isSync) {
     auto it = entriesById_.find(id);
     std::shared_ptr<Cache> entry;
     if (it != entriesById_.end()) {
@@ -185,7 +197,8 @@ template <class T> std::shared_ptr<typename AssetPool<T>::Wait> AssetPool<T>::Ac
         entry->Retain();
     } else {
         entry = std::make_shared<Cache>(&settings_, id, entriesByObject_);
-        if (settings_.requestEntryTakesPoolDefault) entry->SetDefaultReleaseAfterFree(defaultReleaseAfterFree_);
+        if (settings_.requestEntryTakesPoolDefault)
+            entry->SetDefaultReleaseAfterFree(defaultReleaseAfterFree_);
         if (settings_.queued) entry->SetIsSync(isSync);
         entry->StartLoad();
         entry->Retain();
@@ -226,7 +239,8 @@ template <class T> void AssetPool<T>::Free(const T* asset, bool destroy) {
 
 template <class T> void AssetPool<T>::SetDefaultReleaseAfterFree(float value) {
     defaultReleaseAfterFree_ = value;
-    for (auto& [id, entry] : entriesById_) entry->SetDefaultReleaseAfterFree(value);
+    for (auto& [id, entry] : entriesById_)
+        entry->SetDefaultReleaseAfterFree(value);
 }
 
 template <class T> void AssetPool<T>::Clear() {
@@ -276,12 +290,13 @@ template <class T> void AssetPool<T>::UpdatePool() {
         releasedThisSweep_ = 0;
         lastSweepTime_ = sweepNow_;
     }
-    DictionaryExtensions::RemoveAll(entriesById_, [this](const AssetID&, const std::shared_ptr<Cache>& entry) {
-        return TryReleaseExpired(*entry);
-    });
+    DictionaryExtensions::RemoveAll(
+        entriesById_,
+        [this](const AssetID&, const std::shared_ptr<Cache>& entry) { return TryReleaseExpired(*entry); });
 }
 
-template <class T> std::shared_ptr<typename AssetPool<T>::Cache> AssetPool<T>::FindEntry(const AssetID& id) const {
+template <class T>
+std::shared_ptr<typename AssetPool<T>::Cache> AssetPool<T>::FindEntry(const AssetID& id) const {
     auto it = entriesById_.find(id);
     return it == entriesById_.end() ? nullptr : it->second;
 }

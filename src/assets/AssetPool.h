@@ -34,21 +34,21 @@ struct PoolSettings {
     const char* poolName;
     const char* cacheName;
     const char* nullFreeText;
-    const char* nullRetainText;  // pools without Retain: null
-    const char* notTypeFormat;   // {0}: the identity's text form
+    const char* nullRetainText; // pools without Retain: null
+    const char* notTypeFormat;  // {0}: the identity's text form
     const char* loadedTwiceFormat;
-    const char* countErrorFormat;  // queued pools: {0} identity, {1} count
-    const char* slotErrorText;     // queued pools; the count is appended
-    const char* suffix;            // name normalisation; null: none
-    bool jpgKeepsName;             // textures: ".jpg" also counts as the suffix
+    const char* countErrorFormat; // queued pools: {0} identity, {1} count
+    const char* slotErrorText;    // queued pools; the count is appended
+    const char* suffix;           // name normalisation; null: none
+    bool jpgKeepsName;            // textures: ".jpg" also counts as the suffix
     bool queued;
-    float defaultDelay;            // the pool's and a new entry's
+    float defaultDelay; // the pool's and a new entry's
     bool requestEntryTakesPoolDefault;
     int32_t maxLoadingCount;
     int32_t sweepCap;
     bool realClock;
-    bool syncTaskOpensSync;        // the synchronous request task opens the bundle synchronously
-    bool templates;                // reads PoolStrategy off the arrived asset
+    bool syncTaskOpensSync; // the synchronous request task opens the bundle synchronously
+    bool templates;         // reads PoolStrategy off the arrived asset
     const engine::Type* (*requestType)();
 };
 
@@ -93,7 +93,8 @@ template <class T> class PoolCache : public std::enable_shared_from_this<PoolCac
         --referenceCount_;
         lastFreeTime_ = PoolClock(*settings_);
         if (settings_->queued && referenceCount_ < 0)
-            engine::Console::LogError(engine::Format(settings_->countErrorFormat, assetID_.ToString(), referenceCount_));
+            engine::Console::LogError(
+                engine::Format(settings_->countErrorFormat, assetID_.ToString(), referenceCount_));
     }
 
     // Starts the entry's load through the asset manager (a task whose first step runs now).
@@ -108,14 +109,16 @@ template <class T> class PoolCache : public std::enable_shared_from_this<PoolCac
             return;
         }
         if constexpr (std::is_base_of_v<engine::GameObject, T>) {
-            if (settings_->templates) poolStrategy_ = engine::Ref<PoolStrategy>(asset_->template GetComponent<PoolStrategy>());
+            if (settings_->templates)
+                poolStrategy_ = engine::Ref<PoolStrategy>(asset_->template GetComponent<PoolStrategy>());
         }
         auto* strategy = poolStrategy_.get();
         releaseAfterFree_ = strategy ? strategy->PrefabReleaseAfterFree() : defaultReleaseAfterFree_;
         const int key = asset_->GetInstanceID();
         auto it = objectTable_->find(key);
         if (it != objectTable_->end()) {
-            LogSystem::GetLogger(settings_->cacheName)->LogWarning(settings_->loadedTwiceFormat, assetID_.ToString());
+            LogSystem::GetLogger(settings_->cacheName)
+                ->LogWarning(settings_->loadedTwiceFormat, assetID_.ToString());
             it->second = this->shared_from_this();
         } else {
             objectTable_->emplace(key, this->shared_from_this());
@@ -204,8 +207,9 @@ template <class T> class AssetPool {
     bool TryLoadDirect(const AssetID& id, const Complete& complete);
     bool TryReleaseExpired(Cache& entry);
     void StartRequest(AssetID id, Complete complete, bool sync, bool queuedTask);
-    static engine::Routine RequestTask(std::weak_ptr<AssetPool*> life, LoggerPtr logger, const PoolSettings* settings,
-                                       AssetID id, Complete complete, bool sync, bool queuedTask);
+    static engine::Routine RequestTask(std::weak_ptr<AssetPool*> life, LoggerPtr logger,
+                                       const PoolSettings* settings, AssetID id, Complete complete, bool sync,
+                                       bool queuedTask);
     static void Deliver(const Complete& complete, const std::shared_ptr<T>& asset);
 
     const PoolSettings& settings_;

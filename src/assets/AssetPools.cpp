@@ -5,12 +5,24 @@
 namespace Kalvora {
 
 namespace {
-const engine::Type* TemplateType() { return engine::Type::Of<engine::GameObject>(); }
-const engine::Type* SpriteType() { return engine::Type::Of<engine::Sprite>(); }
-const engine::Type* AnyType() { return engine::Type::Of<engine::Object>(); }
-const engine::Type* MaterialType() { return engine::Type::Of<engine::Material>(); }
-const engine::Type* FontType() { return engine::Type::Of<engine::Font>(); }
-const engine::Type* ScriptableType() { return engine::Type::Of<engine::ScriptableObject>(); }
+const engine::Type* TemplateType() {
+    return engine::Type::Of<engine::GameObject>();
+}
+const engine::Type* SpriteType() {
+    return engine::Type::Of<engine::Sprite>();
+}
+const engine::Type* AnyType() {
+    return engine::Type::Of<engine::Object>();
+}
+const engine::Type* MaterialType() {
+    return engine::Type::Of<engine::Material>();
+}
+const engine::Type* FontType() {
+    return engine::Type::Of<engine::Font>();
+}
+const engine::Type* ScriptableType() {
+    return engine::Type::Of<engine::ScriptableObject>();
+}
 } // namespace
 
 // clang-format off
@@ -61,7 +73,9 @@ namespace {
 template <class P> void ClearIfMade() {
     if (P::HasInstanceForTest()) P::Instance().Clear();
 }
-template <class P> void Reset() { P::ResetForTest(); }
+template <class P> void Reset() {
+    P::ResetForTest();
+}
 } // namespace
 
 void AssetPools::ClearAll() {

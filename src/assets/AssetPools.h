@@ -125,5 +125,6 @@ void Kalvora::SpritePool::SetImageSprite(Image* image, const std::shared_ptr<eng
     if (!engine::IsAlive(image) || !engine::IsAlive(sprite.get())) return;
     auto reference = ReferenceDict::AddSpriteReference(image, sprite);
     image->SetSprite(sprite);
-    GameObjectExtensions::GetOrAddComponent<SpriteReferenceHolder>(image->gameObject())->SetSpriteReference(reference);
+    GameObjectExtensions::GetOrAddComponent<SpriteReferenceHolder>(image->gameObject())
+        ->SetSpriteReference(reference);
 }

@@ -19,9 +19,13 @@ constexpr std::string_view kPackedRoot = "AssetBundle/";
 
 } // namespace
 
-BundleCache::BundleCache() { AddPackedList(StreamingAssets::ReadAllText("file_list.txt")); }
+BundleCache::BundleCache() {
+    AddPackedList(StreamingAssets::ReadAllText("file_list.txt"));
+}
 
-BundleCache::BundleCache(std::string_view fileList) { AddPackedList(fileList); }
+BundleCache::BundleCache(std::string_view fileList) {
+    AddPackedList(fileList);
+}
 
 void BundleCache::AddPackedList(std::string_view text) {
     size_t start = 0;
@@ -30,10 +34,12 @@ void BundleCache::AddPackedList(std::string_view text) {
         std::string entry(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
         if (packedFiles_.insert(entry).second) {
             // "AssetBundle/{name}-{32 hex}": remember the first version listed per name.
-            if (entry.size() > kPackedRoot.size() + 33 && entry.compare(0, kPackedRoot.size(), kPackedRoot) == 0) {
+            if (entry.size() > kPackedRoot.size() + 33 &&
+                entry.compare(0, kPackedRoot.size(), kPackedRoot) == 0) {
                 const size_t dash = entry.size() - 33;
                 if (entry[dash] == '-' && BundleNames::IsHashText(std::string_view(entry).substr(dash + 1)))
-                    firstPackedVersion_.emplace(entry.substr(kPackedRoot.size(), dash - kPackedRoot.size()), entry);
+                    firstPackedVersion_.emplace(entry.substr(kPackedRoot.size(), dash - kPackedRoot.size()),
+                                                entry);
             }
             packedOrder_.push_back(std::move(entry));
         }
@@ -52,7 +58,9 @@ const std::string& BundleCache::CacheFolder() {
     return cacheFolder_;
 }
 
-std::string BundleCache::GetCacheFilePath(std::string_view name) { return engine::Path::Combine(CacheFolder(), name); }
+std::string BundleCache::GetCacheFilePath(std::string_view name) {
+    return engine::Path::Combine(CacheFolder(), name);
+}
 
 std::string BundleCache::GetCachedBundlePath(std::string_view name, const engine::Hash128& hash) {
     std::string file(name);
@@ -70,7 +78,8 @@ bool BundleCache::NameRefused(std::string_view name) const {
 }
 
 std::string BundleCache::PackedOpenPath(std::string_view packedPath) const {
-    return engine::Path::Combine(engine::AppPaths::streamingAssetsPath(), aliases_.GetAliasResPath(packedPath));
+    return engine::Path::Combine(engine::AppPaths::streamingAssetsPath(),
+                                 aliases_.GetAliasResPath(packedPath));
 }
 
 std::string BundleCache::ResolveBundlePath(std::string_view name, const engine::Hash128& hash) {
@@ -132,7 +141,8 @@ BundlePtr BundleCache::OpenBundle(std::string_view name) {
 }
 
 BundlePtr BundleCache::OpenBundle(std::string_view name, const engine::Hash128& hash, bool ignoreHash) {
-    const std::string path = ignoreHash ? ResolveBundlePathIgnoringHash(name, hash) : ResolveBundlePath(name, hash);
+    const std::string path =
+        ignoreHash ? ResolveBundlePathIgnoringHash(name, hash) : ResolveBundlePath(name, hash);
     return path.empty() ? nullptr : engine::AssetBundle::LoadFromFile(path);
 }
 
@@ -141,8 +151,10 @@ BundleOpenRequest BundleCache::OpenBundleAsync(std::string_view name) {
     return path.empty() ? nullptr : engine::AssetBundle::LoadFromFileAsync(path);
 }
 
-BundleOpenRequest BundleCache::OpenBundleAsync(std::string_view name, const engine::Hash128& hash, bool ignoreHash) {
-    const std::string path = ignoreHash ? ResolveBundlePathIgnoringHash(name, hash) : ResolveBundlePath(name, hash);
+BundleOpenRequest BundleCache::OpenBundleAsync(std::string_view name, const engine::Hash128& hash,
+                                               bool ignoreHash) {
+    const std::string path =
+        ignoreHash ? ResolveBundlePathIgnoringHash(name, hash) : ResolveBundlePath(name, hash);
     return path.empty() ? nullptr : engine::AssetBundle::LoadFromFileAsync(path);
 }
 

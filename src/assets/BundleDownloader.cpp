@@ -15,7 +15,8 @@ int Add(std::vector<std::pair<int, DownloadListener>>& list, int& next, Download
 }
 
 void Remove(std::vector<std::pair<int, DownloadListener>>& list, int id) {
-    list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& p) { return p.first == id; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& p) { return p.first == id; }),
+               list.end());
 }
 
 } // namespace
@@ -23,13 +24,18 @@ void Remove(std::vector<std::pair<int, DownloadListener>>& list, int id) {
 int BundleDownloader::AddDownloadStarted(DownloadListener listener) {
     return Add(started_, nextListenerId_, std::move(listener));
 }
-void BundleDownloader::RemoveDownloadStarted(int id) { Remove(started_, id); }
+void BundleDownloader::RemoveDownloadStarted(int id) {
+    Remove(started_, id);
+}
 int BundleDownloader::AddDownloadFinished(DownloadListener listener) {
     return Add(finished_, nextListenerId_, std::move(listener));
 }
-void BundleDownloader::RemoveDownloadFinished(int id) { Remove(finished_, id); }
+void BundleDownloader::RemoveDownloadFinished(int id) {
+    Remove(finished_, id);
+}
 
-void BundleDownloader::Raise(const std::vector<std::pair<int, DownloadListener>>& listeners, const std::string& url) {
+void BundleDownloader::Raise(const std::vector<std::pair<int, DownloadListener>>& listeners,
+                             const std::string& url) {
     if (listeners.empty()) return;
     // A copy: a listener may add or remove listeners.
     const auto copy = listeners;
@@ -75,7 +81,9 @@ void BundleDownloader::FinishTask(const BundleTaskPtr& task, bool retry) {
 }
 
 BundleTaskPtr BundleDownloader::DequeueNext() {
-    std::list<BundleTaskPtr>* queue = !normal_.empty() ? &normal_ : !background_.empty() ? &background_ : nullptr;
+    std::list<BundleTaskPtr>* queue = !normal_.empty()       ? &normal_
+                                      : !background_.empty() ? &background_
+                                                             : nullptr;
     if (!queue) return nullptr;
     BundleTaskPtr task = std::move(queue->front());
     queue->pop_front();

@@ -27,7 +27,8 @@ std::optional<std::string> BundleNames::Check(std::string_view name) {
     size_t start = 0;
     for (;;) {
         const size_t end = name.find('/', start);
-        const std::string_view part = name.substr(start, end == std::string_view::npos ? name.npos : end - start);
+        const std::string_view part =
+            name.substr(start, end == std::string_view::npos ? name.npos : end - start);
         if (part.empty() || part == "." || part == "..")
             return Refusal(name, "it has an empty, '.' or '..' segment.");
         if (end == std::string_view::npos) break;
@@ -39,8 +40,8 @@ std::optional<std::string> BundleNames::Check(std::string_view name) {
 namespace {
 
 bool Unreserved(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 std::string Encode(std::string_view text, bool keepSlash) {
@@ -61,8 +62,12 @@ std::string Encode(std::string_view text, bool keepSlash) {
 
 } // namespace
 
-std::string BundleNames::EncodePath(std::string_view text) { return Encode(text, true); }
-std::string BundleNames::EncodeQuery(std::string_view text) { return Encode(text, false); }
+std::string BundleNames::EncodePath(std::string_view text) {
+    return Encode(text, true);
+}
+std::string BundleNames::EncodeQuery(std::string_view text) {
+    return Encode(text, false);
+}
 
 bool BundleNames::IsHashText(std::string_view text) {
     if (text.size() != 32) return false;

@@ -22,13 +22,16 @@ BundleTask::BundleTask(BundleCache* cache, BundleOpenRequest openRequest, std::s
                        engine::Hash128 hash)
     : cache_(cache), openRequest_(std::move(openRequest)), bundleName_(std::move(bundleName)), hash_(hash) {}
 
-std::shared_ptr<BundleTask> BundleTask::Failed(std::string bundleName, engine::Hash128 hash, std::string error) {
+std::shared_ptr<BundleTask> BundleTask::Failed(std::string bundleName, engine::Hash128 hash,
+                                               std::string error) {
     auto task = std::make_shared<BundleTask>(nullptr, nullptr, std::move(bundleName), hash);
     task->error_ = std::move(error);
     return task;
 }
 
-BundlePtr BundleTask::Bundle() const { return engine::IsAlive(bundle_.get()) ? bundle_ : nullptr; }
+BundlePtr BundleTask::Bundle() const {
+    return engine::IsAlive(bundle_.get()) ? bundle_ : nullptr;
+}
 
 void BundleTask::StartDownload() {
     cacheFilePath_ = hash_.IsValid() ? cache_->GetCachedBundlePath(bundleName_, hash_)
@@ -116,8 +119,8 @@ engine::NString BundleTask::CheckDownload(std::span<const uint8_t> body) const {
     if (fileInfo_ && fileInfo_->IsLoaded()) {
         const int32_t listed = fileInfo_->GetSize(bundleName_);
         if (listed > 0 && body.size() != static_cast<size_t>(listed))
-            return "Download of " + url_ + " has " + std::to_string(body.size()) + " bytes, the file list says " +
-                   std::to_string(listed) + ".";
+            return "Download of " + url_ + " has " + std::to_string(body.size()) +
+                   " bytes, the file list says " + std::to_string(listed) + ".";
     }
     std::string error;
     if (!engine::BundleReader::FromBytes(std::vector<uint8_t>(body.begin(), body.end()), url_, &error))
@@ -163,7 +166,8 @@ void BundleTask::UpdateFileLoad() {
     }
     if (hash_.IsValid()) {
         cache_->DeleteCachedBundle(bundleName_, hash_);
-        error_ = "The asset at: " + bundleName_ + " with hash " + hash_.ToString() + " in cache is not an asset bundle.";
+        error_ = "The asset at: " + bundleName_ + " with hash " + hash_.ToString() +
+                 " in cache is not an asset bundle.";
     } else {
         cache_->DeleteCacheFile(bundleName_);
         error_ = "The asset at: " + bundleName_ + " in cache is not an asset bundle.";

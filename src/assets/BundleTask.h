@@ -26,9 +26,11 @@ class BundleTask : public std::enable_shared_from_this<BundleTask> {
     BundleTask(bool downloadOnly, BundleDownloader* downloader, std::string url, BundleCache* cache,
                std::string bundleName, engine::Hash128 hash = {});
     // A file-load task over an open request already started.
-    BundleTask(BundleCache* cache, BundleOpenRequest openRequest, std::string bundleName, engine::Hash128 hash = {});
+    BundleTask(BundleCache* cache, BundleOpenRequest openRequest, std::string bundleName,
+               engine::Hash128 hash = {});
     // A task that has failed before it started (a refused name).
-    static std::shared_ptr<BundleTask> Failed(std::string bundleName, engine::Hash128 hash, std::string error);
+    static std::shared_ptr<BundleTask> Failed(std::string bundleName, engine::Hash128 hash,
+                                              std::string error);
 
     void StartDownload();
     // One frame's step; false when the updater drops the task.

@@ -14,9 +14,10 @@ std::string BundleUpdater::MakeUrl(std::string_view name, std::string_view versi
     return url;
 }
 
-BundleTaskPtr BundleUpdater::MakeDownload(bool downloadOnly, std::string_view name, const engine::Hash128& hash,
-                                          std::string url) {
-    auto task = std::make_shared<BundleTask>(downloadOnly, downloader_, std::move(url), cache_, std::string(name), hash);
+BundleTaskPtr BundleUpdater::MakeDownload(bool downloadOnly, std::string_view name,
+                                          const engine::Hash128& hash, std::string url) {
+    auto task = std::make_shared<BundleTask>(downloadOnly, downloader_, std::move(url), cache_,
+                                             std::string(name), hash);
     task->SetFileInfo(fileInfo_);
     return task;
 }
@@ -40,8 +41,8 @@ std::shared_ptr<WaitLoadBundle> BundleUpdater::LoadBundle(std::string_view name,
     return LoadLocalBundle(name, hash, sync);
 }
 
-std::shared_ptr<WaitLoadBundle> BundleUpdater::LoadLocalBundle(std::string_view name, const engine::Hash128& hash,
-                                                               bool sync) {
+std::shared_ptr<WaitLoadBundle> BundleUpdater::LoadLocalBundle(std::string_view name,
+                                                               const engine::Hash128& hash, bool sync) {
     if (sync) return std::make_shared<WaitLoadBundle>(cache_->OpenBundle(name, hash, ignoreHashCheck_));
     BundleOpenRequest request = cache_->OpenBundleAsync(name, hash, ignoreHashCheck_);
     if (!request) return nullptr;
@@ -74,13 +75,15 @@ std::shared_ptr<WaitLoadBundle> BundleUpdater::LoadRemoteManifestBundle(std::str
     return std::make_shared<WaitLoadBundle>(task);
 }
 
-std::shared_ptr<WaitUpdateAssetBundle> BundleUpdater::UpdateBundle(std::string_view name, const engine::Hash128& hash,
-                                                                   bool background) {
-    if (!hash.IsValid()) return std::make_shared<WaitUpdateAssetBundle>(std::string("Bundle hash is invalid."));
+std::shared_ptr<WaitUpdateAssetBundle>
+BundleUpdater::UpdateBundle(std::string_view name, const engine::Hash128& hash, bool background) {
+    if (!hash.IsValid())
+        return std::make_shared<WaitUpdateAssetBundle>(std::string("Bundle hash is invalid."));
     if (auto why = BundleNames::Check(name)) return std::make_shared<WaitUpdateAssetBundle>(*why);
     if (IsCached(name, hash)) return std::make_shared<WaitUpdateAssetBundle>();
     for (const BundleTaskPtr& task : normalTasks_)
-        if (task->BundleName() == name && task->Hash() == hash) return std::make_shared<WaitUpdateAssetBundle>(task);
+        if (task->BundleName() == name && task->Hash() == hash)
+            return std::make_shared<WaitUpdateAssetBundle>(task);
     BundleTaskPtr task = MakeDownload(true, name, hash, MakeUrl(name, hash.ToString()));
     if (background) {
         backgroundTasks_.push_back(task);

@@ -17,7 +17,8 @@ namespace Kalvora {
 
 class BundleUpdater {
   public:
-    BundleUpdater(BundleCache* cache, BundleDownloader* downloader) : cache_(cache), downloader_(downloader) {}
+    BundleUpdater(BundleCache* cache, BundleDownloader* downloader)
+        : cache_(cache), downloader_(downloader) {}
 
     const engine::NString& BaseUrl() const { return baseUrl_; }
     void SetBaseUrl(engine::NString url) { baseUrl_ = std::move(url); }
@@ -29,7 +30,8 @@ class BundleUpdater {
     void SetFileInfo(std::shared_ptr<IFileInfoTable> fileInfo) { fileInfo_ = std::move(fileInfo); }
 
     std::shared_ptr<WaitLoadBundle> LoadBundle(std::string_view name, const engine::Hash128& hash, bool sync);
-    std::shared_ptr<WaitLoadBundle> LoadLocalBundle(std::string_view name, const engine::Hash128& hash, bool sync);
+    std::shared_ptr<WaitLoadBundle> LoadLocalBundle(std::string_view name, const engine::Hash128& hash,
+                                                    bool sync);
     std::shared_ptr<WaitLoadBundle> LoadLocalBundle(std::string_view name, bool sync);
     BundlePtr OpenLocal(std::string_view name) { return cache_->OpenBundle(name); }
     BundlePtr OpenLocal(std::string_view name, const engine::Hash128& hash) {

@@ -55,8 +55,9 @@ bool WaitLoadManifest::UpdatePending() {
     return false;
 }
 
-WaitLoadObjectFromBundleSync::WaitLoadObjectFromBundleSync(AssetBundleManager* manager, std::string bundleName,
-                                                           std::string assetName, const engine::Type* assetType)
+WaitLoadObjectFromBundleSync::WaitLoadObjectFromBundleSync(AssetBundleManager* manager,
+                                                           std::string bundleName, std::string assetName,
+                                                           const engine::Type* assetType)
     : bundleName_(std::move(bundleName)), assetName_(std::move(assetName)), assetType_(assetType),
       manager_(manager) {}
 
@@ -73,7 +74,9 @@ bool WaitLoadObjectFromBundleSync::UpdatePending() {
     return false;
 }
 
-bool WaitLoadObjectFromBundleSync::keepWaiting() { return !(Abandoned() || Error() || ran_); }
+bool WaitLoadObjectFromBundleSync::keepWaiting() {
+    return !(Abandoned() || Error() || ran_);
+}
 
 std::string SceneNameOf(std::string_view assetName) {
     const size_t slash = assetName.find_last_of('/');
@@ -85,7 +88,8 @@ std::string SceneNameOf(std::string_view assetName) {
 
 WaitLoadLevelFromBundle::WaitLoadLevelFromBundle(AssetBundleManager* manager, std::string bundleName,
                                                  std::string sceneAssetName, engine::LoadSceneMode mode)
-    : manager_(manager), bundleName_(std::move(bundleName)), sceneName_(SceneNameOf(sceneAssetName)), mode_(mode) {}
+    : manager_(manager), bundleName_(std::move(bundleName)), sceneName_(SceneNameOf(sceneAssetName)),
+      mode_(mode) {}
 
 bool WaitLoadLevelFromBundle::UpdatePending() {
     if (Abandoned() || !manager_) return false;
@@ -106,8 +110,10 @@ bool WaitLoadLevelFromBundle::keepWaiting() {
 }
 
 WaitLoadLevelFromBundleSync::WaitLoadLevelFromBundleSync(AssetBundleManager* manager, std::string bundleName,
-                                                         std::string sceneAssetName, engine::LoadSceneMode mode)
-    : manager_(manager), bundleName_(std::move(bundleName)), sceneName_(SceneNameOf(sceneAssetName)), mode_(mode) {}
+                                                         std::string sceneAssetName,
+                                                         engine::LoadSceneMode mode)
+    : manager_(manager), bundleName_(std::move(bundleName)), sceneName_(SceneNameOf(sceneAssetName)),
+      mode_(mode) {}
 
 bool WaitLoadLevelFromBundleSync::UpdatePending() {
     if (Abandoned() || !manager_) return false;
@@ -122,6 +128,8 @@ bool WaitLoadLevelFromBundleSync::UpdatePending() {
     return false;
 }
 
-bool WaitLoadLevelFromBundleSync::keepWaiting() { return !Abandoned() && !Error() && !loaded_; }
+bool WaitLoadLevelFromBundleSync::keepWaiting() {
+    return !Abandoned() && !Error() && !loaded_;
+}
 
 } // namespace Kalvora

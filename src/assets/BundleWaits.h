@@ -20,9 +20,10 @@ class WaitLoadObjectFromBundle : public WaitLoadObject {
     WaitLoadObjectFromBundle(AssetBundleManager* manager, std::string bundleName, std::string assetName,
                              const engine::Type* assetType);
     // Finished at once with the formatted error.
-    template <class... Args> static std::shared_ptr<WaitLoadObjectFromBundle> Failed(std::string_view format,
-                                                                                     const Args&... args) {
-        auto wait = std::make_shared<WaitLoadObjectFromBundle>(nullptr, std::string(), std::string(), nullptr);
+    template <class... Args>
+    static std::shared_ptr<WaitLoadObjectFromBundle> Failed(std::string_view format, const Args&... args) {
+        auto wait =
+            std::make_shared<WaitLoadObjectFromBundle>(nullptr, std::string(), std::string(), nullptr);
         wait->SetError(engine::Format(format, args...));
         return wait;
     }
@@ -77,8 +78,8 @@ class WaitLoadLevelFromBundle : public WaitLoadLevel {
   public:
     WaitLoadLevelFromBundle(AssetBundleManager* manager, std::string bundleName, std::string sceneAssetName,
                             engine::LoadSceneMode mode);
-    template <class... Args> static std::shared_ptr<WaitLoadLevelFromBundle> Failed(std::string_view format,
-                                                                                    const Args&... args) {
+    template <class... Args>
+    static std::shared_ptr<WaitLoadLevelFromBundle> Failed(std::string_view format, const Args&... args) {
         auto wait = std::make_shared<WaitLoadLevelFromBundle>(nullptr, std::string(), std::string(),
                                                               engine::LoadSceneMode::Single);
         wait->SetError(engine::Format(format, args...));
@@ -98,8 +99,8 @@ class WaitLoadLevelFromBundle : public WaitLoadLevel {
 
 class WaitLoadLevelFromBundleSync : public WaitLoadLevel {
   public:
-    WaitLoadLevelFromBundleSync(AssetBundleManager* manager, std::string bundleName, std::string sceneAssetName,
-                                engine::LoadSceneMode mode);
+    WaitLoadLevelFromBundleSync(AssetBundleManager* manager, std::string bundleName,
+                                std::string sceneAssetName, engine::LoadSceneMode mode);
     bool UpdatePending() override;
     bool keepWaiting() override;
     float GetProgress() override { return 1.0f; }

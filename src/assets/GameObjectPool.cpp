@@ -19,7 +19,8 @@ std::shared_ptr<engine::GameObject> SharedOf(engine::GameObject* go) {
 }
 
 void LogDestroyedInstance(const std::string& prefabName) {
-    engine::Console::LogError(engine::Format("The instance of prefab '{0}'in the pool has been destroy.", prefabName));
+    engine::Console::LogError(
+        engine::Format("The instance of prefab '{0}'in the pool has been destroy.", prefabName));
 }
 
 } // namespace
@@ -45,7 +46,9 @@ void GameObjectCache::SetDefaultInstancePoolCount(int32_t value) {
     instancePoolCount_ = strategy ? strategy->InstancePoolCount() : value;
 }
 
-std::string GameObjectCache::PrefabName() const { return HasPrefab() ? prefab_->name() : std::string("undefined"); }
+std::string GameObjectCache::PrefabName() const {
+    return HasPrefab() ? prefab_->name() : std::string("undefined");
+}
 
 void GameObjectCache::Register(engine::GameObject* instance) {
     if (auto table = instanceCaches_.lock()) (*table)[instance->GetInstanceID()] = shared_from_this();
@@ -99,24 +102,27 @@ void GameObjectCache::SpawnQueued(const std::shared_ptr<InstantiateQueue>& queue
         complete(go);
         return;
     }
-    queue->Enqueue(prefab_, priority, [self = shared_from_this(), complete = std::move(complete)](engine::GameObject* go) {
-        if (go)
-            self->Register(go);
-        else
-            --self->spawnCount_;
-        complete(go);
-    });
+    queue->Enqueue(prefab_, priority,
+                   [self = shared_from_this(), complete = std::move(complete)](engine::GameObject* go) {
+                       if (go)
+                           self->Register(go);
+                       else
+                           --self->spawnCount_;
+                       complete(go);
+                   });
 }
 
 void GameObjectCache::LowerSpawnCount() {
     if (--spawnCount_ < 0)
-        engine::Console::LogError(engine::Format("[GameObjecCahce] spawnCount is error {0} {1}", PrefabName(), spawnCount_));
+        engine::Console::LogError(
+            engine::Format("[GameObjecCahce] spawnCount is error {0} {1}", PrefabName(), spawnCount_));
 }
 
 void GameObjectCache::Release(engine::GameObject* instance, bool destroy) {
     LowerSpawnCount();
     if (!destroy && static_cast<int32_t>(cacheObjects_.size()) < instancePoolCount_) {
-        cacheObjects_.push_back(CacheItem{engine::Ref<engine::GameObject>(instance), engine::Time::realtimeSinceStartup()});
+        cacheObjects_.push_back(
+            CacheItem{engine::Ref<engine::GameObject>(instance), engine::Time::realtimeSinceStartup()});
         return;
     }
     engine::Object::Destroy(instance);
@@ -161,8 +167,10 @@ bool GameObjectCache::TryRelease(float now, bool dropAllFree) {
 // ---- WaitSpawnGameObject ----
 
 WaitSpawnGameObject::WaitSpawnGameObject(std::shared_ptr<GameObjectCache> cache,
-                                         std::shared_ptr<InstantiateQueue> instantiateQueue, int32_t instantiatePriority)
-    : cache_(std::move(cache)), instantiateQueue_(std::move(instantiateQueue)), instantiatePriority_(instantiatePriority) {
+                                         std::shared_ptr<InstantiateQueue> instantiateQueue,
+                                         int32_t instantiatePriority)
+    : cache_(std::move(cache)), instantiateQueue_(std::move(instantiateQueue)),
+      instantiatePriority_(instantiatePriority) {
     cache_->BeginWait();
 }
 
@@ -210,7 +218,8 @@ bool WaitSpawnGameObject::keepWaiting() {
 
 engine::GameObject* WaitSpawnGameObject::Instance() {
     if (!cache_->HasPrefab()) return nullptr;
-    if (!instantiateQueue_ && instance_.empty()) instance_ = engine::Ref<engine::GameObject>(cache_->Spawn(nullptr));
+    if (!instantiateQueue_ && instance_.empty())
+        instance_ = engine::Ref<engine::GameObject>(cache_->Spawn(nullptr));
     Resolve();
     return instance_.get();
 }
@@ -239,14 +248,18 @@ std::shared_ptr<GameObjectCache> GameObjectPool::NewCache() {
 
 void GameObjectPool::SetDefaultReleaseAfterFree(float value) {
     defaultReleaseAfterFree_ = value;
-    for (auto& [id, cache] : assetCaches_) cache->SetDefaultReleaseAfterFree(value);
-    for (auto& [id, cache] : prefabCaches_) cache->SetDefaultReleaseAfterFree(value);
+    for (auto& [id, cache] : assetCaches_)
+        cache->SetDefaultReleaseAfterFree(value);
+    for (auto& [id, cache] : prefabCaches_)
+        cache->SetDefaultReleaseAfterFree(value);
 }
 
 void GameObjectPool::SetDefaultInstancePoolCount(int32_t value) {
     defaultInstancePoolCount_ = value;
-    for (auto& [id, cache] : assetCaches_) cache->SetDefaultInstancePoolCount(value);
-    for (auto& [id, cache] : prefabCaches_) cache->SetDefaultInstancePoolCount(value);
+    for (auto& [id, cache] : assetCaches_)
+        cache->SetDefaultInstancePoolCount(value);
+    for (auto& [id, cache] : prefabCaches_)
+        cache->SetDefaultInstancePoolCount(value);
 }
 
 engine::GameObject* GameObjectPool::Spawn(engine::GameObject* prefab, engine::Transform* parent) {
@@ -262,9 +275,9 @@ engine::GameObject* GameObjectPool::Spawn(engine::GameObject* prefab, engine::Tr
     return cache->Spawn(parent);
 }
 
-std::shared_ptr<WaitSpawnGameObject> GameObjectPool::SpawnAssetWithQueue(const AssetID& assetId,
-                                                                          std::shared_ptr<InstantiateQueue> queue,
-                                                                          int32_t priority) {
+std::shared_ptr<WaitSpawnGameObject>
+GameObjectPool::SpawnAssetWithQueue(const AssetID& assetId, std::shared_ptr<InstantiateQueue> queue,
+                                    int32_t priority) {
     engine::Assert(!assetId.IsEmpty(), "GameObjectPool.SpawnAssetWithQueue: the identity is empty.");
     auto it = assetCaches_.find(assetId);
     std::shared_ptr<GameObjectCache> cache;
@@ -336,8 +349,10 @@ void GameObjectPool::Free(int32_t instanceId) {
 }
 
 void GameObjectPool::Clear() {
-    for (auto& [id, cache] : assetCaches_) cache->DestroyFreeInstances();
-    for (auto& [id, cache] : prefabCaches_) cache->DestroyFreeInstances();
+    for (auto& [id, cache] : assetCaches_)
+        cache->DestroyFreeInstances();
+    for (auto& [id, cache] : prefabCaches_)
+        cache->DestroyFreeInstances();
     assetCaches_.clear();
     prefabCaches_.clear();
     instanceCaches_->clear();
@@ -353,7 +368,9 @@ void GameObjectPool::Sweep() {
 }
 
 void GameObjectPool::ClearAllUnused() {
-    auto filter = [](const auto&, const std::shared_ptr<GameObjectCache>& cache) { return cache->TryRelease(0, true); };
+    auto filter = [](const auto&, const std::shared_ptr<GameObjectCache>& cache) {
+        return cache->TryRelease(0, true);
+    };
     DictionaryExtensions::RemoveAll(assetCaches_, filter);
     DictionaryExtensions::RemoveAll(prefabCaches_, filter);
 }
@@ -377,9 +394,11 @@ void GameObjectPool::LogMissingComponent(const std::string& typeName) {
 
 namespace {
 
-engine::Routine SpawnTask(std::shared_ptr<WaitSpawnGameObject> wait, GameObjectPoolExtensions::Complete complete) {
+engine::Routine SpawnTask(std::shared_ptr<WaitSpawnGameObject> wait,
+                          GameObjectPoolExtensions::Complete complete) {
     co_await wait;
-    if (!complete) throw engine::NullReferenceException("Object reference not set to an instance of an object.");
+    if (!complete)
+        throw engine::NullReferenceException("Object reference not set to an instance of an object.");
     complete(wait->Error() ? nullptr : wait->Instance());
 }
 
@@ -398,15 +417,16 @@ void GameObjectPoolExtensions::SpawnAssetWithQueue(GameObjectPool& pool, const s
                                                    const std::string& assetName,
                                                    std::shared_ptr<InstantiateQueue> instantiateQueue,
                                                    int32_t instantiatePriority, Complete complete) {
-    SpawnAssetWithQueue(pool, AssetID(bundleName, assetName), std::move(instantiateQueue), instantiatePriority,
-                        std::move(complete));
+    SpawnAssetWithQueue(pool, AssetID(bundleName, assetName), std::move(instantiateQueue),
+                        instantiatePriority, std::move(complete));
 }
 
 void GameObjectPoolExtensions::SpawnAssetWithQueue(GameObjectPool& pool, const AssetID& assetId,
                                                    std::shared_ptr<InstantiateQueue> instantiateQueue,
                                                    int32_t instantiatePriority, Complete complete) {
     Scheduler::RunCoroutine(
-        SpawnTask(pool.SpawnAssetWithQueue(assetId, std::move(instantiateQueue), instantiatePriority), std::move(complete)));
+        SpawnTask(pool.SpawnAssetWithQueue(assetId, std::move(instantiateQueue), instantiatePriority),
+                  std::move(complete)));
 }
 
 } // namespace Kalvora

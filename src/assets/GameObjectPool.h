@@ -35,7 +35,8 @@ class GameObjectCache : public std::enable_shared_from_this<GameObjectCache> {
     };
     using SpawnCallback = std::function<void(engine::GameObject*)>;
 
-    explicit GameObjectCache(std::weak_ptr<InstanceTable> instanceCaches) : instanceCaches_(std::move(instanceCaches)) {}
+    explicit GameObjectCache(std::weak_ptr<InstanceTable> instanceCaches)
+        : instanceCaches_(std::move(instanceCaches)) {}
 
     const std::shared_ptr<engine::GameObject>& Prefab() const { return prefab_; }
     bool HasPrefab() const { return engine::IsAlive(prefab_.get()); }
@@ -62,7 +63,8 @@ class GameObjectCache : public std::enable_shared_from_this<GameObjectCache> {
     // An instance under `parent` (null: the scene's top level): a kept one or a new one.
     engine::GameObject* Spawn(engine::Transform* parent);
     // A kept instance now (left under the hidden root), or a new one through the queue.
-    void SpawnQueued(const std::shared_ptr<InstantiateQueue>& queue, int32_t priority, SpawnCallback complete);
+    void SpawnQueued(const std::shared_ptr<InstantiateQueue>& queue, int32_t priority,
+                     SpawnCallback complete);
     void Release(engine::GameObject* instance, bool destroy);
     void LowerSpawnCount();
 
@@ -93,8 +95,8 @@ class GameObjectCache : public std::enable_shared_from_this<GameObjectCache> {
 class WaitSpawnGameObject : public engine::CustomYieldInstruction,
                             public std::enable_shared_from_this<WaitSpawnGameObject> {
   public:
-    WaitSpawnGameObject(std::shared_ptr<GameObjectCache> cache, std::shared_ptr<InstantiateQueue> instantiateQueue,
-                        int32_t instantiatePriority);
+    WaitSpawnGameObject(std::shared_ptr<GameObjectCache> cache,
+                        std::shared_ptr<InstantiateQueue> instantiateQueue, int32_t instantiatePriority);
     ~WaitSpawnGameObject() override;
 
     bool keepWaiting() override;
@@ -132,18 +134,20 @@ class GameObjectPool : public Singleton<GameObjectPool> {
     // given back) when the instance lacks it.
     template <class T> T* Spawn(T* prefab, engine::Transform* parent);
 
-    std::shared_ptr<WaitSpawnGameObject> SpawnAssetWithQueue(const AssetID& assetId,
-                                                             std::shared_ptr<InstantiateQueue> instantiateQueue,
-                                                             int32_t instantiatePriority);
-    std::shared_ptr<WaitSpawnGameObject> SpawnAssetWithQueue(const std::string& bundleName, const std::string& assetName,
-                                                             std::shared_ptr<InstantiateQueue> instantiateQueue,
-                                                             int32_t instantiatePriority) {
-        return SpawnAssetWithQueue(AssetID(bundleName, assetName), std::move(instantiateQueue), instantiatePriority);
+    std::shared_ptr<WaitSpawnGameObject>
+    SpawnAssetWithQueue(const AssetID& assetId, std::shared_ptr<InstantiateQueue> instantiateQueue,
+                        int32_t instantiatePriority);
+    std::shared_ptr<WaitSpawnGameObject>
+    SpawnAssetWithQueue(const std::string& bundleName, const std::string& assetName,
+                        std::shared_ptr<InstantiateQueue> instantiateQueue, int32_t instantiatePriority) {
+        return SpawnAssetWithQueue(AssetID(bundleName, assetName), std::move(instantiateQueue),
+                                   instantiatePriority);
     }
     std::shared_ptr<WaitSpawnGameObject> SpawnAsset(const AssetID& assetId) {
         return SpawnAssetWithQueue(assetId, nullptr, 0);
     }
-    std::shared_ptr<WaitSpawnGameObject> SpawnAsset(const std::string& bundleName, const std::string& assetName) {
+    std::shared_ptr<WaitSpawnGameObject> SpawnAsset(const std::string& bundleName,
+                                                    const std::string& assetName) {
         return SpawnAssetWithQueue(AssetID(bundleName, assetName), nullptr, 0);
     }
     void SetDefaultReleaseAfterFree(const AssetID& assetId, int32_t seconds);
@@ -192,12 +196,13 @@ class GameObjectPoolExtensions {
     static void SpawnAsset(GameObjectPool& pool, const std::string& bundleName, const std::string& assetName,
                            Complete complete);
     static void SpawnAsset(GameObjectPool& pool, const AssetID& assetId, Complete complete);
-    static void SpawnAssetWithQueue(GameObjectPool& pool, const std::string& bundleName, const std::string& assetName,
-                                    std::shared_ptr<InstantiateQueue> instantiateQueue, int32_t instantiatePriority,
-                                    Complete complete);
+    static void SpawnAssetWithQueue(GameObjectPool& pool, const std::string& bundleName,
+                                    const std::string& assetName,
+                                    std::shared_ptr<InstantiateQueue> instantiateQueue,
+                                    int32_t instantiatePriority, Complete complete);
     static void SpawnAssetWithQueue(GameObjectPool& pool, const AssetID& assetId,
-                                    std::shared_ptr<InstantiateQueue> instantiateQueue, int32_t instantiatePriority,
-                                    Complete complete);
+                                    std::shared_ptr<InstantiateQueue> instantiateQueue,
+                                    int32_t instantiatePriority, Complete complete);
 };
 
 } // namespace Kalvora

@@ -24,8 +24,12 @@ InstantiateQueue::~InstantiateQueue() {
     frameListener_ = FrameListenerHandle();
 }
 
-const std::shared_ptr<InstantiateQueue>& InstantiateQueue::Global() { return GlobalSlot(); }
-void InstantiateQueue::SetGlobal(std::shared_ptr<InstantiateQueue> queue) { GlobalSlot() = std::move(queue); }
+const std::shared_ptr<InstantiateQueue>& InstantiateQueue::Global() {
+    return GlobalSlot();
+}
+void InstantiateQueue::SetGlobal(std::shared_ptr<InstantiateQueue> queue) {
+    GlobalSlot() = std::move(queue);
+}
 
 void InstantiateQueue::Serve(QueueItem& item) {
     engine::GameObject* go = nullptr;
@@ -43,7 +47,8 @@ void InstantiateQueue::Serve(QueueItem& item) {
     }
 }
 
-void InstantiateQueue::Enqueue(std::shared_ptr<engine::GameObject> prefab, int32_t priority, Complete complete) {
+void InstantiateQueue::Enqueue(std::shared_ptr<engine::GameObject> prefab, int32_t priority,
+                               Complete complete) {
     QueueItem item{std::move(prefab), std::move(complete), priority};
     if (instantiatedThisFrame_ < InstantiateCountPerFrame) {
         Serve(item);

@@ -20,7 +20,9 @@ LoadedBundle::LoadedBundle(std::shared_ptr<WaitLoadBundle> wait, std::string nam
 
 LoadedBundle::LoadedBundle(std::string name) : name_(std::move(name)), generation_(NextGeneration()) {}
 
-BundlePtr LoadedBundle::Bundle() const { return engine::IsAlive(bundle_.get()) ? bundle_ : nullptr; }
+BundlePtr LoadedBundle::Bundle() const {
+    return engine::IsAlive(bundle_.get()) ? bundle_ : nullptr;
+}
 
 bool LoadedBundle::CheckLoaded() {
     if (!wait_) return false;

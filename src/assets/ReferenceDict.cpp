@@ -110,15 +110,15 @@ void SpriteReference::ReleaseAsset(bool fromFinalizer) {
 
 } // namespace Kalvora
 
-std::shared_ptr<Kalvora::PrefabReference> ReferenceDict::AddPrefabReference(
-    engine::GameObject* go, const std::shared_ptr<engine::GameObject>& prefab) {
+std::shared_ptr<Kalvora::PrefabReference>
+ReferenceDict::AddPrefabReference(engine::GameObject* go, const std::shared_ptr<engine::GameObject>& prefab) {
     Install();
     return AddReference<Kalvora::PrefabReference>(S().prefabReferences, go->GetInstanceID(), prefab,
                                                   &Kalvora::PrefabReference::SetPrefab);
 }
 
-std::shared_ptr<Kalvora::SpriteReference> ReferenceDict::AddSpriteReference(
-    engine::Component* image, const std::shared_ptr<engine::Sprite>& sprite) {
+std::shared_ptr<Kalvora::SpriteReference>
+ReferenceDict::AddSpriteReference(engine::Component* image, const std::shared_ptr<engine::Sprite>& sprite) {
     Install();
     return AddReference<Kalvora::SpriteReference>(S().spriteReferences, image->GetInstanceID(), sprite,
                                                   &Kalvora::SpriteReference::SetSprite);
@@ -142,7 +142,8 @@ void ReferenceDict::Update() {
         std::lock_guard lock(s.spriteLock);
         if (!s.spriteReleaseList.empty()) {
             auto& pool = Kalvora::SpritePool::Instance();
-            for (size_t i = s.spriteReleaseList.size(); i-- > 0;) pool.Free(s.spriteReleaseList[i].get(), false);
+            for (size_t i = s.spriteReleaseList.size(); i-- > 0;)
+                pool.Free(s.spriteReleaseList[i].get(), false);
             s.spriteReleaseList.clear();
         }
     }
@@ -150,7 +151,8 @@ void ReferenceDict::Update() {
         std::lock_guard lock(s.prefabLock);
         if (!s.prefabReleaseList.empty()) {
             auto& pool = Kalvora::PrefabPool::Instance();
-            for (size_t i = s.prefabReleaseList.size(); i-- > 0;) pool.Free(s.prefabReleaseList[i].get(), false);
+            for (size_t i = s.prefabReleaseList.size(); i-- > 0;)
+                pool.Free(s.prefabReleaseList[i].get(), false);
             s.prefabReleaseList.clear();
         }
     }
@@ -162,7 +164,9 @@ void ReferenceDict::Update() {
     }
 }
 
-void ReferenceDict::Install() { Kalvora::Scheduler::SetEndOfPassHook(&ReferenceDict::Update); }
+void ReferenceDict::Install() {
+    Kalvora::Scheduler::SetEndOfPassHook(&ReferenceDict::Update);
+}
 
 size_t ReferenceDict::QueuedPrefabCount() {
     std::lock_guard lock(S().prefabLock);
@@ -174,7 +178,9 @@ size_t ReferenceDict::QueuedSpriteCount() {
     return S().spriteReleaseList.size();
 }
 
-float ReferenceDict::LastPruneTime() { return S().lastPruneTime; }
+float ReferenceDict::LastPruneTime() {
+    return S().lastPruneTime;
+}
 
 void ReferenceDict::ResetForTest() {
     auto& s = S();

@@ -83,11 +83,11 @@ class ReferenceDict {
     static constexpr float pruneInterval = 5.0f;
 
     // The reference of the instance (reused or new), re-targeted to the template.
-    static std::shared_ptr<Kalvora::PrefabReference> AddPrefabReference(engine::GameObject* go,
-                                                                         const std::shared_ptr<engine::GameObject>& prefab);
+    static std::shared_ptr<Kalvora::PrefabReference>
+    AddPrefabReference(engine::GameObject* go, const std::shared_ptr<engine::GameObject>& prefab);
     // The reference of the image component (reused or new), re-targeted to the sprite.
-    static std::shared_ptr<Kalvora::SpriteReference> AddSpriteReference(engine::Component* image,
-                                                                         const std::shared_ptr<engine::Sprite>& sprite);
+    static std::shared_ptr<Kalvora::SpriteReference>
+    AddSpriteReference(engine::Component* image, const std::shared_ptr<engine::Sprite>& sprite);
     // Any thread: queue the asset for the next Update.
     static void ReleasePrefab(std::shared_ptr<engine::GameObject> prefab);
     static void ReleaseSprite(std::shared_ptr<engine::Sprite> sprite);

@@ -40,7 +40,8 @@ engine::JavaObject& AssetManager() {
             if (!s.assetManager) engine::Console::LogError("Can not get assetManager.");
         }
     }
-    if (!s.assetManager) throw engine::InvalidOperationException("The package's asset manager is not available.");
+    if (!s.assetManager)
+        throw engine::InvalidOperationException("The package's asset manager is not available.");
     return *s.assetManager;
 }
 

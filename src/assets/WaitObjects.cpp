@@ -28,9 +28,15 @@ bool WaitLoadFileInfo::keepWaiting() {
     return false;
 }
 
-int32_t WaitUpdateAssetBundle::BytesDownloaded() const { return task_ ? task_->BytesDownloaded() : 0; }
-float WaitUpdateAssetBundle::Progress() const { return task_ ? task_->Progress() : 0.0f; }
-int32_t WaitUpdateAssetBundle::DownloadSpeed() const { return task_ ? task_->DownloadSpeed() : 0; }
+int32_t WaitUpdateAssetBundle::BytesDownloaded() const {
+    return task_ ? task_->BytesDownloaded() : 0;
+}
+float WaitUpdateAssetBundle::Progress() const {
+    return task_ ? task_->Progress() : 0.0f;
+}
+int32_t WaitUpdateAssetBundle::DownloadSpeed() const {
+    return task_ ? task_->DownloadSpeed() : 0;
+}
 
 engine::NString WaitUpdateAssetBundle::Error() const {
     if (!engine::IsNullOrEmpty(error_)) return error_;

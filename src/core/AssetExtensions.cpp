@@ -30,24 +30,29 @@ bool Texture2DExtensions::HasAlpha(engine::TextureFormat format) {
     case F::ASTC_RGBA_8x8:
     case F::ASTC_RGBA_10x10:
     case F::ASTC_RGBA_12x12:
-    case F::ETC_RGBA8_3DS: return true;
-    default: return false;
+    case F::ETC_RGBA8_3DS:
+        return true;
+    default:
+        return false;
     }
 }
 
 bool Texture2DExtensions::HasAlpha(const engine::Texture2D* texture) {
-    if (!engine::IsAlive(texture)) throw engine::NullReferenceException("The texture is missing (null or destroyed).");
+    if (!engine::IsAlive(texture))
+        throw engine::NullReferenceException("The texture is missing (null or destroyed).");
     return HasAlpha(texture->format());
 }
 
 std::shared_ptr<engine::Mesh> MeshExtensions::Duplicate(const engine::Mesh* origin) {
-    if (!engine::IsAlive(origin)) throw engine::NullReferenceException("The mesh is missing (null or destroyed).");
+    if (!engine::IsAlive(origin))
+        throw engine::NullReferenceException("The mesh is missing (null or destroyed).");
     auto mesh = engine::New<engine::Mesh>();
     mesh->SetName(origin->name() + " (Clone)");
     mesh->SetVertices(origin->vertices());
     // Sub-mesh by sub-mesh, so that a multi-part mesh keeps its parts apart.
     mesh->SetSubMeshes(origin->subMeshes());
-    for (int channel = 0; channel < 4; ++channel) mesh->SetUVs(channel, origin->uv(channel));
+    for (int channel = 0; channel < 4; ++channel)
+        mesh->SetUVs(channel, origin->uv(channel));
     mesh->SetNormals(origin->normals());
     mesh->SetTangents(origin->tangents());
     mesh->SetColors(origin->colors());

@@ -9,14 +9,14 @@
 namespace Kalvora {
 
 class Texture2DExtensions {
-public:
+  public:
     static bool HasAlpha(engine::TextureFormat format);
     // A missing texture is a null-object error.
     static bool HasAlpha(const engine::Texture2D* texture);
 };
 
 class MeshExtensions {
-public:
+  public:
     // A new mesh named origin's name + " (Clone)" with every channel, the sub-meshes (each
     // with its own triangles), bounds, bone weights and bind poses copied.
     static std::shared_ptr<engine::Mesh> Duplicate(const engine::Mesh* origin);

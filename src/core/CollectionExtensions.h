@@ -20,7 +20,8 @@ namespace Kalvora {
 
 namespace detail {
 
-template <class T> concept Hashable = requires(const T& v) {
+template <class T>
+concept Hashable = requires(const T& v) {
     { std::hash<T>()(v) } -> std::convertible_to<std::size_t>;
 };
 
@@ -63,7 +64,7 @@ template <class T> void Shuffle(std::span<T> items) {
 } // namespace detail
 
 class ArrayExtensions {
-public:
+  public:
     template <class T> static void Shuffle(std::span<T> array) { detail::Shuffle(array); }
     template <class T> static void Shuffle(std::vector<T>& array) { detail::Shuffle(std::span<T>(array)); }
 
@@ -76,22 +77,25 @@ public:
     }
 
     // Each item that is a U stays, any other becomes empty.
-    template <class U, class T> static std::vector<std::shared_ptr<U>> Cast(const std::vector<std::shared_ptr<T>>& array) {
+    template <class U, class T>
+    static std::vector<std::shared_ptr<U>> Cast(const std::vector<std::shared_ptr<T>>& array) {
         std::vector<std::shared_ptr<U>> out;
         out.reserve(array.size());
-        for (const auto& item : array) out.push_back(std::dynamic_pointer_cast<U>(item));
+        for (const auto& item : array)
+            out.push_back(std::dynamic_pointer_cast<U>(item));
         return out;
     }
     template <class U, class T> static std::vector<U*> Cast(const std::vector<T*>& array) {
         std::vector<U*> out;
         out.reserve(array.size());
-        for (T* item : array) out.push_back(dynamic_cast<U*>(item));
+        for (T* item : array)
+            out.push_back(dynamic_cast<U*>(item));
         return out;
     }
 };
 
 class ListExtensions {
-public:
+  public:
     template <class T> static void Shuffle(std::vector<T>& array) { detail::Shuffle(std::span<T>(array)); }
 
     // Rewrites list to its distinct items. An empty item is an argument error and leaves the

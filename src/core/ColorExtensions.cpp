@@ -15,7 +15,8 @@ float ClampChannel(float v) {
 } // namespace
 
 std::span<engine::Color> ColorExtensions::SetAlpha(std::span<engine::Color> colors, float alpha) {
-    for (auto& c : colors) c.a = alpha;
+    for (auto& c : colors)
+        c.a = alpha;
     return colors;
 }
 
@@ -29,7 +30,9 @@ engine::Color ColorExtensions::Clamp(const engine::Color& c) {
     return {ClampChannel(c.r), ClampChannel(c.g), ClampChannel(c.b), ClampChannel(c.a)};
 }
 
-float ColorExtensions::Luminance(const engine::Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+float ColorExtensions::Luminance(const engine::Color& c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
 
 engine::Color ColorExtensions::LerpRGB(const engine::Color& a, const engine::Color& b, float t) {
     t = engine::Mathf::Clamp01(t);

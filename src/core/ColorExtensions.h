@@ -8,7 +8,7 @@
 namespace Kalvora {
 
 class ColorExtensions {
-public:
+  public:
     // Sets the alpha of every element in place; returns the same array.
     static std::span<engine::Color> SetAlpha(std::span<engine::Color> colors, float alpha);
     static engine::Color SetAlpha(const engine::Color& color, float alpha);

@@ -13,7 +13,8 @@ engine::GameObject* OwnerOf(const engine::Component* obj) {
 }
 
 engine::GameObject* OwnerOf(const engine::GameObject* obj) {
-    if (!engine::IsAlive(obj)) throw engine::NullReferenceException("The game object is missing (null or destroyed).");
+    if (!engine::IsAlive(obj))
+        throw engine::NullReferenceException("The game object is missing (null or destroyed).");
     return const_cast<engine::GameObject*>(obj);
 }
 
@@ -22,13 +23,15 @@ engine::GameObject* OwnerOf(const engine::GameObject* obj) {
 namespace {
 
 engine::Transform* Checked(engine::Transform* transform) {
-    if (!engine::IsAlive(transform)) throw engine::NullReferenceException("The transform is missing (null or destroyed).");
+    if (!engine::IsAlive(transform))
+        throw engine::NullReferenceException("The transform is missing (null or destroyed).");
     return transform;
 }
 
 void SetLayerTree(engine::Transform* t, int layer) {
     t->gameObject()->SetLayer(layer);
-    for (int i = 0; i < t->childCount(); ++i) SetLayerTree(t->GetChild(i), layer);
+    for (int i = 0; i < t->childCount(); ++i)
+        SetLayerTree(t->GetChild(i), layer);
 }
 
 template <class Match> engine::Transform* PreOrder(engine::Transform* t, const Match& match) {
@@ -48,15 +51,18 @@ engine::Component* FindOfType(const engine::GameObject* go, const engine::Type* 
 }
 } // namespace
 
-engine::Component* GameObjectExtensions::GetOrAddComponent(engine::GameObject* obj, const engine::Type* type) {
+engine::Component* GameObjectExtensions::GetOrAddComponent(engine::GameObject* obj,
+                                                           const engine::Type* type) {
     auto* go = detail::OwnerOf(obj);
     if (!type) throw engine::ArgumentNullException("Value cannot be null. type");
     if (auto* existing = FindOfType(go, type)) return existing;
     if (!type->IsComponent() || type->IsAbstract())
-        throw engine::ArgumentException("GetOrAddComponent: " + type->FullName() + " is not a creatable component type");
+        throw engine::ArgumentException("GetOrAddComponent: " + type->FullName() +
+                                        " is not a creatable component type");
     auto created = std::dynamic_pointer_cast<engine::Component>(type->CreateInstance());
     if (!created)
-        throw engine::ArgumentException("GetOrAddComponent: " + type->FullName() + " is not a creatable component type");
+        throw engine::ArgumentException("GetOrAddComponent: " + type->FullName() +
+                                        " is not a creatable component type");
     return go->AttachComponent(std::move(created));
 }
 
@@ -113,7 +119,8 @@ engine::Transform* TransformExtensions::FindByName(engine::Transform* trans, std
 
 engine::Transform* TransformExtensions::FindByName(engine::Transform* trans, std::string_view name1,
                                                    std::string_view name2, std::string_view name3) {
-    return PreOrder(Checked(trans), [&](const std::string& n) { return n == name1 || n == name2 || n == name3; });
+    return PreOrder(Checked(trans),
+                    [&](const std::string& n) { return n == name1 || n == name2 || n == name3; });
 }
 
 } // namespace Kalvora

@@ -22,7 +22,7 @@ engine::GameObject* OwnerOf(const engine::GameObject* obj);
 } // namespace detail
 
 class GameObjectExtensions {
-public:
+  public:
     template <class T> static T* GetOrAddComponent(engine::GameObject* obj) {
         auto* go = detail::OwnerOf(obj);
         if (auto* existing = go->GetComponent<T>()) return existing;
@@ -51,7 +51,7 @@ public:
 };
 
 class ComponentExtensions {
-public:
+  public:
     template <class T> static T* GetOrAddComponent(engine::Component* obj) {
         return GameObjectExtensions::GetOrAddComponent<T>(detail::OwnerOf(obj));
     }
@@ -80,7 +80,7 @@ public:
 };
 
 class TransformExtensions {
-public:
+  public:
     static void SetPosition(engine::Transform* transform, float x, float y, float z);
     static void SetLocalPosition(engine::Transform* transform, float x, float y, float z);
     static void SetLocalScale(engine::Transform* transform, float x, float y, float z);
@@ -93,9 +93,10 @@ public:
     // Pre-order depth-first search starting with trans itself: the first transform whose
     // name equals one of the names exactly.
     static engine::Transform* FindByName(engine::Transform* trans, std::string_view name);
-    static engine::Transform* FindByName(engine::Transform* trans, std::string_view name1, std::string_view name2);
-    static engine::Transform* FindByName(engine::Transform* trans, std::string_view name1, std::string_view name2,
-                                         std::string_view name3);
+    static engine::Transform* FindByName(engine::Transform* trans, std::string_view name1,
+                                         std::string_view name2);
+    static engine::Transform* FindByName(engine::Transform* trans, std::string_view name1,
+                                         std::string_view name2, std::string_view name3);
 };
 
 } // namespace Kalvora

@@ -20,7 +20,7 @@ namespace Kalvora {
 std::string ShortTypeName(const std::type_info& type);
 
 template <class T> class ComponentSingleton : public engine::Behaviour {
-public:
+  public:
     static T* Instance() {
         CheckInstance();
         return instance_.get();
@@ -32,7 +32,8 @@ public:
     static void CheckInstance() {
         if (instance_) return;
         if (creating_)
-            throw engine::InvalidOperationException("Component singleton instance read while it is being created");
+            throw engine::InvalidOperationException(
+                "Component singleton instance read while it is being created");
         creating_ = true;
         T* component = nullptr;
         try {
@@ -47,7 +48,7 @@ public:
         instance_ = engine::Ref<T>(component);
     }
 
-protected:
+  protected:
     void OnDestroy() override { ClearInstance(); }
     void OnApplicationQuit() override { DestroyInstanceOnQuit(); }
 
@@ -60,7 +61,7 @@ protected:
         if (T* live = instance_.get()) engine::Object::DestroyImmediate(live->gameObject());
     }
 
-private:
+  private:
     static inline engine::Ref<T> instance_;
     static inline bool creating_ = false;
 };

@@ -7,7 +7,7 @@
 namespace Kalvora {
 
 class DictionaryExtensions {
-public:
+  public:
     template <class Map, class Filter> static void RemoveAll(Map& dic, Filter&& filter) {
         using K = typename Map::key_type;
         auto& shared = Scratch<K>();
@@ -28,10 +28,11 @@ public:
         } release{keys, shared, owner};
         for (auto it = dic.begin(); it != dic.end(); ++it)
             if (filter(it->first, it->second)) keys.push_back(it->first);
-        for (const auto& key : keys) dic.erase(key);
+        for (const auto& key : keys)
+            dic.erase(key);
     }
 
-private:
+  private:
     template <class K> struct ScratchList {
         std::vector<K> keys;
         bool inUse = false;

@@ -5,7 +5,7 @@
 namespace Kalvora {
 
 class Endian {
-public:
+  public:
     static constexpr std::uint16_t ReverseBytes(std::uint16_t v) {
         return static_cast<std::uint16_t>((v >> 8) | (v << 8));
     }

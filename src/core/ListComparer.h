@@ -10,7 +10,7 @@
 namespace Kalvora {
 
 template <class T> class ListComparer {
-public:
+  public:
     static const ListComparer& Default() {
         static const ListComparer instance;
         return instance;
@@ -30,11 +30,13 @@ public:
 
     std::size_t GetHashCode(const std::vector<T>& list) const {
         std::size_t hash = 0;
-        for (const auto& item : list) hash ^= std::hash<T>()(item);
+        for (const auto& item : list)
+            hash ^= std::hash<T>()(item);
         return hash;
     }
     std::size_t GetHashCode(const std::vector<T>* list) const {
-        if (!list) throw engine::NullReferenceException("Object reference not set to an instance of an object.");
+        if (!list)
+            throw engine::NullReferenceException("Object reference not set to an instance of an object.");
         return GetHashCode(*list);
     }
 

@@ -19,7 +19,7 @@ namespace Kalvora {
 template <class F> class ListenerList;
 
 template <class F> class ListenerNode : public std::enable_shared_from_this<ListenerNode<F>> {
-public:
+  public:
     F callback;
 
     // The node after this one; null for the last node and for a node no longer in a list.
@@ -32,7 +32,7 @@ public:
     // count, not a shared reference: a node that leaves its list while held is parked by the
     // list until the last hold lets go, so walks cost no atomic operations.
     class Hold {
-    public:
+      public:
         Hold() = default;
         explicit Hold(ListenerNode* node) : node_(node) {
             if (node_) ++node_->holds_;
@@ -57,7 +57,7 @@ public:
         // The hold on the node after this one.
         Hold HoldNext() const { return Hold(node_->next_.get()); }
 
-    private:
+      private:
         void Release() {
             ListenerNode* node = std::exchange(node_, nullptr);
             if (!node || --node->holds_ != 0 || node->owner_) return;
@@ -71,18 +71,18 @@ public:
         ListenerNode* node_ = nullptr;
     };
 
-private:
+  private:
     friend class ListenerList<F>;
     std::shared_ptr<ListenerNode> next_;
     ListenerNode* prev_ = nullptr;
     const ListenerList<F>* owner_ = nullptr;
-    ListenerList<F>* home_ = nullptr; // the list it was added to, for parking
+    ListenerList<F>* home_ = nullptr;    // the list it was added to, for parking
     std::shared_ptr<ListenerNode> self_; // keeps a held node whose list was destroyed
     int holds_ = 0;
 };
 
 template <class F> class ListenerList {
-public:
+  public:
     using Node = ListenerNode<F>;
     using NodePtr = std::shared_ptr<Node>;
 
@@ -121,7 +121,8 @@ public:
     void Remove(const NodePtr& node) {
         if (!node) throw engine::ArgumentNullException("Value cannot be null.\nParameter name: node");
         if (node->owner_ != this)
-            throw engine::InvalidOperationException("The LinkedList node does not belong to current LinkedList.");
+            throw engine::InvalidOperationException(
+                "The LinkedList node does not belong to current LinkedList.");
         NodePtr keep = node; // the list's own reference goes away below
         Unlink(keep);
     }
@@ -142,7 +143,7 @@ public:
         }
     }
 
-private:
+  private:
     void Unlink(const NodePtr& keep) {
         Node& node = *keep;
         NodePtr next = std::move(node.next_);

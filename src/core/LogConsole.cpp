@@ -21,9 +21,15 @@ void LogConsole::AppendLog(const LogItem& item) {
     std::string line = FormatLine(item);
     switch (item.Severity) {
     case LogSeverity::Debug:
-    case LogSeverity::Info: engine::Console::Log(line); break;
-    case LogSeverity::Warning: engine::Console::LogWarning(line); break;
-    default: engine::Console::LogError(line); break;
+    case LogSeverity::Info:
+        engine::Console::Log(line);
+        break;
+    case LogSeverity::Warning:
+        engine::Console::LogWarning(line);
+        break;
+    default:
+        engine::Console::LogError(line);
+        break;
     }
 }
 

@@ -7,7 +7,7 @@
 namespace Kalvora {
 
 class LogConsole : public ILogAppender {
-public:
+  public:
     // "[{0}][{1}]: {2}" with the module name, the record time and the message.
     static std::string FormatLine(const LogItem& item);
     // Debug and Info as ordinary lines, Warning as a warning, Error and any other value as

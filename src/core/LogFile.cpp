@@ -21,9 +21,9 @@ struct LogFile::State {
     mutable std::mutex lock; // guards lines and the write bookkeeping below
     std::vector<std::string> lines;
     float lastWriteTime = 0;
-    std::size_t written = 0;     // lines already in the file
+    std::size_t written = 0; // lines already in the file
     std::uintmax_t bytesWritten = 0;
-    bool rewrite = true;         // the next write replaces the whole file
+    bool rewrite = true; // the next write replaces the whole file
 };
 
 namespace {
@@ -61,7 +61,9 @@ LogFile::LogFile(bool /*isAutoFlush*/) : state_(std::make_shared<State>()) {
     handle_ = Scheduler::AddFrameListener([state] { Write(*state); });
 }
 
-LogFile::LogFile(std::string path) : state_(std::make_shared<State>()) { state_->path = std::move(path); }
+LogFile::LogFile(std::string path) : state_(std::make_shared<State>()) {
+    state_->path = std::move(path);
+}
 
 LogFile::~LogFile() {
     // The listener holds the state, not this object; still stop writing once the owner is gone.
@@ -107,7 +109,9 @@ void LogFile::ClearLog() {
     state_->bytesWritten = 0;
 }
 
-void LogFile::WriteFile() { Write(*state_); }
+void LogFile::WriteFile() {
+    Write(*state_);
+}
 
 void LogFile::Write(State& state) {
     const float now = engine::Time::time();
@@ -155,7 +159,9 @@ void LogFile::Write(State& state) {
     if (!ok) FileLogger()->LogError("Could not write the log file {0}: {1}", state.path, error);
 }
 
-const std::string& LogFile::path() const { return state_->path; }
+const std::string& LogFile::path() const {
+    return state_->path;
+}
 
 std::vector<std::string> LogFile::Lines() const {
     std::lock_guard lock(state_->lock);

@@ -15,7 +15,7 @@
 namespace Kalvora {
 
 class LogFile : public ILogAppender {
-public:
+  public:
     // The platform's log file: folder "Log" under the platform's log root, created when
     // missing (a folder that cannot be made raises IOException), file "DiagnosisLog.txt";
     // registers the once-a-second write with the scheduler. isAutoFlush is not used.
@@ -46,7 +46,7 @@ public:
     std::vector<std::string> Lines() const;
     float lastWriteTime() const;
 
-private:
+  private:
     struct State;
     static void Write(State& state);
     std::shared_ptr<State> state_;

@@ -50,10 +50,14 @@ struct DispatchScope {
 
 std::string SeverityName(LogSeverity severity) {
     switch (severity) {
-    case LogSeverity::Debug: return "Debug";
-    case LogSeverity::Info: return "Info";
-    case LogSeverity::Warning: return "Warning";
-    case LogSeverity::Error: return "Error";
+    case LogSeverity::Debug:
+        return "Debug";
+    case LogSeverity::Info:
+        return "Info";
+    case LogSeverity::Warning:
+        return "Warning";
+    case LogSeverity::Error:
+        return "Error";
     }
     return std::to_string(static_cast<int32_t>(severity));
 }
@@ -88,9 +92,15 @@ void LogDispatcher::Dispatch(const LogItem& item) {
     if (appenders->empty()) {
         const engine::Object* context = item.Context.get();
         switch (item.Severity) {
-        case LogSeverity::Warning: engine::Console::LogWarning(item.Message, context); break;
-        case LogSeverity::Error: engine::Console::LogError(item.Message, context); break;
-        default: engine::Console::Log(item.Message, context); break;
+        case LogSeverity::Warning:
+            engine::Console::LogWarning(item.Message, context);
+            break;
+        case LogSeverity::Error:
+            engine::Console::LogError(item.Message, context);
+            break;
+        default:
+            engine::Console::Log(item.Message, context);
+            break;
         }
         return;
     }
@@ -136,7 +146,9 @@ void LogDispatcher::Clear() {
     NoteListChange();
 }
 
-std::size_t LogDispatcher::Count() const { return Snapshot()->size(); }
+std::size_t LogDispatcher::Count() const {
+    return Snapshot()->size();
+}
 
 // --- Logger ---
 
@@ -161,7 +173,9 @@ void Logger::Emit(LogSeverity severity, const engine::Object* context, std::stri
     dispatcher_.Dispatch(item);
 }
 
-void Logger::LogError(const std::exception& e) { Emit(LogSeverity::Error, nullptr, engine::FullText(e)); }
+void Logger::LogError(const std::exception& e) {
+    Emit(LogSeverity::Error, nullptr, engine::FullText(e));
+}
 void Logger::LogError(const engine::Object* context, const std::exception& e) {
     Emit(LogSeverity::Error, context, engine::FullText(e));
 }
@@ -169,7 +183,8 @@ void Logger::LogError(const engine::Object* context, const std::exception& e) {
 // --- LogSystem ---
 
 LoggerPtr LogSystem::GetLogger(std::string_view moduleName) {
-    if (moduleName.empty()) throw engine::ArgumentException("Module name can not be empty.\nParameter name: moduleName");
+    if (moduleName.empty())
+        throw engine::ArgumentException("Module name can not be empty.\nParameter name: moduleName");
     auto& state = State();
     std::lock_guard lock(state.loggersLock);
     auto it = state.loggers.find(std::string(moduleName));
@@ -179,10 +194,18 @@ LoggerPtr LogSystem::GetLogger(std::string_view moduleName) {
     return logger;
 }
 
-LogDispatcher& LogSystem::dispatcher() { return State().dispatcher; }
-void LogSystem::AddAppender(LogAppenderPtr appender) { State().dispatcher.Add(std::move(appender)); }
-bool LogSystem::RemoveAppender(const LogAppenderPtr& appender) { return State().dispatcher.Remove(appender); }
-void LogSystem::ClearAppenders() { State().dispatcher.Clear(); }
+LogDispatcher& LogSystem::dispatcher() {
+    return State().dispatcher;
+}
+void LogSystem::AddAppender(LogAppenderPtr appender) {
+    State().dispatcher.Add(std::move(appender));
+}
+bool LogSystem::RemoveAppender(const LogAppenderPtr& appender) {
+    return State().dispatcher.Remove(appender);
+}
+void LogSystem::ClearAppenders() {
+    State().dispatcher.Clear();
+}
 
 bool LogSystem::IsLogAct(LogActType logType) {
     uint32_t bit = uint32_t(static_cast<int32_t>(logType)) % 32u;
@@ -197,6 +220,8 @@ void LogSystem::SetLogAct(LogActType logType, bool act) {
         State().actMask.fetch_and(~bit);
 }
 
-void LogSystem::UnActAllLog() { State().actMask.store(0); }
+void LogSystem::UnActAllLog() {
+    State().actMask.store(0);
+}
 
 } // namespace Kalvora

@@ -57,7 +57,7 @@ struct LogItem {
 };
 
 class ILogAppender {
-public:
+  public:
     virtual ~ILogAppender() = default;
     virtual void AppendLog(const LogItem& item) = 0;
 };
@@ -65,7 +65,7 @@ public:
 using LogAppenderPtr = std::shared_ptr<ILogAppender>;
 
 class LogDispatcher {
-public:
+  public:
     // Every appender in order; with none, the bare message (and context) to the console.
     // Changing the appender list from inside AppendLog on the dispatching thread raises an
     // invalid-operation error after that appender, as the list's enumeration would.
@@ -75,7 +75,7 @@ public:
     void Clear();
     std::size_t Count() const;
 
-private:
+  private:
     using List = std::vector<LogAppenderPtr>;
     std::shared_ptr<const List> Snapshot() const;
     void Replace(std::shared_ptr<const List> list);
@@ -87,29 +87,38 @@ private:
 template <class T>
 concept LogFormatArgument = std::constructible_from<engine::FormatArg, const T&>;
 
-#define KALVORA_LOGGER_FORMS(Name, Sev)                                                                    \
-    void Name(std::string_view message) { Log(Sev, message); }                                            \
-    void Name(const engine::Object* context, std::string_view message) { Log(Sev, context, message); }    \
-    void Name(std::string_view format, std::span<const engine::FormatArg> args) { Log(Sev, format, args); } \
-    void Name(const engine::Object* context, std::string_view format, std::span<const engine::FormatArg> args) { \
-        Log(Sev, context, format, args);                                                                  \
-    }                                                                                                     \
-    template <LogFormatArgument A, LogFormatArgument... Rest>                                             \
-    void Name(std::string_view format, const A& a, const Rest&... rest) {                                 \
-        Log(Sev, format, a, rest...);                                                                     \
-    }                                                                                                     \
-    template <LogFormatArgument A, LogFormatArgument... Rest>                                             \
-    void Name(const engine::Object* context, std::string_view format, const A& a, const Rest&... rest) {  \
-        Log(Sev, context, format, a, rest...);                                                            \
+#define KALVORA_LOGGER_FORMS(Name, Sev)                                                                      \
+    void Name(std::string_view message) {                                                                    \
+        Log(Sev, message);                                                                                   \
+    }                                                                                                        \
+    void Name(const engine::Object* context, std::string_view message) {                                     \
+        Log(Sev, context, message);                                                                          \
+    }                                                                                                        \
+    void Name(std::string_view format, std::span<const engine::FormatArg> args) {                            \
+        Log(Sev, format, args);                                                                              \
+    }                                                                                                        \
+    void Name(const engine::Object* context, std::string_view format,                                        \
+              std::span<const engine::FormatArg> args) {                                                     \
+        Log(Sev, context, format, args);                                                                     \
+    }                                                                                                        \
+    template <LogFormatArgument A, LogFormatArgument... Rest>                                                \
+    void Name(std::string_view format, const A& a, const Rest&... rest) {                                    \
+        Log(Sev, format, a, rest...);                                                                        \
+    }                                                                                                        \
+    template <LogFormatArgument A, LogFormatArgument... Rest>                                                \
+    void Name(const engine::Object* context, std::string_view format, const A& a, const Rest&... rest) {     \
+        Log(Sev, context, format, a, rest...);                                                               \
     }
 
 class Logger {
-public:
+  public:
     Logger(LogDispatcher& dispatcher, std::string moduleName);
 
     const std::string& moduleName() const { return moduleName_; }
 
-    void Log(LogSeverity severity, std::string_view message) { Emit(severity, nullptr, std::string(message)); }
+    void Log(LogSeverity severity, std::string_view message) {
+        Emit(severity, nullptr, std::string(message));
+    }
     void Log(LogSeverity severity, const engine::Object* context, std::string_view message) {
         Emit(severity, context, std::string(message));
     }
@@ -143,7 +152,7 @@ public:
     void LogError(const std::exception& e);
     void LogError(const engine::Object* context, const std::exception& e);
 
-private:
+  private:
     static std::string FormatMessage(std::string_view format, std::span<const engine::FormatArg> args);
     void Emit(LogSeverity severity, const engine::Object* context, std::string message);
 
@@ -156,7 +165,7 @@ private:
 using LoggerPtr = std::shared_ptr<Logger>;
 
 class LogSystem {
-public:
+  public:
     // The one logger of that name (names compare ordinally); an empty name raises
     // ArgumentException.
     static LoggerPtr GetLogger(std::string_view moduleName);

@@ -12,7 +12,7 @@
 namespace Kalvora {
 
 template <class T> class PriorityQueue {
-public:
+  public:
     // Three-way: negative, zero or positive. Empty means T's default ordering.
     using Comparer = std::function<int(const T&, const T&)>;
 
@@ -82,7 +82,8 @@ public:
 
     // Keeps the array; the slots are reset so that they hold on to nothing.
     void Clear() {
-        for (int i = 0; i < count_; ++i) heap_[static_cast<size_t>(i)] = T();
+        for (int i = 0; i < count_; ++i)
+            heap_[static_cast<size_t>(i)] = T();
         count_ = 0;
     }
 
@@ -90,7 +91,7 @@ public:
     const T* begin() const { return heap_.data(); }
     const T* end() const { return heap_.data() + count_; }
 
-private:
+  private:
     static int DefaultCompare(const T& a, const T& b) {
         if (a < b) return -1;
         if (b < a) return 1;

@@ -53,7 +53,9 @@ void ReportFailure(std::exception_ptr failure) {
 
 } // namespace
 
-Scheduler::Scheduler() { ClearLists(); }
+Scheduler::Scheduler() {
+    ClearLists();
+}
 Scheduler::~Scheduler() = default;
 
 void Scheduler::ClearLists() {
@@ -68,9 +70,15 @@ void Scheduler::ClearLists() {
     s.delayTasks.clear();
 }
 
-void Scheduler::Awake() { engine::Object::DontDestroyOnLoad(gameObject()); }
-void Scheduler::OnDestroy() { ClearLists(); }
-void Scheduler::Update() { RunPass(); }
+void Scheduler::Awake() {
+    engine::Object::DontDestroyOnLoad(gameObject());
+}
+void Scheduler::OnDestroy() {
+    ClearLists();
+}
+void Scheduler::Update() {
+    RunPass();
+}
 
 FrameListenerHandle Scheduler::AddFrameListener(Action action) {
     return FrameListenerHandle(S().frameTasks.AddLast(std::move(action)));
@@ -87,7 +95,9 @@ void Scheduler::PostTask(Action task) {
     s.postTasks.push_back(std::move(task));
 }
 
-void Scheduler::Delay(Action task) { S().nextFrameTasks.push_back(std::move(task)); }
+void Scheduler::Delay(Action task) {
+    S().nextFrameTasks.push_back(std::move(task));
+}
 
 void Scheduler::Delay(Action task, float time) {
     S().delayTasks.push_back(DelayTime{engine::Time::realtimeSinceStartup() + time, std::move(task)});
@@ -107,7 +117,9 @@ void Scheduler::CheckInstance() {
     s.instance = engine::Ref<Scheduler>(component);
 }
 
-Scheduler* Scheduler::EnsureInstance() { return Instance(); }
+Scheduler* Scheduler::EnsureInstance() {
+    return Instance();
+}
 
 std::shared_ptr<engine::Coroutine> Scheduler::RunCoroutine(engine::Routine routine) {
     Scheduler* scheduler = Instance();
@@ -121,9 +133,13 @@ void Scheduler::StopShcCoroutine(const std::shared_ptr<engine::Coroutine>& corou
     scheduler->StopCoroutine(coroutine);
 }
 
-void Scheduler::SetEndOfPassHook(void (*hook)()) { S().endOfPass = hook; }
+void Scheduler::SetEndOfPassHook(void (*hook)()) {
+    S().endOfPass = hook;
+}
 
-std::size_t Scheduler::FrameListenerCount() { return S().frameTasks.Count(); }
+std::size_t Scheduler::FrameListenerCount() {
+    return S().frameTasks.Count();
+}
 
 std::size_t Scheduler::PendingTaskCount() {
     auto& s = S();
@@ -159,14 +175,16 @@ void Scheduler::RunPass() {
     {
         std::lock_guard lock(s.postLock);
         if (!s.postTasks.empty()) {
-            for (auto& task : s.postTasks) s.executing.push_back(std::move(task));
+            for (auto& task : s.postTasks)
+                s.executing.push_back(std::move(task));
             s.postTasks.clear();
         }
     }
 
     // 3. Next-update tasks.
     if (!s.nextFrameTasks.empty()) {
-        for (auto& task : s.nextFrameTasks) s.executing.push_back(std::move(task));
+        for (auto& task : s.nextFrameTasks)
+            s.executing.push_back(std::move(task));
         s.nextFrameTasks.clear();
     }
 

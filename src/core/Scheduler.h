@@ -26,7 +26,7 @@ using Action = std::function<void()>;
 
 // The removal handle of one frame listener: its list node. Empty when default-made.
 class FrameListenerHandle {
-public:
+  public:
     FrameListenerHandle() = default;
     bool empty() const { return !node_; }
     explicit operator bool() const { return bool(node_); }
@@ -36,7 +36,7 @@ public:
         return a.node_ == b.node_;
     }
 
-private:
+  private:
     friend class Scheduler;
     explicit FrameListenerHandle(std::shared_ptr<ListenerNode<Action>> node) : node_(std::move(node)) {}
     std::shared_ptr<ListenerNode<Action>> node_;
@@ -48,7 +48,7 @@ struct DelayTime {
 };
 
 class Scheduler final : public engine::Behaviour {
-public:
+  public:
     Scheduler();
     ~Scheduler() override;
 
@@ -80,12 +80,12 @@ public:
     static std::size_t FrameListenerCount();
     static std::size_t PendingTaskCount(); // posted + next-update + delayed
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     static Scheduler* Instance();
     static void CheckInstance();
     static void Executing();

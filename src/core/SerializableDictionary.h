@@ -12,7 +12,7 @@
 namespace Kalvora {
 
 template <class K, class V> class SerializableDictionary : public engine::OrderedMap<K, V> {
-public:
+  public:
     struct Pair {
         K Key{};
         V Value{};
@@ -23,7 +23,8 @@ public:
     void OnBeforeSerialize() {
         data.clear();
         data.reserve(this->size());
-        for (const auto& [key, value] : *this) data.push_back(Pair{key, value});
+        for (const auto& [key, value] : *this)
+            data.push_back(Pair{key, value});
     }
 
     // A repeated key raises ArgumentException; `data` is kept then, so nothing is lost.

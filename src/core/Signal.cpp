@@ -31,7 +31,8 @@ void Signal::Invoke(const SignalArgs& args) {
     Hold node(list->First());
     while (node) {
         Hold next = node.HoldNext();
-        if (!node->callback) throw engine::NullReferenceException("Object reference not set to an instance of an object.");
+        if (!node->callback)
+            throw engine::NullReferenceException("Object reference not set to an instance of an object.");
         node->callback(args);
         node = std::move(next);
     }

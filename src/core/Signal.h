@@ -21,7 +21,7 @@ using SignalDelegate = std::function<void(const SignalArgs& args)>;
 using SignalList = ListenerList<SignalDelegate>;
 
 class SignalHandle {
-public:
+  public:
     SignalHandle() = default;
     SignalHandle(std::shared_ptr<SignalList> list, std::shared_ptr<ListenerNode<SignalDelegate>> node)
         : list_(std::move(list)), node_(std::move(node)) {}
@@ -31,13 +31,13 @@ public:
     void Dispose();
     bool disposed() const { return !list_ || !node_; }
 
-private:
+  private:
     std::shared_ptr<SignalList> list_;
     std::shared_ptr<ListenerNode<SignalDelegate>> node_;
 };
 
 class Signal {
-public:
+  public:
     Signal() = default;
     ~Signal();
     Signal(const Signal&) = delete;
@@ -53,7 +53,7 @@ public:
 
     std::size_t Count() const { return listeners_ ? listeners_->Count() : 0; }
 
-private:
+  private:
     std::shared_ptr<SignalList> listeners_; // made on the first Add
 };
 

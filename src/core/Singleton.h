@@ -11,14 +11,15 @@
 namespace Kalvora {
 
 template <class T> class Singleton {
-public:
+  public:
     Singleton() = default;
 
     static T& Instance() {
         if (!instance_) {
             // Reading Instance from T's own constructor would build objects without end.
             if (constructing_)
-                throw engine::InvalidOperationException("Singleton instance read while it is being constructed");
+                throw engine::InvalidOperationException(
+                    "Singleton instance read while it is being constructed");
             constructing_ = true;
             T* made = nullptr;
             try {
@@ -41,7 +42,7 @@ public:
     }
     static bool HasInstanceForTest() { return instance_ != nullptr; }
 
-private:
+  private:
     static inline T* instance_ = nullptr;
     static inline bool constructing_ = false;
 };

@@ -13,12 +13,15 @@ namespace Kalvora {
 using engine::Mathf;
 
 const std::vector<std::pair<std::string_view, int>>& KalvoraEnumNames(PointMode) {
-    static const std::vector<std::pair<std::string_view, int>> names = {{"Free", 0}, {"Aligned", 1}, {"Mirrored", 2}};
+    static const std::vector<std::pair<std::string_view, int>> names = {
+        {"Free", 0}, {"Aligned", 1}, {"Mirrored", 2}};
     return names;
 }
 
 void BezierSpline::DeclareFields(engine::FieldList<BezierSpline>& f) {
-    f.Add("points", &BezierSpline::points).Add("modes", &BezierSpline::modes).Add("loop", &BezierSpline::loop);
+    f.Add("points", &BezierSpline::points)
+        .Add("modes", &BezierSpline::modes)
+        .Add("loop", &BezierSpline::loop);
 }
 using engine::Vector3;
 
@@ -32,7 +35,8 @@ Vector3 Bezier::GetFirstDerivative(const Vector3& p0, const Vector3& p1, const V
     return 2.0f * (1.0f - t) * (p1 - p0) + 2.0f * t * (p2 - p1);
 }
 
-Vector3 Bezier::GetPoint(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t) {
+Vector3 Bezier::GetPoint(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
+                         float t) {
     t = Mathf::Clamp01(t);
     const float u = 1.0f - t;
     return u * u * u * p0 + 3.0f * u * u * t * p1 + 3.0f * u * t * t * p2 + t * t * t * p3;
@@ -149,7 +153,8 @@ void BezierSpline::EnforceMode(int index) {
     const Vector3 middle = points[static_cast<size_t>(joint)];
     Vector3 tangent = middle - points[static_cast<size_t>(fixedIndex)];
     if (mode == PointMode::Aligned)
-        tangent = tangent.normalized() * Vector3::Distance(middle, points[static_cast<size_t>(enforcedIndex)]);
+        tangent =
+            tangent.normalized() * Vector3::Distance(middle, points[static_cast<size_t>(enforcedIndex)]);
     points[static_cast<size_t>(enforcedIndex)] = middle + tangent;
 }
 
@@ -200,6 +205,8 @@ Vector3 BezierSpline::GetVelocity(float t) const {
            ToWorld(Vector3::zero);
 }
 
-Vector3 BezierSpline::GetDirection(float t) const { return GetVelocity(t).normalized(); }
+Vector3 BezierSpline::GetDirection(float t) const {
+    return GetVelocity(t).normalized();
+}
 
 } // namespace Kalvora

@@ -16,7 +16,7 @@ namespace Kalvora {
 
 // Argument-less listeners; a listener may add or remove listeners while it is called.
 class SplineChangedEvent {
-public:
+  public:
     using Listener = std::function<void()>;
     int Add(Listener listener) {
         listeners_.emplace_back(++lastId_, std::move(listener));
@@ -31,17 +31,18 @@ public:
     }
     void Invoke() const {
         const auto snapshot = listeners_;
-        for (const auto& entry : snapshot) entry.second();
+        for (const auto& entry : snapshot)
+            entry.second();
     }
     int Count() const { return static_cast<int>(listeners_.size()); }
 
-private:
+  private:
     std::vector<std::pair<int, Listener>> listeners_;
     int lastId_ = 0;
 };
 
 class Spline : public engine::Behaviour {
-public:
+  public:
     SplineChangedEvent ChangedEvent;
 
     virtual engine::Vector3 GetPoint(float t) const = 0;
@@ -51,14 +52,14 @@ public:
 
 // Curve formulas on local points.
 class Bezier {
-public:
-    static engine::Vector3 GetPoint(const engine::Vector3& p0, const engine::Vector3& p1, const engine::Vector3& p2,
-                                    float t);
+  public:
+    static engine::Vector3 GetPoint(const engine::Vector3& p0, const engine::Vector3& p1,
+                                    const engine::Vector3& p2, float t);
     // t is not clamped in the quadratic derivative.
     static engine::Vector3 GetFirstDerivative(const engine::Vector3& p0, const engine::Vector3& p1,
                                               const engine::Vector3& p2, float t);
-    static engine::Vector3 GetPoint(const engine::Vector3& p0, const engine::Vector3& p1, const engine::Vector3& p2,
-                                    const engine::Vector3& p3, float t);
+    static engine::Vector3 GetPoint(const engine::Vector3& p0, const engine::Vector3& p1,
+                                    const engine::Vector3& p2, const engine::Vector3& p3, float t);
     static engine::Vector3 GetFirstDerivative(const engine::Vector3& p0, const engine::Vector3& p1,
                                               const engine::Vector3& p2, const engine::Vector3& p3, float t);
 };
@@ -67,7 +68,7 @@ enum class PointMode : int { Free = 0, Aligned = 1, Mirrored = 2 };
 const std::vector<std::pair<std::string_view, int>>& KalvoraEnumNames(PointMode);
 
 class BezierSpline : public Spline {
-public:
+  public:
     // Starts in the reset state: one straight curve from (1, 0, 0) to (4, 0, 0).
     BezierSpline();
 
@@ -100,7 +101,7 @@ public:
     engine::Vector3 GetVelocity(float t) const override;
     engine::Vector3 GetDirection(float t) const override;
 
-private:
+  private:
     // First point index of the curve t falls on, and t local to it.
     int SelectCurve(float& t) const;
     void EnforceMode(int index);

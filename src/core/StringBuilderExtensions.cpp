@@ -36,7 +36,8 @@ void AppendPad(std::string& sb, std::uint32_t count, char16_t padChar) {
         unit[2] = static_cast<char>(0x80 | (c & 0x3F));
         len = 3;
     }
-    for (std::uint32_t i = 0; i < count; ++i) sb.append(unit, len);
+    for (std::uint32_t i = 0; i < count; ++i)
+        sb.append(unit, len);
 }
 
 void AppendUnsigned(std::string& sb, std::uint32_t value, std::uint32_t padAmount, char16_t padChar,
@@ -59,7 +60,8 @@ std::uint32_t CheckedBase(std::uint32_t base) {
     return base < 2 ? 2 : 16;
 }
 
-void AppendSigned(std::string& sb, std::int32_t value, std::uint32_t padAmount, char16_t padChar, std::uint32_t base) {
+void AppendSigned(std::string& sb, std::int32_t value, std::uint32_t padAmount, char16_t padChar,
+                  std::uint32_t base) {
     std::uint32_t magnitude = static_cast<std::uint32_t>(value);
     if (value < 0) {
         sb += '-';

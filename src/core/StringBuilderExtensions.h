@@ -15,7 +15,7 @@
 namespace Kalvora {
 
 class StringBuilderExtensions {
-public:
+  public:
     static constexpr std::uint32_t DefaultDecimalPlaces = 5;
     static constexpr char16_t DefaultPadChar = u'0';
 
@@ -24,7 +24,8 @@ public:
                                char16_t padChar = DefaultPadChar, std::uint32_t baseVal = 10);
     static std::string& Concat(std::string& sb, std::int32_t intVal, std::uint32_t padAmount = 0,
                                char16_t padChar = DefaultPadChar, std::uint32_t baseVal = 10);
-    static std::string& Concat(std::string& sb, float floatVal, std::uint32_t decimalPlaces = DefaultDecimalPlaces,
+    static std::string& Concat(std::string& sb, float floatVal,
+                               std::uint32_t decimalPlaces = DefaultDecimalPlaces,
                                std::uint32_t padAmount = 0, char16_t padChar = DefaultPadChar);
 };
 

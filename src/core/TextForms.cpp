@@ -20,8 +20,8 @@ template <std::size_t N> bool MatchFloats(const std::regex& pattern, std::string
     if (!std::regex_match(text.begin(), text.end(), m, pattern) || m.size() != N + 1) return false;
     for (std::size_t i = 0; i < N; ++i) {
         if (!m[i + 1].matched) return false;
-        const std::string_view group =
-            text.substr(static_cast<std::size_t>(m.position(i + 1)), static_cast<std::size_t>(m.length(i + 1)));
+        const std::string_view group = text.substr(static_cast<std::size_t>(m.position(i + 1)),
+                                                   static_cast<std::size_t>(m.length(i + 1)));
         if (!engine::TryParseFloat(group, out[i])) return false;
     }
     return true;
@@ -128,8 +128,8 @@ engine::Vector4 Vector4Extensions::Parse(std::string_view text) {
 }
 
 engine::Quaternion QuaternionExtensions::Parse(std::string_view text) {
-    const auto parts = text.size() >= 2 ? engine::Split(text.substr(1, text.size() - 2), ',')
-                                        : std::vector<std::string>();
+    const auto parts =
+        text.size() >= 2 ? engine::Split(text.substr(1, text.size() - 2), ',') : std::vector<std::string>();
     if (parts.size() < 4)
         throw engine::IndexOutOfRangeException(
             engine::Format("The string {0} has fewer than four parts for a Quaternion.", text));
@@ -175,7 +175,8 @@ std::optional<engine::AnimationCurve> AnimationCurveExtensions::TryParseFromData
         auto& k = keys[i];
         if (!engine::TryParseFloat(fields[f], k.time) || !engine::TryParseFloat(fields[f + 1], k.value) ||
             !engine::TryParseFloat(fields[f + 2], k.inTangent) ||
-            !engine::TryParseFloat(fields[f + 3], k.outTangent) || !engine::TryParseInt32(fields[f + 4], k.tangentMode))
+            !engine::TryParseFloat(fields[f + 3], k.outTangent) ||
+            !engine::TryParseInt32(fields[f + 4], k.tangentMode))
             return std::nullopt;
     }
     engine::AnimationCurve curve(std::move(keys));
@@ -190,18 +191,41 @@ std::string StringExtensions::ToLiteral(std::string_view input) {
     for (const char c : input) {
         char escaped = 0;
         switch (c) {
-        case '\0': escaped = '0'; break;
-        case '\a': escaped = 'a'; break;
-        case '\b': escaped = 'b'; break;
-        case '\t': escaped = 't'; break;
-        case '\n': escaped = 'n'; break;
-        case '\v': escaped = 'v'; break;
-        case '\f': escaped = 'f'; break;
-        case '\r': escaped = 'r'; break;
-        case '"': escaped = '"'; break;
-        case '\\': escaped = '\\'; break;
-        case '\'': escaped = '\''; break;
-        default: break;
+        case '\0':
+            escaped = '0';
+            break;
+        case '\a':
+            escaped = 'a';
+            break;
+        case '\b':
+            escaped = 'b';
+            break;
+        case '\t':
+            escaped = 't';
+            break;
+        case '\n':
+            escaped = 'n';
+            break;
+        case '\v':
+            escaped = 'v';
+            break;
+        case '\f':
+            escaped = 'f';
+            break;
+        case '\r':
+            escaped = 'r';
+            break;
+        case '"':
+            escaped = '"';
+            break;
+        case '\\':
+            escaped = '\\';
+            break;
+        case '\'':
+            escaped = '\'';
+            break;
+        default:
+            break;
         }
         if (escaped) {
             out += '\\';

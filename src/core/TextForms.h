@@ -16,7 +16,7 @@ namespace Kalvora {
 
 // "(x:X, y:Y, width:W, height:H)"
 class RectExtensions {
-public:
+  public:
     // False (and rect zeroed) for text of another shape or a part that is not a number.
     static bool TryParse(std::string_view text, engine::Rect& rect);
     // FormatException "The string {0} can not convert to Rect." when TryParse fails.
@@ -25,7 +25,7 @@ public:
 
 // "Center: (x, y, z), Extents: (x, y, z)"
 class BoundsExtensions {
-public:
+  public:
     static bool TryParse(std::string_view text, engine::Bounds& bounds);
     static engine::Bounds Parse(std::string_view text);
 };
@@ -33,23 +33,23 @@ public:
 // "(x, y)", "(x, y, z)", "(x, y, z, w)": exactly that many numbers in parentheses. TryParse
 // gives false (and zero) for any other text, a part that is not a number included.
 class Vector2Extensions {
-public:
+  public:
     static bool TryParse(std::string_view text, engine::Vector2& v);
     static engine::Vector2 Parse(std::string_view text);
 };
 class Vector3Extensions {
-public:
+  public:
     static bool TryParse(std::string_view text, engine::Vector3& v);
     static engine::Vector3 Parse(std::string_view text);
 };
 class Vector4Extensions {
-public:
+  public:
     static bool TryParse(std::string_view text, engine::Vector4& v);
     static engine::Vector4 Parse(std::string_view text);
 };
 
 class QuaternionExtensions {
-public:
+  public:
     // Drops the first and last character unchecked, then reads the first four of the comma
     // separated numbers. Fewer than four: IndexOutOfRangeException; a non-number:
     // FormatException.
@@ -58,14 +58,14 @@ public:
 
 // "pre,post,count" then ",time,value,inTangent,outTangent,tangentMode" per key.
 class AnimationCurveExtensions {
-public:
+  public:
     static std::string ToData(const engine::AnimationCurve& curve);
     // Empty for malformed text; never raises.
     static std::optional<engine::AnimationCurve> TryParseFromData(std::string_view text);
 };
 
 class StringExtensions {
-public:
+  public:
     // Escapes \0 \a \b \t \n \v \f \r, the double and single quote and the backslash; adds
     // no surrounding quotes.
     static std::string ToLiteral(std::string_view input);

@@ -19,7 +19,8 @@ const LoggerPtr& DelayLogger() {
 
 void RunLogged(const Action& task, const LoggerPtr& logger) {
     try {
-        if (!task) throw engine::NullReferenceException("Object reference not set to an instance of an object.");
+        if (!task)
+            throw engine::NullReferenceException("Object reference not set to an instance of an object.");
         task();
     } catch (const std::exception& e) {
         logger->LogError(e);
@@ -59,7 +60,9 @@ void RepeatedTimer::Tick() {
     }
 }
 
-void RepeatedTimer::Dispose() { RemoveListener(handle_); }
+void RepeatedTimer::Dispose() {
+    RemoveListener(handle_);
+}
 
 DelayTimer::DelayTimer(float delay, Action task) : delay_(delay), leftTime_(delay), task_(std::move(task)) {}
 
@@ -77,6 +80,8 @@ void DelayTimer::Tick() {
     }
 }
 
-void DelayTimer::Dispose() { RemoveListener(handle_); }
+void DelayTimer::Dispose() {
+    RemoveListener(handle_);
+}
 
 } // namespace Kalvora

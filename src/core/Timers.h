@@ -13,7 +13,7 @@
 namespace Kalvora {
 
 class RepeatedTimer : public std::enable_shared_from_this<RepeatedTimer> {
-public:
+  public:
     // First run after `interval`, then every `interval` (zero or negative: every pass).
     static std::shared_ptr<RepeatedTimer> Repeat(float interval, Action task);
     // First run after `delay`, then every `interval`.
@@ -31,7 +31,7 @@ public:
     // Use Repeat.
     RepeatedTimer(float delay, float interval, Action task);
 
-private:
+  private:
     void Tick();
     FrameListenerHandle handle_;
     float leftTime_;
@@ -41,7 +41,7 @@ private:
 };
 
 class DelayTimer : public std::enable_shared_from_this<DelayTimer> {
-public:
+  public:
     // Runs the task once, after `delay` seconds of game time (0: in the first pass).
     static std::shared_ptr<DelayTimer> Delay(float delay, Action task);
 
@@ -54,7 +54,7 @@ public:
     // Use Delay.
     DelayTimer(float delay, Action task);
 
-private:
+  private:
     void Tick();
     FrameListenerHandle handle_;
     float delay_;

@@ -12,7 +12,7 @@
 #include "engine/support/Errors.h"
 
 template <class K, class V> class WeakDictionary {
-public:
+  public:
     WeakDictionary() = default;
 
     // The live object of key's entry, or null when the entry is dead. A missing key raises
@@ -51,10 +51,11 @@ public:
         std::vector<K> dead;
         for (const auto& [key, ref] : map_)
             if (!Live(ref)) dead.push_back(key);
-        for (const auto& key : dead) map_.erase(key);
+        for (const auto& key : dead)
+            map_.erase(key);
     }
 
-private:
+  private:
     static std::shared_ptr<V> Live(const std::weak_ptr<V>& ref) {
         auto p = ref.lock();
         if constexpr (std::is_base_of_v<engine::Object, V>) {

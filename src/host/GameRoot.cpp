@@ -67,7 +67,8 @@ void EnsureConsoleAppender() {
 }
 
 void RemoveAll(std::string& text, std::string_view what) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
+        text.erase(at, what.size());
 }
 
 void ClearAllUnusedPools() {
@@ -79,7 +80,9 @@ void ClearAllUnusedPools() {
 
 } // namespace
 
-void GameRoot::DeclareFields(engine::FieldList<GameRoot>& f) { f.Add("loadingPrefab", &GameRoot::loadingPrefab); }
+void GameRoot::DeclareFields(engine::FieldList<GameRoot>& f) {
+    f.Add("loadingPrefab", &GameRoot::loadingPrefab);
+}
 
 GameRoot::GameRoot() = default;
 
@@ -88,16 +91,27 @@ GameRoot::~GameRoot() {
     if (lowMemoryId_) engine::Application::RemoveLowMemoryListener(lowMemoryId_);
 }
 
-GameRoot* GameRoot::Instance() { return g_instance; }
+GameRoot* GameRoot::Instance() {
+    return g_instance;
+}
 
-bool GameRoot::StartupDone() { return Status().done; }
-bool GameRoot::StartupFailed() { return Status().failed; }
-const std::string& GameRoot::StartupError() { return Status().error; }
+bool GameRoot::StartupDone() {
+    return Status().done;
+}
+bool GameRoot::StartupFailed() {
+    return Status().failed;
+}
+const std::string& GameRoot::StartupError() {
+    return Status().error;
+}
 
-void GameRoot::SetStartupTraceForTest(std::function<void(std::string_view)> trace) { Trace() = std::move(trace); }
+void GameRoot::SetStartupTraceForTest(std::function<void(std::string_view)> trace) {
+    Trace() = std::move(trace);
+}
 
 bool GameRoot::IsBoundForTest(std::string_view global) const {
-    const LuaFunction* refs[] = {&luaUpdate, &luaStop, &luaFocus, &luaPause, &luaExecuteGm, &luaCollectgarbage};
+    const LuaFunction* refs[] = {&luaUpdate, &luaStop,      &luaFocus,
+                                 &luaPause,  &luaExecuteGm, &luaCollectgarbage};
     const char* names[] = {"GameUpdate", "GameStop", "GameFocus", "GamePause", "ExecuteGm", "Collectgarbage"};
     for (int i = 0; i < 6; ++i)
         if (global == names[i]) return !refs[i]->IsEmpty();
@@ -139,7 +153,9 @@ void GameRoot::InitCrashReportSDK() {
     engine::CrashReport::EnableExceptionHandler();
 }
 
-void GameRoot::Start() { Scheduler::RunCoroutine(StartGame()); }
+void GameRoot::Start() {
+    Scheduler::RunCoroutine(StartGame());
+}
 
 // --- the start-up task ---
 
@@ -236,12 +252,18 @@ engine::Routine GameRoot::StartGame() {
     }
 }
 
-int GameRoot::LuaOpen_Socket_Core(lua_State* L) { return luaopen_socket_core(L); }
-int GameRoot::LuaOpen_Mime_Core(lua_State* L) { return luaopen_mime_core(L); }
+int GameRoot::LuaOpen_Socket_Core(lua_State* L) {
+    return luaopen_socket_core(L);
+}
+int GameRoot::LuaOpen_Mime_Core(lua_State* L) {
+    return luaopen_mime_core(L);
+}
 
 // --- engine events ---
 
-void GameRoot::Update() { FrameStep(); }
+void GameRoot::Update() {
+    FrameStep();
+}
 
 void GameRoot::FrameStep() {
     if (luaState) {
@@ -296,7 +318,8 @@ void GameRoot::Restart() {
             std::lock_guard lock(stopMutex_);
             listeners = stopEvent_;
         }
-        for (auto& [id, listener] : listeners) listener();
+        for (auto& [id, listener] : listeners)
+            listener();
         std::shared_ptr<LuaState> old = std::move(luaState);
         luaState.reset();
         // Not inside this call, which may itself come from the old state's scripts.
@@ -319,9 +342,13 @@ void GameRoot::PruneLuaBundles() {
     if (luaLoader) luaLoader->PruneLuaBundles();
 }
 
-void GameRoot::SetCrashReportUserID(std::string_view userID) { engine::CrashReport::SetUserID(userID); }
+void GameRoot::SetCrashReportUserID(std::string_view userID) {
+    engine::CrashReport::SetUserID(userID);
+}
 
-void GameRoot::SetCrashReportSceneID(int32_t sceneID) { engine::CrashReport::SetSceneID(sceneID); }
+void GameRoot::SetCrashReportSceneID(int32_t sceneID) {
+    engine::CrashReport::SetSceneID(sceneID);
+}
 
 void GameRoot::LimitScreenResolution(int32_t limit) {
     const int width = engine::Screen::width();
@@ -330,12 +357,14 @@ void GameRoot::LimitScreenResolution(int32_t limit) {
     int newWidth, newHeight;
     if (width > height) {
         if (height <= limit) return;
-        newWidth = static_cast<int>(std::trunc(lim * (static_cast<float>(width) / static_cast<float>(height))));
+        newWidth =
+            static_cast<int>(std::trunc(lim * (static_cast<float>(width) / static_cast<float>(height))));
         newHeight = limit;
     } else {
         if (width <= limit) return;
         newWidth = limit;
-        newHeight = static_cast<int>(std::trunc(lim * (static_cast<float>(height) / static_cast<float>(width))));
+        newHeight =
+            static_cast<int>(std::trunc(lim * (static_cast<float>(height) / static_cast<float>(width))));
     }
     engine::Screen::SetResolution(newWidth, newHeight, true);
 }

@@ -6,9 +6,15 @@
 namespace Kalvora {
 
 namespace {
-void ReduceMemory0(GameRoot& root) { root.ReduceMemory(false); }
-void ReduceMemory1(GameRoot& root, bool isClearAllPool) { root.ReduceMemory(isClearAllPool); }
-GameRoot* RootInstance() { return GameRoot::Instance(); }
+void ReduceMemory0(GameRoot& root) {
+    root.ReduceMemory(false);
+}
+void ReduceMemory1(GameRoot& root, bool isClearAllPool) {
+    root.ReduceMemory(isClearAllPool);
+}
+GameRoot* RootInstance() {
+    return GameRoot::Instance();
+}
 
 void RegisterGameRoot(LuaState& s) {
     using W = GameRootWrap;
@@ -26,6 +32,8 @@ void RegisterGameRoot(LuaState& s) {
 }
 } // namespace
 
-void InstallGameRootSurface() { GameRootWrap::members = &RegisterGameRoot; }
+void InstallGameRootSurface() {
+    GameRootWrap::members = &RegisterGameRoot;
+}
 
 } // namespace Kalvora

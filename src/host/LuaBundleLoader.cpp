@@ -14,13 +14,15 @@ namespace {
 
 std::string Lower(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
 // Opens the bundle locally (one reference) and loads the text asset; `acquired` tells whether
 // the reference was taken, so that exactly that one is given back.
-std::shared_ptr<engine::TextAsset> LoadText(std::string_view bundleName, std::string_view assetName, bool& acquired) {
+std::shared_ptr<engine::TextAsset> LoadText(std::string_view bundleName, std::string_view assetName,
+                                            bool& acquired) {
     acquired = false;
     auto bundle = AssetManager::LoadBundleLocal(bundleName);
     if (!bundle) return nullptr;
@@ -30,7 +32,9 @@ std::shared_ptr<engine::TextAsset> LoadText(std::string_view bundleName, std::st
 
 } // namespace
 
-LuaBundleLoader::LuaBundleLoader() { LuaFileReader::Install(this); }
+LuaBundleLoader::LuaBundleLoader() {
+    LuaFileReader::Install(this);
+}
 
 LuaBundleLoader::~LuaBundleLoader() = default;
 
@@ -45,7 +49,8 @@ std::string LuaBundleLoader::AssetKey(std::string_view fileName) {
     return Lower(std::string(AssetPrefxi) + SuffixedName(fileName));
 }
 
-size_t LuaBundleLoader::ParseLookup(std::string_view text, std::unordered_map<std::string, std::string>& into) {
+size_t LuaBundleLoader::ParseLookup(std::string_view text,
+                                    std::unordered_map<std::string, std::string>& into) {
     size_t added = 0;
     size_t start = 0;
     while (start <= text.size()) {
@@ -92,7 +97,8 @@ void LuaBundleLoader::SetupLoadTableBySerarchBundles() {
         }
         // The scanned bundle stays open on the loader's account; once per bundle.
         if (!held_.insert(name).second) AssetManager::UnloadAsseBundle(name);
-        for (const std::string& asset : bundle->GetAllAssetNames()) lookup.insert_or_assign(asset, name);
+        for (const std::string& asset : bundle->GetAllAssetNames())
+            lookup.insert_or_assign(asset, name);
     }
 }
 
@@ -124,7 +130,8 @@ std::optional<std::vector<uint8_t>> LuaBundleLoader::ReadFile(const std::string&
 void LuaBundleLoader::PruneLuaBundles() {
     std::unordered_set<std::string> held;
     held.swap(held_);
-    for (const std::string& name : held) AssetManager::UnloadAsseBundle(name);
+    for (const std::string& name : held)
+        AssetManager::UnloadAsseBundle(name);
 }
 
 } // namespace Kalvora

@@ -12,18 +12,18 @@
 
 namespace Kalvora {
 
-template <class Sig>
-class LuaCallback;
+template <class Sig> class LuaCallback;
 
-template <class R, class... A>
-class LuaCallback<R(A...)> {
-public:
+template <class R, class... A> class LuaCallback<R(A...)> {
+  public:
     LuaCallback() = default;
     explicit LuaCallback(LuaDelegate delegate) : delegate_(std::move(delegate)) {}
 
     // The function at funcIndex of L (nil: the do-nothing callback); raises
     // ArgumentException "function expected, got {kind}" (or "table expected" for self).
-    static LuaCallback FromStack(lua_State* L, int funcIndex) { return LuaCallback(State(L).CreateDelegate(L, funcIndex)); }
+    static LuaCallback FromStack(lua_State* L, int funcIndex) {
+        return LuaCallback(State(L).CreateDelegate(L, funcIndex));
+    }
     static LuaCallback FromStack(lua_State* L, int funcIndex, int selfIndex) {
         return LuaCallback(State(L).CreateDelegate(L, funcIndex, selfIndex));
     }
@@ -38,7 +38,7 @@ public:
     const LuaDelegate& Delegate() const { return delegate_; }
     friend bool operator==(const LuaCallback& a, const LuaCallback& b) { return a.delegate_ == b.delegate_; }
 
-private:
+  private:
     static LuaState& State(lua_State* L) {
         LuaState* state = LuaState::Get(L);
         if (!state) throw engine::InvalidOperationException("LuaCallback: not a LuaState's Lua state");

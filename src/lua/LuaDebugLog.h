@@ -9,7 +9,7 @@
 namespace Kalvora {
 
 class LuaDebugLog {
-public:
+  public:
     static void Log(std::string_view message);
     // Where the frame count comes from; empty (the default) reads engine::Time::frameCount().
     static void SetFrameCountProvider(std::function<int64_t()> provider);

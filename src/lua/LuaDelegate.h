@@ -18,32 +18,33 @@ struct LuaDelegateTarget {
 };
 
 class LuaDelegate {
-public:
+  public:
     LuaDelegate() = default;
     explicit LuaDelegate(std::shared_ptr<LuaDelegateTarget> target) : target_(std::move(target)) {}
 
     bool IsEmpty() const { return !target_; }
     const std::shared_ptr<LuaDelegateTarget>& Target() const { return target_; }
 
-    template <class R = void, class... A>
-    R Invoke(const A&... args) const {
+    template <class R = void, class... A> R Invoke(const A&... args) const {
         if (!target_) {
-            if constexpr (std::is_void_v<R>) return;
-            else return R{};
+            if constexpr (std::is_void_v<R>)
+                return;
+            else
+                return R{};
         }
         return target_->function.CallWithSelf<R>(&target_->self, target_->hasSelf, args...);
     }
 
     friend bool operator==(const LuaDelegate& a, const LuaDelegate& b) { return a.target_ == b.target_; }
 
-private:
+  private:
     std::shared_ptr<LuaDelegateTarget> target_;
 };
 
 // An ordered list of delegates invoked in turn; a subscriber that throws stops the
 // invocation and the exception reaches the invoker.
 class LuaMulticastDelegate {
-public:
+  public:
     void Add(const LuaDelegate& d) { list_.push_back(d); }
     // Removes the last subscriber equal to d; false when none is.
     bool Remove(const LuaDelegate& d) {
@@ -57,13 +58,13 @@ public:
     size_t Count() const { return list_.size(); }
     void Clear() { list_.clear(); }
 
-    template <class... A>
-    void Invoke(const A&... args) const {
+    template <class... A> void Invoke(const A&... args) const {
         auto snapshot = list_; // subscribers may change the list while it runs
-        for (const auto& d : snapshot) d.Invoke(args...);
+        for (const auto& d : snapshot)
+            d.Invoke(args...);
     }
 
-private:
+  private:
     std::vector<LuaDelegate> list_;
 };
 

@@ -47,8 +47,12 @@ int Combine(lua_State* L, LuaEventOp op) {
     return 1;
 }
 
-int HandleAdd(lua_State* L) { return Combine(L, LuaEventOp::Add); }
-int HandleSub(lua_State* L) { return Combine(L, LuaEventOp::Remove); }
+int HandleAdd(lua_State* L) {
+    return Combine(L, LuaEventOp::Add);
+}
+int HandleSub(lua_State* L) {
+    return Combine(L, LuaEventOp::Remove);
+}
 
 int HandleToString(lua_State* L) {
     EventBox* box = ToBox(L, 1);
@@ -87,7 +91,9 @@ void LuaPushEventHandle(lua_State* L, std::string delegateType) {
     lua_setfenv(L, -2);
 }
 
-bool LuaIsEventHandle(lua_State* L, int index) { return ToBox(L, index) != nullptr; }
+bool LuaIsEventHandle(lua_State* L, int index) {
+    return ToBox(L, index) != nullptr;
+}
 
 LuaEventRequest LuaToEventRequest(lua_State* L, int index) {
     LuaEventRequest request;

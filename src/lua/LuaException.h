@@ -6,8 +6,9 @@
 namespace Kalvora {
 
 class LuaException : public engine::Exception {
-public:
-    explicit LuaException(std::string message, engine::SourceLocation where = engine::SourceLocation::current())
+  public:
+    explicit LuaException(std::string message,
+                          engine::SourceLocation where = engine::SourceLocation::current())
         : engine::Exception(std::move(message), where) {}
     const char* TypeName() const override { return "Kalvora.LuaException"; }
 };

@@ -33,9 +33,13 @@ std::optional<std::vector<uint8_t>> ReadWhole(const std::filesystem::path& path)
 }
 } // namespace
 
-LuaFileReader::~LuaFileReader() { Uninstall(this); }
+LuaFileReader::~LuaFileReader() {
+    Uninstall(this);
+}
 
-void LuaFileReader::Install(LuaFileReader* reader) { installed.store(reader); }
+void LuaFileReader::Install(LuaFileReader* reader) {
+    installed.store(reader);
+}
 
 void LuaFileReader::Uninstall(LuaFileReader* reader) {
     LuaFileReader* expected = reader;
@@ -48,7 +52,8 @@ LuaFileReader& LuaFileReader::Current() {
 }
 
 LuaPlainFileReader::LuaPlainFileReader(std::vector<std::string> searchPaths) {
-    for (auto& p : searchPaths) AddSearchPath(p);
+    for (auto& p : searchPaths)
+        AddSearchPath(p);
 }
 
 LuaPlainFileReader& LuaPlainFileReader::Default() {

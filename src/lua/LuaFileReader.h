@@ -9,7 +9,7 @@
 namespace Kalvora {
 
 class LuaFileReader {
-public:
+  public:
     virtual ~LuaFileReader(); // a reader being destroyed uninstalls itself
     // The file's bytes, or nothing when it cannot be read. Running a file passes its name as
     // given; `require` passes the module name with each "." turned into "/" and no suffix.
@@ -26,7 +26,7 @@ public:
 // found as given is tried again with ".lua" appended, so module names resolve to source
 // files. Names that are absolute or climb out of a folder ("..") are refused.
 class LuaPlainFileReader : public LuaFileReader {
-public:
+  public:
     LuaPlainFileReader() = default;
     explicit LuaPlainFileReader(std::vector<std::string> searchPaths);
 
@@ -39,7 +39,7 @@ public:
     // The reader in use while none other is installed.
     static LuaPlainFileReader& Default();
 
-private:
+  private:
     std::vector<std::string> searchPaths_;
 };
 

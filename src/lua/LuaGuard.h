@@ -17,8 +17,7 @@ namespace detail {
 bool PushCurrentException(lua_State* L);
 } // namespace detail
 
-template <int (*F)(lua_State*)>
-int LuaGuarded(lua_State* L) {
+template <int (*F)(lua_State*)> int LuaGuarded(lua_State* L) {
     try {
         return F(L);
     } catch (...) {

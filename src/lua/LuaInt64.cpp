@@ -78,15 +78,17 @@ Kind OperationKind(lua_State* L) {
     return kind != Kind::None ? kind : KindAt(L, 2);
 }
 
-template <char Op>
-int Arith(lua_State* L) {
+template <char Op> int Arith(lua_State* L) {
     Kind kind = OperationKind(L);
     uint64_t a = Operand(L, 1, kind);
     uint64_t b = Operand(L, 2, kind);
     uint64_t r = 0;
-    if constexpr (Op == '+') r = a + b;
-    else if constexpr (Op == '-') r = a - b;
-    else if constexpr (Op == '*') r = a * b;
+    if constexpr (Op == '+')
+        r = a + b;
+    else if constexpr (Op == '-')
+        r = a - b;
+    else if constexpr (Op == '*')
+        r = a * b;
     else {
         if (b == 0) return luaL_error(L, "division by zero");
         if (kind == Kind::Signed) {
@@ -170,8 +172,7 @@ int Concat(lua_State* L) {
     return 1;
 }
 
-template <Kind K>
-int New(lua_State* L) {
+template <Kind K> int New(lua_State* L) {
     if (KindAt(L, 1) != Kind::None) {
         PushKind(L, K, Bits(L, 1));
         return 1;
@@ -190,7 +191,8 @@ int New(lua_State* L) {
         bits = static_cast<uint64_t>(std::strtoll(text, &end, 10));
     } else {
         const char* p = text;
-        while (*p == ' ') ++p;
+        while (*p == ' ')
+            ++p;
         if (*p == '-') return luaL_argerror(L, 1, "invalid 64-bit integer text");
         bits = std::strtoull(text, &end, 10);
     }
@@ -252,9 +254,15 @@ void OpenInt64(lua_State* L) {
     lua_pop(L, 1);
 }
 
-void PushInt64(lua_State* L, int64_t value) { PushKind(L, Kind::Signed, static_cast<uint64_t>(value)); }
-void PushUInt64(lua_State* L, uint64_t value) { PushKind(L, Kind::Unsigned, value); }
-bool IsInt64Value(lua_State* L, int index) { return KindAt(L, index) != Kind::None; }
+void PushInt64(lua_State* L, int64_t value) {
+    PushKind(L, Kind::Signed, static_cast<uint64_t>(value));
+}
+void PushUInt64(lua_State* L, uint64_t value) {
+    PushKind(L, Kind::Unsigned, value);
+}
+bool IsInt64Value(lua_State* L, int index) {
+    return KindAt(L, index) != Kind::None;
+}
 
 std::optional<int64_t> ToInt64(lua_State* L, int index) {
     if (KindAt(L, index) != Kind::None) return static_cast<int64_t>(Bits(L, index));

@@ -35,7 +35,8 @@ TypeRegistry& Types() {
 
 int Depth(const LuaTypeInfo* info) {
     int depth = 0;
-    for (const LuaTypeInfo* p = info->base; p; p = p->base) ++depth;
+    for (const LuaTypeInfo* p = info->base; p; p = p->base)
+        ++depth;
     return depth;
 }
 
@@ -55,11 +56,13 @@ const LuaTypeInfo& LuaTypes::DeclareImpl(std::type_index type, std::string name,
                                          bool implicit) {
     TypeRegistry& r = Types();
     for (const LuaTypeInfo* p = base; p; p = p->base)
-        if (p->type == type) throw engine::InvalidOperationException("LuaTypes: " + name + " cannot derive from itself");
+        if (p->type == type)
+            throw engine::InvalidOperationException("LuaTypes: " + name + " cannot derive from itself");
     auto it = r.types.find(type);
     LuaTypeInfo* info;
     if (it == r.types.end()) {
-        auto made = std::make_unique<LuaTypeInfo>(LuaTypeInfo{type, {}, nullptr, nullptr, nullptr, 0, 0, false});
+        auto made =
+            std::make_unique<LuaTypeInfo>(LuaTypeInfo{type, {}, nullptr, nullptr, nullptr, 0, 0, false});
         info = made.get();
         info->index = static_cast<int>(r.list.size());
         r.list.push_back(info);
@@ -72,7 +75,8 @@ const LuaTypeInfo& LuaTypes::DeclareImpl(std::type_index type, std::string name,
     info->toBase = toBase;
     if (fromEngine) info->fromEngine = fromEngine;
     info->implicit = implicit;
-    for (LuaTypeInfo* p : r.list) p->depth = Depth(p);
+    for (LuaTypeInfo* p : r.list)
+        p->depth = Depth(p);
     ++r.generation;
     return *info;
 }
@@ -121,9 +125,13 @@ std::string LuaTypes::Demangle(const std::type_info& type) {
     return name;
 }
 
-uint64_t LuaTypes::Generation() { return Types().generation; }
+uint64_t LuaTypes::Generation() {
+    return Types().generation;
+}
 
-void LuaTypes::SetFallbackHook(FallbackHook hook) { Types().hook = std::move(hook); }
+void LuaTypes::SetFallbackHook(FallbackHook hook) {
+    Types().hook = std::move(hook);
+}
 
 void LuaTypes::NotifyFallback(const LuaTypeInfo& own, const LuaTypeInfo* pushedAs) {
     TypeRegistry& r = Types();

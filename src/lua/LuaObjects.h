@@ -36,33 +36,32 @@ namespace Kalvora {
 struct LuaTypeInfo {
     std::type_index type;
     std::string name;
-    const LuaTypeInfo* base = nullptr; // nearest declared base; null for a root
-    void* (*toBase)(void*) = nullptr;  // adjusts a pointer of this type to one of the base
+    const LuaTypeInfo* base = nullptr;              // nearest declared base; null for a root
+    void* (*toBase)(void*) = nullptr;               // adjusts a pointer of this type to one of the base
     void* (*fromEngine)(engine::Object*) = nullptr; // engine types: dynamic cast from the root
-    int depth = 0;                     // length of the chain to the root
-    int index = 0;                     // dense, process-wide
-    bool implicit = false;             // declared on first push, not by a binding
+    int depth = 0;                                  // length of the chain to the root
+    int index = 0;                                  // dense, process-wide
+    bool implicit = false;                          // declared on first push, not by a binding
 };
 
 // Process-wide type chain. Main thread.
 class LuaTypes {
-public:
-    template <class T>
-    static const LuaTypeInfo& Declare(std::string name) {
+  public:
+    template <class T> static const LuaTypeInfo& Declare(std::string name) {
         return DeclareImpl(typeid(T), std::move(name), nullptr, nullptr, FromEngine<T>());
     }
-    template <class T, class Base>
-    static const LuaTypeInfo& Declare(std::string name) {
+    template <class T, class Base> static const LuaTypeInfo& Declare(std::string name) {
         static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>);
         const LuaTypeInfo& base = Ensure<Base>();
-        return DeclareImpl(typeid(T), std::move(name), &base,
-                           [](void* p) -> void* { return static_cast<Base*>(static_cast<T*>(p)); }, FromEngine<T>());
+        return DeclareImpl(
+            typeid(T), std::move(name), &base,
+            [](void* p) -> void* { return static_cast<Base*>(static_cast<T*>(p)); }, FromEngine<T>());
     }
     // The type's entry, declared as a root under its C++ name when no binding declared it.
-    template <class T>
-    static const LuaTypeInfo& Ensure() {
+    template <class T> static const LuaTypeInfo& Ensure() {
         if (const LuaTypeInfo* info = Find(typeid(T))) {
-            if (!info->fromEngine && FromEngine<T>()) const_cast<LuaTypeInfo*>(info)->fromEngine = FromEngine<T>();
+            if (!info->fromEngine && FromEngine<T>())
+                const_cast<LuaTypeInfo*>(info)->fromEngine = FromEngine<T>();
             return *info;
         }
         return DeclareImpl(typeid(T), Demangle(typeid(T)), nullptr, nullptr, FromEngine<T>(), true);
@@ -81,9 +80,8 @@ public:
     static void SetFallbackHook(FallbackHook hook);
     static void NotifyFallback(const LuaTypeInfo& own, const LuaTypeInfo* pushedAs);
 
-private:
-    template <class T>
-    static void* (*FromEngine())(engine::Object*) {
+  private:
+    template <class T> static void* (*FromEngine())(engine::Object*) {
         if constexpr (std::is_base_of_v<engine::Object, T>)
             return [](engine::Object* o) -> void* { return dynamic_cast<T*>(o); };
         else
@@ -97,11 +95,11 @@ private:
 enum class LuaHostState { None, Destroyed, Alive };
 
 class LuaObjectMap {
-public:
+  public:
     struct Entry {
-        std::shared_ptr<void> strong;         // plain objects
-        std::weak_ptr<engine::Object> weak;   // engine objects
-        void* ptr = nullptr;                  // plain: the object as its `info` type
+        std::shared_ptr<void> strong;       // plain objects
+        std::weak_ptr<engine::Object> weak; // engine objects
+        void* ptr = nullptr;                // plain: the object as its `info` type
         const LuaTypeInfo* info = nullptr;
         bool engine = false;
         bool used = false;
@@ -115,14 +113,12 @@ public:
     // Creates (or reopens) the class metatable of `info` under its name in the registry and
     // leaves it on the stack. It carries the host marker and the collection metamethod.
     void RegisterClass(const LuaTypeInfo& info);
-    template <class T>
-    void RegisterClass() {
-        RegisterClass(LuaTypes::Ensure<T>());
-    }
+    template <class T> void RegisterClass() { RegisterClass(LuaTypes::Ensure<T>()); }
     bool IsRegistered(const LuaTypeInfo& info) const { return classRefs_.count(&info) != 0; }
 
     void PushEngine(lua_State* L, engine::Object* object);
-    void PushPlain(lua_State* L, std::shared_ptr<void> object, void* typed, const void* identity, const LuaTypeInfo& info);
+    void PushPlain(lua_State* L, std::shared_ptr<void> object, void* typed, const void* identity,
+                   const LuaTypeInfo& info);
 
     // The entry of the host object at index of L (this state or a coroutine of it), or null.
     Entry* EntryAt(lua_State* L, int index) const;
@@ -140,11 +136,12 @@ public:
 
     lua_State* L() const { return L_; }
     // Per-state reference slots the value tables use for their metatables.
-    int valueRefs[8] = {LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF};
+    int valueRefs[8] = {LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF,
+                        LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF};
 
     static LuaObjectMap* Of(lua_State* L); // null when L is not a LuaState's
 
-private:
+  private:
     uint32_t Allocate();
     void PushCached(lua_State* L, uint32_t id, const LuaTypeInfo& own);
     int ResolveClass(const LuaTypeInfo& own);
@@ -161,8 +158,7 @@ private:
 };
 
 // Pushing host objects. Null, and destroyed engine objects, push nil.
-template <class T>
-void LuaPushObject(lua_State* L, T* object) {
+template <class T> void LuaPushObject(lua_State* L, T* object) {
     static_assert(std::is_base_of_v<engine::Object, T>, "plain objects are pushed as std::shared_ptr");
     if (!object || object->IsDestroyed()) {
         lua_pushnil(L);
@@ -176,8 +172,7 @@ void LuaPushObject(lua_State* L, T* object) {
     map->PushEngine(L, const_cast<std::remove_const_t<T>*>(object));
 }
 
-template <class T>
-void LuaPushObject(lua_State* L, const std::shared_ptr<T>& object) {
+template <class T> void LuaPushObject(lua_State* L, const std::shared_ptr<T>& object) {
     using U = std::remove_const_t<T>;
     if constexpr (std::is_base_of_v<engine::Object, U>) {
         LuaPushObject(L, object.get());
@@ -194,8 +189,7 @@ void LuaPushObject(lua_State* L, const std::shared_ptr<T>& object) {
     }
 }
 
-template <class T>
-void LuaPushObject(lua_State* L, const engine::Ref<T>& ref) {
+template <class T> void LuaPushObject(lua_State* L, const engine::Ref<T>& ref) {
     LuaPushObject(L, ref.get());
 }
 
@@ -204,8 +198,7 @@ LuaHostState LuaHostStateAt(lua_State* L, int index);
 const std::string* LuaHostTypeName(lua_State* L, int index);
 
 // The host object at index as T, or null (not a host object, another class, freed).
-template <class T>
-T* LuaToObject(lua_State* L, int index) {
+template <class T> T* LuaToObject(lua_State* L, int index) {
     LuaObjectMap* map = LuaObjectMap::Of(L);
     LuaObjectMap::Entry* e = map ? map->EntryAt(L, index) : nullptr;
     if (!e) return nullptr;
@@ -218,8 +211,7 @@ T* LuaToObject(lua_State* L, int index) {
 }
 
 // A plain host object as a shared_ptr sharing ownership with the map's entry.
-template <class T>
-std::shared_ptr<T> LuaToShared(lua_State* L, int index) {
+template <class T> std::shared_ptr<T> LuaToShared(lua_State* L, int index) {
     static_assert(!std::is_base_of_v<engine::Object, T>, "engine objects are held weakly; use LuaToObject");
     LuaObjectMap* map = LuaObjectMap::Of(L);
     LuaObjectMap::Entry* e = map ? map->EntryAt(L, index) : nullptr;
@@ -235,8 +227,7 @@ namespace detail {
 
 // Argument fetch of a class parameter: nil gives null; a host object of T (or derived)
 // gives it; anything else raises ArgumentException "{expected} expected, got {kind}".
-template <class T>
-T* LuaCheckObject(lua_State* L, int index, std::string_view expected) {
+template <class T> T* LuaCheckObject(lua_State* L, int index, std::string_view expected) {
     if (lua_isnil(L, index)) return nullptr;
     if (T* object = LuaToObject<T>(L, index)) return object;
     if constexpr (std::is_base_of_v<engine::Object, T>) {
@@ -250,8 +241,7 @@ T* LuaCheckObject(lua_State* L, int index, std::string_view expected) {
 
 // A receiver that must be there: nil, a non-host value and a destroyed engine object raise
 // NullReferenceException.
-template <class T>
-T* LuaCheckAlive(lua_State* L, int index) {
+template <class T> T* LuaCheckAlive(lua_State* L, int index) {
     T* object = LuaToObject<T>(L, index);
     if constexpr (std::is_base_of_v<engine::Object, T>) {
         if (object && !object->IsDestroyed()) return object;
@@ -263,18 +253,16 @@ T* LuaCheckAlive(lua_State* L, int index) {
 
 // LuaPush / LuaTo of host objects (delegate arguments and results).
 template <class T>
-    requires std::is_class_v<T>
+requires std::is_class_v<T>
 struct LuaTraits<T*> {
     static void Push(lua_State* L, T* value) { LuaPushObject(L, value); }
     static T* To(lua_State* L, int index) { return LuaToObject<T>(L, index); }
 };
-template <class T>
-struct LuaTraits<std::shared_ptr<T>> {
+template <class T> struct LuaTraits<std::shared_ptr<T>> {
     static void Push(lua_State* L, const std::shared_ptr<T>& value) { LuaPushObject(L, value); }
     static std::shared_ptr<T> To(lua_State* L, int index) { return LuaToShared<T>(L, index); }
 };
-template <class T>
-struct LuaTraits<engine::Ref<T>> {
+template <class T> struct LuaTraits<engine::Ref<T>> {
     static void Push(lua_State* L, const engine::Ref<T>& value) { LuaPushObject(L, value); }
     static engine::Ref<T> To(lua_State* L, int index) { return engine::Ref<T>(LuaToObject<T>(L, index)); }
 };

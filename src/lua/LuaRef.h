@@ -34,7 +34,7 @@ void LogInertCall();
 } // namespace detail
 
 class LuaRef {
-public:
+  public:
     LuaRef() = default;
     // Takes over the registry slot `ref` of the token's state.
     LuaRef(std::shared_ptr<LuaStateToken> token, int ref);
@@ -51,7 +51,7 @@ public:
     // Same registry slot (copies of one reference).
     bool SameAs(const LuaRef& other) const { return holder_ == other.holder_; }
 
-protected:
+  protected:
     struct Holder {
         std::shared_ptr<LuaStateToken> token;
         int ref = LUA_NOREF;
@@ -65,33 +65,35 @@ protected:
 };
 
 class LuaFunction : public LuaRef {
-public:
+  public:
     using LuaRef::LuaRef;
     LuaFunction() = default;
 
     // Calls the function in protected mode with a traceback handler. R is the result type
     // (void: results dropped). A script error raises LuaException carrying its text and the
     // traceback. An inert reference returns R's default.
-    template <class R = void, class... A>
-    R Call(const A&... args) const {
+    template <class R = void, class... A> R Call(const A&... args) const {
         return CallWithSelf<R>(nullptr, false, args...);
     }
 
     // As Call, with `self` (nil when empty) passed before the arguments when withSelf is set.
-    template <class R, class... A>
-    R CallWithSelf(const LuaRef* self, bool withSelf, const A&... args) const {
+    template <class R, class... A> R CallWithSelf(const LuaRef* self, bool withSelf, const A&... args) const {
         lua_State* L = BeginUse();
         if (!L) {
-            if constexpr (std::is_void_v<R>) return;
-            else return R{};
+            if constexpr (std::is_void_v<R>)
+                return;
+            else
+                return R{};
         }
         int base = lua_gettop(L);
         detail::EnsureStack(L, static_cast<int>(sizeof...(A)) + 3);
         lua_rawgeti(L, LUA_REGISTRYINDEX, holder_->token->tracebackRef);
         lua_rawgeti(L, LUA_REGISTRYINDEX, holder_->ref);
         if (withSelf) {
-            if (self) self->Push(L);
-            else lua_pushnil(L);
+            if (self)
+                self->Push(L);
+            else
+                lua_pushnil(L);
         }
         (LuaPush(L, args), ...);
         int nargs = static_cast<int>(sizeof...(A)) + (withSelf ? 1 : 0);
@@ -107,13 +109,12 @@ public:
 };
 
 class LuaTable : public LuaRef {
-public:
+  public:
     using LuaRef::LuaRef;
     LuaTable() = default;
 
     // Raw field access (no metamethods run). An inert reference reads defaults, writes nothing.
-    template <class T>
-    T Get(const char* key) const {
+    template <class T> T Get(const char* key) const {
         lua_State* L = BeginUse();
         if (!L) return T{};
         lua_rawgeti(L, LUA_REGISTRYINDEX, holder_->ref);
@@ -123,8 +124,7 @@ public:
         lua_pop(L, 2);
         return value;
     }
-    template <class T>
-    void Set(const char* key, const T& value) const {
+    template <class T> void Set(const char* key, const T& value) const {
         lua_State* L = BeginUse();
         if (!L) return;
         lua_rawgeti(L, LUA_REGISTRYINDEX, holder_->ref);

@@ -3,9 +3,9 @@
 #include "engine/support/Console.h"
 #include "lua/LuaConst.h"
 #include "lua/LuaDebugLog.h"
+#include "lua/LuaEvent.h"
 #include "lua/LuaFileReader.h"
 #include "lua/LuaGuard.h"
-#include "lua/LuaEvent.h"
 #include "lua/LuaInt64.h"
 #include "lua/LuaObjects.h"
 #include "lua/LuaWaits.h"
@@ -33,7 +33,8 @@ int ReaderLoader(lua_State* L) {
         } else {
             found = true;
             std::string chunk = "@" + name;
-            status = luaL_loadbuffer(L, reinterpret_cast<const char*>(bytes->data()), bytes->size(), chunk.c_str());
+            status = luaL_loadbuffer(L, reinterpret_cast<const char*>(bytes->data()), bytes->size(),
+                                     chunk.c_str());
             if (status != 0)
                 lua_pushfstring(L, "error loading module '%s' from file '%s':\n\t%s", module, name.c_str(),
                                 lua_tostring(L, -1));
@@ -50,9 +51,11 @@ int ReaderDoFile(lua_State* L) {
     int status = 0;
     {
         auto bytes = LuaFileReader::Current().ReadFile(name);
-        if (!bytes) throw std::runtime_error(std::string("cannot open ") + name + ": No such file or directory");
+        if (!bytes)
+            throw std::runtime_error(std::string("cannot open ") + name + ": No such file or directory");
         std::string chunk = std::string("@") + name;
-        status = luaL_loadbuffer(L, reinterpret_cast<const char*>(bytes->data()), bytes->size(), chunk.c_str());
+        status =
+            luaL_loadbuffer(L, reinterpret_cast<const char*>(bytes->data()), bytes->size(), chunk.c_str());
     }
     if (status != 0) return lua_error(L);
     lua_call(L, 0, LUA_MULTRET);
@@ -105,7 +108,9 @@ LuaState::LuaState() {
         plain->AddSearchPath(LuaConst::luaResDir);
 }
 
-LuaState::~LuaState() { Dispose(); }
+LuaState::~LuaState() {
+    Dispose();
+}
 
 void LuaState::Start() {
     LuaDebugLog::Log("LuaState start");
@@ -136,7 +141,8 @@ void LuaState::Collect() {
         std::lock_guard lock(token_->mutex);
         slots.swap(token_->released);
     }
-    for (int ref : slots) luaL_unref(L_, LUA_REGISTRYINDEX, ref);
+    for (int ref : slots)
+        luaL_unref(L_, LUA_REGISTRYINDEX, ref);
     std::erase_if(targets_, [](const auto& entry) { return entry.second.expired(); });
     objects_->Collect();
 }
@@ -197,8 +203,12 @@ void LuaState::LuaSetField(int index, const char* name) {
     lua_rawset(L, index);
 }
 
-void LuaState::LuaGetGlobal(const char* name) { LuaGetField(LUA_GLOBALSINDEX, name); }
-void LuaState::LuaSetGlobal(const char* name) { LuaSetField(LUA_GLOBALSINDEX, name); }
+void LuaState::LuaGetGlobal(const char* name) {
+    LuaGetField(LUA_GLOBALSINDEX, name);
+}
+void LuaState::LuaSetGlobal(const char* name) {
+    LuaSetField(LUA_GLOBALSINDEX, name);
+}
 
 void LuaState::OpenLibs(lua_CFunction opener) {
     lua_State* L = Checked();
@@ -218,7 +228,9 @@ void LuaState::AddPreLoad(const char* name, lua_CFunction opener) {
     LuaSetField(-2, name);
 }
 
-void LuaState::EndPreLoad() { LuaPop(1); }
+void LuaState::EndPreLoad() {
+    LuaPop(1);
+}
 
 bool LuaState::Resolve(const std::string& name) {
     lua_State* L = Checked();
@@ -258,7 +270,9 @@ LuaTable LuaState::GetTable(const std::string& name) {
     return {};
 }
 
-LuaRef LuaState::ToRef(int index) { return ToRef(Checked(), index); }
+LuaRef LuaState::ToRef(int index) {
+    return ToRef(Checked(), index);
+}
 
 LuaRef LuaState::ToRef(lua_State* L, int index) {
     Checked();
@@ -284,11 +298,15 @@ LuaTable LuaState::ToTable(int index) {
     return LuaTable(token_, luaL_ref(L, LUA_REGISTRYINDEX));
 }
 
-LuaDelegate LuaState::CreateDelegate(int funcIndex) { return MakeDelegate(Checked(), funcIndex, 0, false); }
+LuaDelegate LuaState::CreateDelegate(int funcIndex) {
+    return MakeDelegate(Checked(), funcIndex, 0, false);
+}
 LuaDelegate LuaState::CreateDelegate(int funcIndex, int selfIndex) {
     return MakeDelegate(Checked(), funcIndex, selfIndex, true);
 }
-LuaDelegate LuaState::CreateDelegate(lua_State* L, int funcIndex) { return MakeDelegate(L, funcIndex, 0, false); }
+LuaDelegate LuaState::CreateDelegate(lua_State* L, int funcIndex) {
+    return MakeDelegate(L, funcIndex, 0, false);
+}
 LuaDelegate LuaState::CreateDelegate(lua_State* L, int funcIndex, int selfIndex) {
     return MakeDelegate(L, funcIndex, selfIndex, true);
 }

@@ -22,7 +22,7 @@ class LuaObjectMap;
 class LuaWaitHost;
 
 class LuaState {
-public:
+  public:
     // The plain reader gets the default search path (LuaConst::luaResDir) only when it is the
     // installed reader at this moment.
     LuaState();
@@ -64,10 +64,7 @@ public:
     void LuaSetField(int index, const char* name); // t[name] = top, pops the value
     void LuaGetGlobal(const char* name);
     void LuaSetGlobal(const char* name);
-    template <class T>
-    void Push(const T& value) {
-        LuaPush(Checked(), value);
-    }
+    template <class T> void Push(const T& value) { LuaPush(Checked(), value); }
     void PushBuffer(const uint8_t* data, size_t length) { LuaPush(Checked(), LuaByteBuffer{data, length}); }
 
     // Runs a native opener in protected mode; the values it returns stay on the stack.
@@ -96,7 +93,7 @@ public:
     LuaDelegate CreateDelegate(lua_State* L, int funcIndex);
     LuaDelegate CreateDelegate(lua_State* L, int funcIndex, int selfIndex);
 
-private:
+  private:
     lua_State* Checked() const;
     bool Resolve(const std::string& name); // pushes the value or nothing
     LuaDelegate MakeDelegate(lua_State* L, int funcIndex, int selfIndex, bool withSelf);

@@ -34,7 +34,9 @@ struct Header {
     size_t maxAlign = 1;
 };
 
-bool IsPowerOfTwo(size_t n) { return n != 0 && (n & (n - 1)) == 0; }
+bool IsPowerOfTwo(size_t n) {
+    return n != 0 && (n & (n - 1)) == 0;
+}
 
 // Reads an optional decimal count after an option letter; `fallback` when absent.
 size_t ReadCount(lua_State* L, const char** fmt, size_t fallback) {
@@ -47,32 +49,56 @@ size_t ReadCount(lua_State* L, const char** fmt, size_t fallback) {
     return n;
 }
 
-bool IsInteger(char opt) { return std::strchr("bBhHlLTiI", opt) != nullptr; }
-bool IsSigned(char opt) { return std::strchr("bhli", opt) != nullptr; }
+bool IsInteger(char opt) {
+    return std::strchr("bBhHlLTiI", opt) != nullptr;
+}
+bool IsSigned(char opt) {
+    return std::strchr("bhli", opt) != nullptr;
+}
 
 // The size of one item; 0 for the variable-length "s" and "c0" and for the settings
 // (which are applied to the header here).
 size_t ItemSize(lua_State* L, char opt, const char** fmt, Header& h) {
     switch (opt) {
-    case 'b': case 'B': return sizeof(char);
-    case 'h': case 'H': return sizeof(short);
-    case 'l': case 'L': return sizeof(long);
-    case 'T': return sizeof(size_t);
-    case 'f': return sizeof(float);
-    case 'd': return sizeof(double);
-    case 'x': return 1;
-    case 'i': case 'I': {
+    case 'b':
+    case 'B':
+        return sizeof(char);
+    case 'h':
+    case 'H':
+        return sizeof(short);
+    case 'l':
+    case 'L':
+        return sizeof(long);
+    case 'T':
+        return sizeof(size_t);
+    case 'f':
+        return sizeof(float);
+    case 'd':
+        return sizeof(double);
+    case 'x':
+        return 1;
+    case 'i':
+    case 'I': {
         size_t n = ReadCount(L, fmt, sizeof(int));
         if (n == 0 || n > kMaxIntSize)
             luaL_error(L, "integral size %d is out of the range 1 to %d", static_cast<int>(n),
                        static_cast<int>(kMaxIntSize));
         return n;
     }
-    case 'c': return ReadCount(L, fmt, 1);
-    case 's': case ' ': return 0;
-    case '<': h.little = true; return 0;
-    case '>': h.little = false; return 0;
-    case '=': h.little = std::endian::native == std::endian::little; return 0;
+    case 'c':
+        return ReadCount(L, fmt, 1);
+    case 's':
+    case ' ':
+        return 0;
+    case '<':
+        h.little = true;
+        return 0;
+    case '>':
+        h.little = false;
+        return 0;
+    case '=':
+        h.little = std::endian::native == std::endian::little;
+        return 0;
     case '!': {
         size_t a = ReadCount(L, fmt, kNativeAlign);
         if (!IsPowerOfTwo(a)) luaL_error(L, "alignment %d is not a power of 2", static_cast<int>(a));
@@ -98,13 +124,15 @@ size_t Padding(lua_State* L, const Header& h, size_t offset, size_t size, char o
 void PutBytes(luaL_Buffer* b, const void* data, size_t size, bool little) {
     const auto* p = static_cast<const unsigned char*>(data);
     bool nativeLittle = std::endian::native == std::endian::little;
-    for (size_t i = 0; i < size; ++i) luaL_addchar(b, static_cast<char>(little == nativeLittle ? p[i] : p[size - 1 - i]));
+    for (size_t i = 0; i < size; ++i)
+        luaL_addchar(b, static_cast<char>(little == nativeLittle ? p[i] : p[size - 1 - i]));
 }
 
 void GetBytes(void* out, const char* data, size_t size, bool little) {
     auto* p = static_cast<unsigned char*>(out);
     bool nativeLittle = std::endian::native == std::endian::little;
-    for (size_t i = 0; i < size; ++i) p[i] = static_cast<unsigned char>(little == nativeLittle ? data[i] : data[size - 1 - i]);
+    for (size_t i = 0; i < size; ++i)
+        p[i] = static_cast<unsigned char>(little == nativeLittle ? data[i] : data[size - 1 - i]);
 }
 
 // The integer argument at arg as two's-complement bits.
@@ -130,12 +158,14 @@ int Pack(lua_State* L) {
         char opt = *fmt++;
         size_t size = ItemSize(L, opt, &fmt, h);
         size_t pad = Padding(L, h, offset, size, opt);
-        for (size_t i = 0; i < pad; ++i) luaL_addchar(&b, '\0');
+        for (size_t i = 0; i < pad; ++i)
+            luaL_addchar(&b, '\0');
         offset += pad;
         if (IsInteger(opt)) {
             uint64_t bits = CheckIntegerBits(L, arg++);
             unsigned char bytes[kMaxIntSize];
-            for (size_t i = 0; i < size; ++i) bytes[h.little ? i : size - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
+            for (size_t i = 0; i < size; ++i)
+                bytes[h.little ? i : size - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
             luaL_addlstring(&b, reinterpret_cast<const char*>(bytes), size);
             haveLast = true;
             last = bits;
@@ -151,7 +181,8 @@ int Pack(lua_State* L) {
             size_t len = 0;
             const char* s = luaL_checklstring(L, arg, &len);
             if (size == 0) { // "c0": the length the integer just before gave, else the whole string
-                if (haveLast && static_cast<int64_t>(last) < 0) luaL_argerror(L, arg, "negative length for 'c0'");
+                if (haveLast && static_cast<int64_t>(last) < 0)
+                    luaL_argerror(L, arg, "negative length for 'c0'");
                 size = haveLast ? static_cast<size_t>(last) : len;
             }
             luaL_argcheck(L, len >= size, arg, "string too short");
@@ -199,9 +230,11 @@ int Unpack(lua_State* L) {
             unsigned char bytes[kMaxIntSize];
             std::memcpy(bytes, data + pos, size);
             uint64_t bits = 0;
-            for (size_t i = 0; i < size; ++i) bits |= static_cast<uint64_t>(bytes[h.little ? i : size - 1 - i]) << (8 * i);
+            for (size_t i = 0; i < size; ++i)
+                bits |= static_cast<uint64_t>(bytes[h.little ? i : size - 1 - i]) << (8 * i);
             if (IsSigned(opt) && size < 8 && (bits >> (8 * size - 1)) & 1) bits |= ~uint64_t{0} << (8 * size);
-            double value = IsSigned(opt) ? static_cast<double>(static_cast<int64_t>(bits)) : static_cast<double>(bits);
+            double value =
+                IsSigned(opt) ? static_cast<double>(static_cast<int64_t>(bits)) : static_cast<double>(bits);
             lua_pushnumber(L, value);
             ++results;
             haveLast = true;

@@ -16,10 +16,8 @@ struct KindInfo {
 };
 
 const KindInfo kKinds[] = {
-    {"Vector2", 2, {"x", "y", nullptr, nullptr}},
-    {"Vector3", 3, {"x", "y", "z", nullptr}},
-    {"Vector4", 4, {"x", "y", "z", "w"}},
-    {"Quaternion", 4, {"x", "y", "z", "w"}},
+    {"Vector2", 2, {"x", "y", nullptr, nullptr}}, {"Vector3", 3, {"x", "y", "z", nullptr}},
+    {"Vector4", 4, {"x", "y", "z", "w"}},         {"Quaternion", 4, {"x", "y", "z", "w"}},
     {"Color", 4, {"r", "g", "b", "a"}},
 };
 
@@ -46,7 +44,9 @@ void PushClass(lua_State* L, LuaValueKind kind) {
 
 } // namespace
 
-const char* LuaValueName(LuaValueKind kind) { return kKinds[static_cast<int>(kind)].name; }
+const char* LuaValueName(LuaValueKind kind) {
+    return kKinds[static_cast<int>(kind)].name;
+}
 
 namespace detail {
 
@@ -59,8 +59,10 @@ void PushValue(lua_State* L, LuaValueKind kind, const float* components) {
         lua_rawset(L, -3);
     }
     PushClass(L, kind);
-    if (lua_istable(L, -1)) lua_setmetatable(L, -2);
-    else lua_pop(L, 1);
+    if (lua_istable(L, -1))
+        lua_setmetatable(L, -2);
+    else
+        lua_pop(L, 1);
 }
 
 void ReadValue(lua_State* L, int index, LuaValueKind kind, float* components) {
@@ -91,7 +93,8 @@ bool IsValue(lua_State* L, int index, LuaValueKind kind) {
 }
 
 void ThrowValueExpected(lua_State* L, int index, LuaValueKind kind) {
-    throw engine::ArgumentException(std::string(LuaValueName(kind)) + " expected, got " + luaL_typename(L, index));
+    throw engine::ArgumentException(std::string(LuaValueName(kind)) + " expected, got " +
+                                    luaL_typename(L, index));
 }
 
 } // namespace detail

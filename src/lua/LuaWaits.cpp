@@ -27,14 +27,23 @@ engine::Routine WaitThenResume(std::shared_ptr<LuaWaitHost> host, lua_State* co,
                                std::shared_ptr<engine::CustomYieldInstruction> object) {
     Forgetter forget{host, co, wait.get()};
     switch (kind) {
-    case Kind::Seconds: co_await engine::WaitForSeconds{seconds}; break;
-    case Kind::FixedUpdate: co_await engine::WaitForFixedUpdate{}; break;
-    case Kind::EndOfFrame: co_await engine::WaitForEndOfFrame{}; break;
-    case Kind::Frame: co_await engine::NextFrame{}; break;
+    case Kind::Seconds:
+        co_await engine::WaitForSeconds{seconds};
+        break;
+    case Kind::FixedUpdate:
+        co_await engine::WaitForFixedUpdate{};
+        break;
+    case Kind::EndOfFrame:
+        co_await engine::WaitForEndOfFrame{};
+        break;
+    case Kind::Frame:
+        co_await engine::NextFrame{};
+        break;
     case Kind::Object:
         // The poll at the yield was made by the caller; from the next frame on, once a frame.
         co_await engine::NextFrame{};
-        while (object->keepWaiting()) co_await engine::NextFrame{};
+        while (object->keepWaiting())
+            co_await engine::NextFrame{};
         break;
     }
     host->Resume(co, wait);
@@ -45,10 +54,12 @@ bool BeginWait(lua_State* L, const char* name, Kind kind, float seconds,
                std::shared_ptr<engine::CustomYieldInstruction> object) {
     LuaState* state = LuaState::Get(L);
     std::shared_ptr<LuaWaitHost> host = state ? state->Waits() : nullptr;
-    if (!host) throw engine::InvalidOperationException(std::string(name) + ": the wait functions have no host");
+    if (!host)
+        throw engine::InvalidOperationException(std::string(name) + ": the wait functions have no host");
     if (lua_pushthread(L)) {
         lua_pop(L, 1);
-        throw engine::InvalidOperationException(std::string(name) + " must be called from inside a coroutine");
+        throw engine::InvalidOperationException(std::string(name) +
+                                                " must be called from inside a coroutine");
     }
     if (kind == Kind::Object && !object->keepWaiting()) {
         lua_pop(L, 1);
@@ -61,15 +72,17 @@ bool BeginWait(lua_State* L, const char* name, Kind kind, float seconds,
     // Without a live host nothing resumes the coroutine: it stays suspended, as when the host
     // is destroyed during the wait.
     if (engine::Behaviour* behaviour = host->host.get())
-        wait->task = behaviour->StartCoroutine(WaitThenResume(host, L, wait, kind, seconds, std::move(object)));
+        wait->task =
+            behaviour->StartCoroutine(WaitThenResume(host, L, wait, kind, seconds, std::move(object)));
     if (!wait->task) host->Forget(L, wait.get());
     return true;
 }
 
 float CheckSeconds(lua_State* L) {
     if (lua_type(L, 1) != LUA_TNUMBER && !(lua_type(L, 1) == LUA_TSTRING && lua_isnumber(L, 1)))
-        throw engine::ArgumentException(std::string("bad argument #1 to 'WaitForSeconds' (number expected, got ") +
-                                        luaL_typename(L, 1) + ")");
+        throw engine::ArgumentException(
+            std::string("bad argument #1 to 'WaitForSeconds' (number expected, got ") + luaL_typename(L, 1) +
+            ")");
     return static_cast<float>(lua_tonumber(L, 1));
 }
 
@@ -103,8 +116,10 @@ int YieldFn(lua_State* L) {
 int StopCoroutineFn(lua_State* L) {
     if (lua_isnoneornil(L, 1)) return 0;
     lua_State* co = lua_tothread(L, 1);
-    if (!co) throw engine::ArgumentException(std::string("bad argument #1 to 'StopCoroutine' (thread expected, got ") +
-                                             luaL_typename(L, 1) + ")");
+    if (!co)
+        throw engine::ArgumentException(
+            std::string("bad argument #1 to 'StopCoroutine' (thread expected, got ") + luaL_typename(L, 1) +
+            ")");
     LuaState* state = LuaState::Get(L);
     std::shared_ptr<LuaWaitHost> host = state ? state->Waits() : nullptr;
     if (!host) return 0;
@@ -112,7 +127,8 @@ int StopCoroutineFn(lua_State* L) {
     if (it == host->waits.end()) return 0;
     std::shared_ptr<LuaWaitHost::Wait> wait = it->second;
     host->waits.erase(it);
-    if (engine::Behaviour* behaviour = host->host.get(); behaviour && wait->task) behaviour->StopCoroutine(wait->task);
+    if (engine::Behaviour* behaviour = host->host.get(); behaviour && wait->task)
+        behaviour->StopCoroutine(wait->task);
     return 0;
 }
 

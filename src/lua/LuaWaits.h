@@ -23,7 +23,7 @@ namespace Kalvora {
 class LuaState;
 
 class LuaWaitHost {
-public:
+  public:
     struct Wait {
         LuaRef thread; // keeps the coroutine alive while it waits
         std::shared_ptr<engine::Coroutine> task;
@@ -36,11 +36,11 @@ public:
 
     void Resume(lua_State* co, const std::shared_ptr<Wait>& wait);
     void Forget(lua_State* co, const Wait* wait); // the task ended without resuming
-    void Close();                                  // the state is closing: stop every wait
+    void Close();                                 // the state is closing: stop every wait
 };
 
 class LuaWaits {
-public:
+  public:
     // Registers the globals on the state, hosted by `host` (replacing an earlier host).
     static void Register(LuaState& state, engine::Behaviour* host);
     // Coroutines of the state waiting now.

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <limits>
 #include <mutex>
@@ -52,7 +52,7 @@ std::string MessageOf(const std::exception& e) {
 
 // One io_context for every client, run by one worker thread for the life of the process.
 class NetIo {
-public:
+  public:
     NetIo() : guard_(asio::make_work_guard(io_)), thread_([this] { io_.run(); }) {}
     ~NetIo() {
         guard_.reset();
@@ -66,7 +66,7 @@ public:
         return instance;
     }
 
-private:
+  private:
     asio::io_context io_;
     asio::executor_work_guard<asio::io_context::executor_type> guard_;
     std::thread thread_;
@@ -76,7 +76,7 @@ private:
 // socket's completions do not allocate per message. Allocated on one thread and freed on
 // another, hence the atomic flag.
 class HandlerMemory {
-public:
+  public:
     void* Allocate(std::size_t n) {
         if (n <= sizeof(storage_) && !inUse_.exchange(true, std::memory_order_acquire)) return storage_;
         return ::operator new(n);
@@ -88,7 +88,7 @@ public:
             ::operator delete(p);
     }
 
-private:
+  private:
     alignas(std::max_align_t) unsigned char storage_[256];
     std::atomic<bool> inUse_{false};
 };
@@ -106,7 +106,7 @@ template <class T> struct HandlerAllocator {
 
 // A ring of queued packets: a deque would allocate and free blocks as traffic flows.
 class PacketQueue {
-public:
+  public:
     bool empty() const { return count_ == 0; }
     std::size_t size() const { return count_; }
     void push(std::unique_ptr<NetSendPacket> p) {
@@ -121,13 +121,15 @@ public:
         return p;
     }
     template <class F> void ForEach(F&& f) const {
-        for (std::size_t i = 0; i < count_; ++i) f(*ring_[(head_ + i) % ring_.size()]);
+        for (std::size_t i = 0; i < count_; ++i)
+            f(*ring_[(head_ + i) % ring_.size()]);
     }
 
-private:
+  private:
     void Grow() {
         std::vector<std::unique_ptr<NetSendPacket>> next(ring_.empty() ? 8 : ring_.size() * 2);
-        for (std::size_t i = 0; i < count_; ++i) next[i] = std::move(ring_[(head_ + i) % ring_.size()]);
+        for (std::size_t i = 0; i < count_; ++i)
+            next[i] = std::move(ring_[(head_ + i) % ring_.size()]);
         ring_.swap(next);
         head_ = 0;
     }
@@ -263,7 +265,8 @@ void NetClient::State::PostConnect(bool ok) {
     PostStep<&State::ConnectTask>(*this);
 }
 
-void NetClient::State::OnHostResolved(const asio::error_code& ec, const tcp::resolver::results_type& results) {
+void NetClient::State::OnHostResolved(const asio::error_code& ec,
+                                      const tcp::resolver::results_type& results) {
     if (closing.load()) return;
     if (ec) {
         Log()->LogWarning("Connect failed: " + ec.message());
@@ -276,7 +279,8 @@ void NetClient::State::OnHostResolved(const asio::error_code& ec, const tcp::res
         return;
     }
     if (port < 0 || port > 65535) {
-        Log()->LogWarning("Connect failed: Specified argument was out of the range of valid values.\nParameter name: port");
+        Log()->LogWarning(
+            "Connect failed: Specified argument was out of the range of valid values.\nParameter name: port");
         PostConnect(false);
         return;
     }
@@ -294,7 +298,8 @@ void NetClient::State::OnHostResolved(const asio::error_code& ec, const tcp::res
         PostConnect(false);
         return;
     }
-    socket->async_connect(endpoint, [self = shared_from_this()](const asio::error_code& e) { self->OnConnectCallback(e); });
+    socket->async_connect(
+        endpoint, [self = shared_from_this()](const asio::error_code& e) { self->OnConnectCallback(e); });
 }
 
 void NetClient::State::OnConnectCallback(const asio::error_code& ec) {
@@ -331,11 +336,12 @@ void NetClient::State::StartSendLocked() {
     const uint8_t* from = inFlight->Data() + inFlight->Offset;
     const std::size_t rest = static_cast<std::size_t>(inFlight->Length() - inFlight->Offset);
     writePending = true;
-    socket->async_write_some(asio::buffer(from, rest),
-                             asio::bind_allocator(HandlerAllocator<void>(writeMemory),
-                                                  [self = shared_from_this()](const asio::error_code& e, std::size_t n) {
-                                                      self->OnSendCallback(e, n);
-                                                  }));
+    socket->async_write_some(
+        asio::buffer(from, rest),
+        asio::bind_allocator(HandlerAllocator<void>(writeMemory),
+                             [self = shared_from_this()](const asio::error_code& e, std::size_t n) {
+                                 self->OnSendCallback(e, n);
+                             }));
 }
 
 void NetClient::State::OnSendCallback(const asio::error_code& ec, std::size_t n) {
@@ -398,22 +404,23 @@ void NetClient::State::ReceiveTask() {
 }
 
 void NetClient::State::ProcessReceived(std::size_t n) {
-    if (!receiveBuffer.Submit(static_cast<int32_t>(n))) Log()->LogError("NetClient receive buffer submit out of range.");
-    const FrameCutResult cut =
-        CutFrames(receiveBuffer, messageBuffer, maxBodyLength, [this](const ByteArray& message, uint32_t length) {
-            if (receiveEvent.Empty()) return;
-            receiveEvent.InvokeGuarded(
-                [](std::exception_ptr failure) {
-                    try {
-                        std::rethrow_exception(failure);
-                    } catch (const std::exception& e) {
-                        Log()->LogError(e);
-                    } catch (...) {
-                        Log()->LogError("System.Exception: unknown error");
-                    }
-                },
-                message, length);
-        });
+    if (!receiveBuffer.Submit(static_cast<int32_t>(n)))
+        Log()->LogError("NetClient receive buffer submit out of range.");
+    const FrameCutResult cut = CutFrames(receiveBuffer, messageBuffer, maxBodyLength,
+                                         [this](const ByteArray& message, uint32_t length) {
+                                             if (receiveEvent.Empty()) return;
+                                             receiveEvent.InvokeGuarded(
+                                                 [](std::exception_ptr failure) {
+                                                     try {
+                                                         std::rethrow_exception(failure);
+                                                     } catch (const std::exception& e) {
+                                                         Log()->LogError(e);
+                                                     } catch (...) {
+                                                         Log()->LogError("System.Exception: unknown error");
+                                                     }
+                                                 },
+                                                 message, length);
+                                         });
     if (cut.Oversized) {
         Log()->LogWarning("NetClient frame body of " + std::to_string(cut.OversizedLength) +
                           " bytes exceeds the maximum of " + std::to_string(maxBodyLength) + " bytes.");
@@ -497,7 +504,8 @@ void NetClient::State::GatheredSend(const std::vector<iovec>& ranges) {
         const ssize_t sent = ::sendmsg(fd, &msg, MSG_NOSIGNAL);
         if (sent < 0) {
             if (errno == EINTR) continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) throw std::system_error(errno, std::generic_category());
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                throw std::system_error(errno, std::generic_category());
             int wait = -1;
             if (timeoutMs > 0) {
                 const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -512,7 +520,8 @@ void NetClient::State::GatheredSend(const std::vector<iovec>& ranges) {
             continue;
         }
         std::size_t left = static_cast<std::size_t>(sent);
-        while (first < rest.size() && left >= rest[first].iov_len) left -= rest[first++].iov_len;
+        while (first < rest.size() && left >= rest[first].iov_len)
+            left -= rest[first++].iov_len;
         if (left > 0) {
             rest[first].iov_base = static_cast<uint8_t*>(rest[first].iov_base) + left;
             rest[first].iov_len -= left;
@@ -547,7 +556,8 @@ void NetClient::State::Disconnect() {
         sendQueue.ForEach([&](const NetSendPacket& p) {
             ranges.push_back(iovec{const_cast<uint8_t*>(p.Data()), static_cast<std::size_t>(p.Length())});
         });
-        while (!sendQueue.empty()) dropped.push_back(sendQueue.pop());
+        while (!sendQueue.empty())
+            dropped.push_back(sendQueue.pop());
         if (!ranges.empty()) GatheredSend(ranges);
         {
             std::lock_guard lock(socketMutex);
@@ -571,7 +581,9 @@ void NetClient::State::Disconnect() {
 
 // ---------------------------------------------------------------- NetClient
 
-NetClient::NetClient() : state_(std::make_shared<State>()) { Registry::Get().Add(*state_); }
+NetClient::NetClient() : state_(std::make_shared<State>()) {
+    Registry::Get().Add(*state_);
+}
 
 NetClient::~NetClient() {
     Registry::Get().Remove(*state_);
@@ -594,13 +606,16 @@ void NetClient::Connect(std::string_view host, int32_t port, ConnectDelegate com
     s.connecting.store(true);
     s.connectDelegate = std::move(completeDelegate);
     s.port = port;
-    s.resolver.async_resolve(std::string(host), std::string(),
-                             [self = state_](const asio::error_code& ec, const tcp::resolver::results_type& results) {
-                                 self->OnHostResolved(ec, results);
-                             });
+    s.resolver.async_resolve(
+        std::string(host), std::string(),
+        [self = state_](const asio::error_code& ec, const tcp::resolver::results_type& results) {
+            self->OnHostResolved(ec, results);
+        });
 }
 
-void NetClient::StartReceive() { state_->StartReceive(); }
+void NetClient::StartReceive() {
+    state_->StartReceive();
+}
 
 void NetClient::SendMsg(std::span<const uint8_t> data, SendDelegate sendDelegate) {
     State& s = *state_;
@@ -617,13 +632,17 @@ void NetClient::SendMsg(std::span<const uint8_t> data, SendDelegate sendDelegate
     if (!s.sending) s.SendNext();
 }
 
-void NetClient::Disconnect() { state_->Disconnect(); }
+void NetClient::Disconnect() {
+    state_->Disconnect();
+}
 
-std::array<uint8_t, 12> NetClient::KeepAliveValues(uint32_t onOff, uint32_t keepAliveTime, uint32_t keepAliveInterval) {
+std::array<uint8_t, 12> NetClient::KeepAliveValues(uint32_t onOff, uint32_t keepAliveTime,
+                                                   uint32_t keepAliveInterval) {
     std::array<uint8_t, 12> bytes{};
     const uint32_t values[3] = {onOff, keepAliveTime, keepAliveInterval};
     for (int i = 0; i < 3; ++i)
-        for (int b = 0; b < 4; ++b) bytes[std::size_t(i * 4 + b)] = static_cast<uint8_t>(values[i] >> (8 * b));
+        for (int b = 0; b < 4; ++b)
+            bytes[std::size_t(i * 4 + b)] = static_cast<uint8_t>(values[i] >> (8 * b));
     return bytes;
 }
 
@@ -664,7 +683,8 @@ int32_t SetTimeout(int fd, int option, int32_t ms) {
     timeval tv{};
     tv.tv_sec = ms / 1000;
     tv.tv_usec = (ms % 1000) * 1000;
-    if (::setsockopt(fd, SOL_SOCKET, option, &tv, sizeof(tv)) != 0) throw std::system_error(errno, std::generic_category());
+    if (::setsockopt(fd, SOL_SOCKET, option, &tv, sizeof(tv)) != 0)
+        throw std::system_error(errno, std::generic_category());
     return ms;
 }
 
@@ -681,23 +701,44 @@ int32_t NetClient::SendTimeout() const {
     state_->NativeHandle();
     return state_->sendTimeoutMs;
 }
-void NetClient::SetSendTimeout(int32_t ms) { state_->sendTimeoutMs = SetTimeout(state_->NativeHandle(), SO_SNDTIMEO, ms); }
-
-uint32_t NetClient::MaxBodyLength() const { return state_->maxBodyLength; }
-void NetClient::SetMaxBodyLength(uint32_t bytes) {
-    // A frame (body + 4) must stay addressable by the buffers' 32-bit indices.
-    state_->maxBodyLength = std::min<uint32_t>(bytes, std::numeric_limits<int32_t>::max() - 4 - ReceiveChunkSize);
+void NetClient::SetSendTimeout(int32_t ms) {
+    state_->sendTimeoutMs = SetTimeout(state_->NativeHandle(), SO_SNDTIMEO, ms);
 }
 
-NetEvent<void()>& NetClient::DisconnectEvent() { return state_->disconnectEvent; }
-NetEvent<void(const ByteArray&, uint32_t)>& NetClient::ReceiveEvent() { return state_->receiveEvent; }
+uint32_t NetClient::MaxBodyLength() const {
+    return state_->maxBodyLength;
+}
+void NetClient::SetMaxBodyLength(uint32_t bytes) {
+    // A frame (body + 4) must stay addressable by the buffers' 32-bit indices.
+    state_->maxBodyLength =
+        std::min<uint32_t>(bytes, std::numeric_limits<int32_t>::max() - 4 - ReceiveChunkSize);
+}
 
-bool NetClient::HasSocket() const { return state_->hasSocket.load(std::memory_order_acquire); }
-bool NetClient::Connected() const { return state_->connected.load(); }
-bool NetClient::Sending() const { return state_->sending; }
-std::size_t NetClient::SendQueueCount() const { return state_->sendQueue.size(); }
-const ByteArray& NetClient::MessageBuffer() const { return state_->messageBuffer; }
-const NetReceiveBuffer& NetClient::ReceiveBuffer() const { return state_->receiveBuffer; }
+NetEvent<void()>& NetClient::DisconnectEvent() {
+    return state_->disconnectEvent;
+}
+NetEvent<void(const ByteArray&, uint32_t)>& NetClient::ReceiveEvent() {
+    return state_->receiveEvent;
+}
+
+bool NetClient::HasSocket() const {
+    return state_->hasSocket.load(std::memory_order_acquire);
+}
+bool NetClient::Connected() const {
+    return state_->connected.load();
+}
+bool NetClient::Sending() const {
+    return state_->sending;
+}
+std::size_t NetClient::SendQueueCount() const {
+    return state_->sendQueue.size();
+}
+const ByteArray& NetClient::MessageBuffer() const {
+    return state_->messageBuffer;
+}
+const NetReceiveBuffer& NetClient::ReceiveBuffer() const {
+    return state_->receiveBuffer;
+}
 
 int NetClient::SocketHandle() const {
     State& s = *state_;

@@ -26,7 +26,7 @@
 namespace Kalvora {
 
 class NetClient {
-public:
+  public:
     using ConnectDelegate = NetDelegate<void(bool)>;
     using DisconnectDelegate = NetDelegate<void()>;
     using SendDelegate = NetSendDelegate;
@@ -60,7 +60,8 @@ public:
 
     void SetKeepAlive(uint32_t onOff, uint32_t keepAliveTime, uint32_t keepAliveInterval);
     // The 12-byte keep-alive value: the three numbers in order, each 4 bytes little-endian.
-    static std::array<uint8_t, 12> KeepAliveValues(uint32_t onOff, uint32_t keepAliveTime, uint32_t keepAliveInterval);
+    static std::array<uint8_t, 12> KeepAliveValues(uint32_t onOff, uint32_t keepAliveTime,
+                                                   uint32_t keepAliveInterval);
 
     // The socket's own time-outs in milliseconds (0: none); they bound Disconnect's send.
     int32_t ReceiveTimeout() const;
@@ -88,7 +89,7 @@ public:
 
     struct State;
 
-private:
+  private:
     std::shared_ptr<State> state_;
 };
 

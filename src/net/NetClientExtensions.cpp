@@ -2,11 +2,12 @@
 
 namespace Kalvora {
 
-NetClient::ReceiveDelegate NetClientExtensions::ListenMessage(NetClient& client, ReceiveMessageDelegate receiveDelegate) {
-    NetClient::ReceiveDelegate wrapper = [receiveDelegate = std::move(receiveDelegate)](const ByteArray& message,
-                                                                                       uint32_t length) {
-        receiveDelegate(std::span<const uint8_t>(message.data(), length));
-    };
+NetClient::ReceiveDelegate NetClientExtensions::ListenMessage(NetClient& client,
+                                                              ReceiveMessageDelegate receiveDelegate) {
+    NetClient::ReceiveDelegate wrapper =
+        [receiveDelegate = std::move(receiveDelegate)](const ByteArray& message, uint32_t length) {
+            receiveDelegate(std::span<const uint8_t>(message.data(), length));
+        };
     client.ReceiveEvent().Add(wrapper);
     return wrapper;
 }

@@ -23,15 +23,15 @@ namespace Kalvora {
 template <class Sig> class NetDelegate;
 
 template <class... A> class NetDelegate<void(A...)> {
-public:
+  public:
     using Function = std::function<void(A...)>;
 
     NetDelegate() = default;
     NetDelegate(std::nullptr_t) {}
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, NetDelegate> &&
-                 !std::is_same_v<std::remove_cvref_t<F>, std::nullptr_t> && std::is_invocable_v<F&, A...>)
-    NetDelegate(F&& f) {
+    requires(!std::is_same_v<std::remove_cvref_t<F>, NetDelegate> &&
+             !std::is_same_v<std::remove_cvref_t<F>, std::nullptr_t> && std::is_invocable_v<F&, A...>)
+        NetDelegate(F&& f) {
         Function fn(std::forward<F>(f));
         if (fn) fn_ = std::make_shared<const Function>(std::move(fn));
     }
@@ -55,7 +55,7 @@ public:
         return a.fn_ == b.fn_;
     }
 
-private:
+  private:
     std::shared_ptr<const Function> fn_;
     std::shared_ptr<const void> key_;
 };
@@ -63,7 +63,7 @@ private:
 template <class Sig> class NetEvent;
 
 template <class... A> class NetEvent<void(A...)> {
-public:
+  public:
     using Delegate = NetDelegate<void(A...)>;
 
     void Add(const Delegate& d) {
@@ -101,7 +101,8 @@ public:
     // Calls every listener in order; an error stops the walk and reaches the caller.
     void Invoke(const A&... args) const {
         auto snapshot = list_;
-        for (const auto& d : *snapshot) d(args...);
+        for (const auto& d : *snapshot)
+            d(args...);
     }
 
     // Calls every listener in order, each under its own guard: a failing listener is
@@ -117,7 +118,7 @@ public:
         }
     }
 
-private:
+  private:
     using List = std::vector<Delegate>;
     std::shared_ptr<const List> list_ = std::make_shared<const List>();
 };

@@ -24,7 +24,8 @@ struct FrameCutResult {
 // Cuts every whole frame in stream order; a partial frame stays for the next call. `onFrame`
 // may throw: the frame is already consumed, and the error reaches the caller.
 template <class OnFrame>
-FrameCutResult CutFrames(NetReceiveBuffer& buffer, ByteArray& message, uint32_t maxBodyLength, OnFrame&& onFrame) {
+FrameCutResult CutFrames(NetReceiveBuffer& buffer, ByteArray& message, uint32_t maxBodyLength,
+                         OnFrame&& onFrame) {
     FrameCutResult result;
     while (buffer.UnreadLength() >= 4) {
         const uint8_t* at = buffer.Buffer().data() + buffer.ReadIndex();

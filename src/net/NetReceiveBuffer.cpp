@@ -8,7 +8,8 @@
 namespace Kalvora {
 
 NetReceiveBuffer::NetReceiveBuffer(int32_t size) {
-    if (size < 0) throw engine::ArgumentOutOfRangeException("Non-negative number required.\nParameter name: size");
+    if (size < 0)
+        throw engine::ArgumentOutOfRangeException("Non-negative number required.\nParameter name: size");
     buffer_.resize(static_cast<std::size_t>(size));
 }
 

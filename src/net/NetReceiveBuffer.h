@@ -13,7 +13,7 @@ namespace Kalvora {
 using ByteArray = std::vector<uint8_t>;
 
 class NetReceiveBuffer {
-public:
+  public:
     explicit NetReceiveBuffer(int32_t size);
 
     // The current storage; its size is the capacity. It changes when the buffer rearranges.
@@ -32,7 +32,7 @@ public:
     // Marks n bytes read; once everything is read both indices return to 0.
     void Consume(int32_t n);
 
-private:
+  private:
     ByteArray buffer_;
     int32_t readIndex_ = 0;
     int32_t writeIndex_ = 0;

@@ -38,12 +38,17 @@ void NetSendPacket::Release(std::unique_ptr<NetSendPacket> packet) {
     pool.push_back(std::move(packet));
 }
 
-std::size_t NetSendPacket::PoolCount() { return Pool().size(); }
-void NetSendPacket::ClearPool() { Pool().clear(); }
+std::size_t NetSendPacket::PoolCount() {
+    return Pool().size();
+}
+void NetSendPacket::ClearPool() {
+    Pool().clear();
+}
 
 void NetSendPacket::SetData(std::span<const uint8_t> data) {
     if (data.size() > std::numeric_limits<int32_t>::max() - 4u)
-        throw engine::ArgumentOutOfRangeException("The message is too long for one frame.\nParameter name: data");
+        throw engine::ArgumentOutOfRangeException(
+            "The message is too long for one frame.\nParameter name: data");
     const std::size_t frame = data.size() + 4;
     if (!stream_) {
         stream_.emplace();

@@ -16,7 +16,7 @@ namespace Kalvora {
 using NetSendDelegate = NetDelegate<void()>;
 
 class NetSendPacket {
-public:
+  public:
     static constexpr std::size_t PoolCapacity = 8;
 
     // An idle packet from the pool, or a new one when the pool is empty.
@@ -42,7 +42,7 @@ public:
     int32_t Offset = 0;
     NetSendDelegate State;
 
-private:
+  private:
     std::optional<ByteArray> stream_;
     std::size_t length_ = 0;
 };

@@ -7,7 +7,7 @@
 namespace Kalvora {
 
 class NetworkInfo {
-public:
+  public:
     // The first non-empty hardware address among the device's interfaces, in the order the
     // platform lists them, as upper-case hex digits without separators; "" when none has one.
     static std::string GetMacAddress();

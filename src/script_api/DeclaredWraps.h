@@ -4,13 +4,13 @@
 // members. A subsystem binding its class replaces the line with a Wrap of its own.
 #include "script_api/LuaBindCall.h"
 
-#define KALVORA_DECLARED_WRAP(Wrap, Kind, Script, Full, Base)                                      \
-    struct Wrap {                                                                                 \
-        static constexpr const char* kScriptName = Script;                                        \
-        static constexpr const char* kFullName = Full;                                            \
-        static void Register(::Kalvora::LuaState& state) {                                        \
-            ::Kalvora::LuaDeclare(state, ::Kalvora::LuaBindKind::Kind, Script, Full, Base);        \
-        }                                                                                         \
+#define KALVORA_DECLARED_WRAP(Wrap, Kind, Script, Full, Base)                                                \
+    struct Wrap {                                                                                            \
+        static constexpr const char* kScriptName = Script;                                                   \
+        static constexpr const char* kFullName = Full;                                                       \
+        static void Register(::Kalvora::LuaState& state) {                                                   \
+            ::Kalvora::LuaDeclare(state, ::Kalvora::LuaBindKind::Kind, Script, Full, Base);                  \
+        }                                                                                                    \
     };
 
 namespace Kalvora {
@@ -20,58 +20,85 @@ KALVORA_DECLARED_WRAP(MoveableObjectWrap, Class, "MoveableObject", "MoveableObje
 KALVORA_DECLARED_WRAP(LockRotationWrap, Class, "LockRotation", "LockRotation", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(CameraFollowWrap, Class, "CameraFollow", "CameraFollow", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ClickManagerWrap, Class, "ClickManager", "ClickManager", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(ClickableObjectWrap, Class, "ClickableObject", "ClickableObject", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(ActorControllerWrap, Class, "ActorController", "ActorController", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(ActorAttachmentWrap, Class, "ActorAttachment", "ActorAttachment", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(ClickableObjectWrap, Class, "ClickableObject", "ClickableObject",
+                      "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(ActorControllerWrap, Class, "ActorController", "ActorController",
+                      "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(ActorAttachmentWrap, Class, "ActorAttachment", "ActorAttachment",
+                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(AttachObjectWrap, Class, "AttachObject", "AttachObject", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(FollowTargetWrap, Class, "FollowTarget", "FollowTarget", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(CGControllerWrap, Class, "CGController", "CGController", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(FazhenWrap, Class, "Fazhen", "Fazhen", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(MipmapControlWrap, Class, "MipmapControl", "MipmapControl", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(LimitSceneEffectsWrap, Class, "LimitSceneEffects", "LimitSceneEffects", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(LimitSceneEffectsWrap, Class, "LimitSceneEffects", "LimitSceneEffects",
+                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(UIJoystickWrap, Class, "UIJoystick", "UIJoystick", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(FPSSamplerWrap, Class, "FPSSampler", "FPSSampler", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ActorFadeoutWrap, Class, "ActorFadeout", "ActorFadeout", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(ActorAttachEffectWrap, Class, "ActorAttachEffect", "ActorAttachEffect", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(ActorAttachEffectWrap, Class, "ActorAttachEffect", "ActorAttachEffect",
+                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(UIPrefabLoaderWrap, Class, "UIPrefabLoader", "UIPrefabLoader", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(UIPrefabLoaderAsyncWrap, Class, "UIPrefabLoaderAsync", "UIPrefabLoaderAsync", "UIPrefabLoader")
+KALVORA_DECLARED_WRAP(UIPrefabLoaderAsyncWrap, Class, "UIPrefabLoaderAsync", "UIPrefabLoaderAsync",
+                      "UIPrefabLoader")
 KALVORA_DECLARED_WRAP(GameLayersWrap, Static, "GameLayers", "GameLayers", "")
 KALVORA_DECLARED_WRAP(CGNextWrap, Class, "CGNext", "CGNext", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(QualityBudgetWrap, Class, "QualityBudget", "QualityBudget", "")
-KALVORA_DECLARED_WRAP(UIFollowDistanceWrap, Class, "UIFollowDistance", "UIFollowDistance", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_KalvoraRendererWrap, Class, "KalvoraRenderer", "Kalvora.KalvoraRenderer", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_AudioManagerWrap, Class, "AudioManager", "Kalvora.AudioManager", "Kalvora.ComponentSingleton_Kalvora_AudioManager")
+KALVORA_DECLARED_WRAP(UIFollowDistanceWrap, Class, "UIFollowDistance", "UIFollowDistance",
+                      "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Kalvora_KalvoraRendererWrap, Class, "KalvoraRenderer", "Kalvora.KalvoraRenderer",
+                      "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Kalvora_AudioManagerWrap, Class, "AudioManager", "Kalvora.AudioManager",
+                      "Kalvora.ComponentSingleton_Kalvora_AudioManager")
 KALVORA_DECLARED_WRAP(Kalvora_I18NWrap, Static, "I18N", "Kalvora.I18N", "")
-KALVORA_DECLARED_WRAP(Kalvora_UINameTableWrap, Class, "UINameTable", "Kalvora.UINameTable", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_UIEventTableWrap, Class, "UIEventTable", "Kalvora.UIEventTable", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_UIVariableTableWrap, Class, "UIVariableTable", "Kalvora.UIVariableTable", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Kalvora_UINameTableWrap, Class, "UINameTable", "Kalvora.UINameTable",
+                      "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Kalvora_UIEventTableWrap, Class, "UIEventTable", "Kalvora.UIEventTable",
+                      "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Kalvora_UIVariableTableWrap, Class, "UIVariableTable", "Kalvora.UIVariableTable",
+                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_UIVariableWrap, Class, "UIVariable", "Kalvora.UIVariable", "")
-KALVORA_DECLARED_WRAP(Kalvora_AccordionElementWrap, Class, "AccordionElement", "Kalvora.AccordionElement", "Engine.UI.Toggle")
+KALVORA_DECLARED_WRAP(Kalvora_AccordionElementWrap, Class, "AccordionElement", "Kalvora.AccordionElement",
+                      "Engine.UI.Toggle")
 KALVORA_DECLARED_WRAP(UI3DDisplayWrap, Class, "UI3DDisplay", "UI3DDisplay", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_UIFollowTargetWrap, Class, "UIFollowTarget", "Kalvora.UIFollowTarget", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_EventTriggerListenerWrap, Class, "EventTriggerListener", "Kalvora.EventTriggerListener", "Engine.EventSystems.EventTrigger")
-KALVORA_DECLARED_WRAP(Kalvora_UIGrayscaleWrap, Class, "UIGrayscale", "Kalvora.UIGrayscale", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_SortingOrderOverriderWrap, Class, "SortingOrderOverrider", "Kalvora.SortingOrderOverrider", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Kalvora_UIFollowTargetWrap, Class, "UIFollowTarget", "Kalvora.UIFollowTarget",
+                      "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Kalvora_EventTriggerListenerWrap, Class, "EventTriggerListener",
+                      "Kalvora.EventTriggerListener", "Engine.EventSystems.EventTrigger")
+KALVORA_DECLARED_WRAP(Kalvora_UIGrayscaleWrap, Class, "UIGrayscale", "Kalvora.UIGrayscale",
+                      "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera",
+                      "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Kalvora_SortingOrderOverriderWrap, Class, "SortingOrderOverrider",
+                      "Kalvora.SortingOrderOverrider", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(RichTextGroupWrap, Class, "RichTextGroup", "RichTextGroup", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_EffectControlWrap, Class, "EffectControl", "Kalvora.EffectControl", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Kalvora_EffectControlWrap, Class, "EffectControl", "Kalvora.EffectControl",
+                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_DeviceToolWrap, Static, "DeviceTool", "Kalvora.DeviceTool", "")
 KALVORA_DECLARED_WRAP(Kalvora_WebViewWrap, Static, "WebView", "Kalvora.WebView", "")
 KALVORA_DECLARED_WRAP(Kalvora_AudioRecorderWrap, Static, "AudioRecorder", "Kalvora.AudioRecorder", "")
 KALVORA_DECLARED_WRAP(Kalvora_AudioPlayerWrap, Static, "AudioPlayer", "Kalvora.AudioPlayer", "")
 KALVORA_DECLARED_WRAP(Kalvora_ImagePickerWrap, Static, "ImagePicker", "Kalvora.ImagePicker", "")
 KALVORA_DECLARED_WRAP(Kalvora_PageViewWrap, Class, "PageView", "Kalvora.PageView", "Kalvora.ListView")
-KALVORA_DECLARED_WRAP(Kalvora_QualityConfigWrap, Class, "QualityConfig", "Kalvora.QualityConfig", "Engine.ScriptableObject")
-KALVORA_DECLARED_WRAP(QualityControlActiveWrap, Class, "QualityControlActive", "QualityControlActive", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Kalvora_QualityConfigWrap, Class, "QualityConfig", "Kalvora.QualityConfig",
+                      "Engine.ScriptableObject")
+KALVORA_DECLARED_WRAP(QualityControlActiveWrap, Class, "QualityControlActive", "QualityControlActive",
+                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_ChannelAgentWrap, Static, "ChannelAgent", "Kalvora.ChannelAgent", "")
 KALVORA_DECLARED_WRAP(Kalvora_ChannelUserInfoWrap, Class, "ChannelUserInfo", "Kalvora.ChannelUserInfo", "")
 KALVORA_DECLARED_WRAP(Kalvora_DialogManagerWrap, Static, "DialogManager", "Kalvora.DialogManager", "")
-KALVORA_DECLARED_WRAP(Kalvora_LocalNotificationWrap, Static, "LocalNotification", "Kalvora.LocalNotification", "")
-KALVORA_DECLARED_WRAP(Kalvora_LocalNotification_CalendarUnitWrap, Enum, "CalendarUnit", "Kalvora.LocalNotification.CalendarUnit", "")
-KALVORA_DECLARED_WRAP(Kalvora_UIVariableBindSliderWrap, Class, "UIVariableBindSlider", "Kalvora.UIVariableBindSlider", "Kalvora.UIVariableBind")
-KALVORA_DECLARED_WRAP(Kalvora_SimpleShadowWrap, Class, "SimpleShadow", "Kalvora.SimpleShadow", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_FlowLayoutGroupWrap, Class, "FlowLayoutGroup", "Kalvora.FlowLayoutGroup", "Engine.UI.LayoutGroup")
-KALVORA_DECLARED_WRAP(Kalvora_UIGradientWrap, Class, "UIGradient", "Kalvora.UIGradient", "Engine.UI.BaseMeshEffect")
+KALVORA_DECLARED_WRAP(Kalvora_LocalNotificationWrap, Static, "LocalNotification", "Kalvora.LocalNotification",
+                      "")
+KALVORA_DECLARED_WRAP(Kalvora_LocalNotification_CalendarUnitWrap, Enum, "CalendarUnit",
+                      "Kalvora.LocalNotification.CalendarUnit", "")
+KALVORA_DECLARED_WRAP(Kalvora_UIVariableBindSliderWrap, Class, "UIVariableBindSlider",
+                      "Kalvora.UIVariableBindSlider", "Kalvora.UIVariableBind")
+KALVORA_DECLARED_WRAP(Kalvora_SimpleShadowWrap, Class, "SimpleShadow", "Kalvora.SimpleShadow",
+                      "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Kalvora_FlowLayoutGroupWrap, Class, "FlowLayoutGroup", "Kalvora.FlowLayoutGroup",
+                      "Engine.UI.LayoutGroup")
+KALVORA_DECLARED_WRAP(Kalvora_UIGradientWrap, Class, "UIGradient", "Kalvora.UIGradient",
+                      "Engine.UI.BaseMeshEffect")
 KALVORA_DECLARED_WRAP(PostEffectsWrap, Class, "PostEffects", "PostEffects", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(MD5Wrap, Static, "MD5", "MD5", "")
 KALVORA_DECLARED_WRAP(MD52Wrap, Static, "MD52", "MD52", "")
@@ -79,60 +106,83 @@ KALVORA_DECLARED_WRAP(StringUtilWrap, Static, "StringUtil", "StringUtil", "")
 KALVORA_DECLARED_WRAP(UIDragWrap, Class, "UIDrag", "UIDrag", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(CurveMoveWrap, Class, "CurveMove", "CurveMove", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ListViewDelegateWrap, Class, "ListViewDelegate", "ListViewDelegate", "")
-KALVORA_DECLARED_WRAP(ListViewCellWrap, Class, "ListViewCell", "ListViewCell", "SorvaneUI.SorvaneScroller.SorvaneScrollerCellView")
-KALVORA_DECLARED_WRAP(ListViewPageScrollWrap, Class, "ListViewPageScroll", "ListViewPageScroll", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(ListViewPageScroll2Wrap, Class, "ListViewPageScroll2", "ListViewPageScroll2", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(ListViewSimpleDelegateWrap, Class, "ListViewSimpleDelegate", "ListViewSimpleDelegate", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(PageViewSimpleDelegateWrap, Class, "PageViewSimpleDelegate", "PageViewSimpleDelegate", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(ListViewCellWrap, Class, "ListViewCell", "ListViewCell",
+                      "SorvaneUI.SorvaneScroller.SorvaneScrollerCellView")
+KALVORA_DECLARED_WRAP(ListViewPageScrollWrap, Class, "ListViewPageScroll", "ListViewPageScroll",
+                      "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(ListViewPageScroll2Wrap, Class, "ListViewPageScroll2", "ListViewPageScroll2",
+                      "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(ListViewSimpleDelegateWrap, Class, "ListViewSimpleDelegate", "ListViewSimpleDelegate",
+                      "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(PageViewSimpleDelegateWrap, Class, "PageViewSimpleDelegate", "PageViewSimpleDelegate",
+                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Game_AttachSkinWrap, Class, "AttachSkin", "Game.AttachSkin", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Game_AttachSkinObjectWrap, Class, "AttachSkinObject", "Game.AttachSkinObject", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Game_AttachSkinObjectWrap, Class, "AttachSkinObject", "Game.AttachSkinObject",
+                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(GridFindWayWrap, Class, "GridFindWay", "GridFindWay", "")
 KALVORA_DECLARED_WRAP(GridCellTypeWrap, Enum, "GridCellType", "GridCellType", "")
 KALVORA_DECLARED_WRAP(TouchGesturesWrap, Class, "TouchGestures", "TouchGestures", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(GestureWrap, Class, "Gesture", "Gesture", "Gestures.Touch.BaseFinger")
 KALVORA_DECLARED_WRAP(ShrinkButtonWrap, Class, "ShrinkButton", "ShrinkButton", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ApplicationBrightnessWrap, Static, "ApplicationBrightness", "ApplicationBrightness", "")
-KALVORA_DECLARED_WRAP(OcclusionObjectWrap, Class, "OcclusionObject", "OcclusionObject", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(OcclusionObjectWrap, Class, "OcclusionObject", "OcclusionObject",
+                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(SceneOptimizeMgrWrap, Class, "SceneOptimizeMgr", "SceneOptimizeMgr", "")
-KALVORA_DECLARED_WRAP(RawImageOrignalSizeCfgWrap, Class, "RawImageOrignalSizeCfg", "RawImageOrignalSizeCfg", "Engine.ScriptableObject")
-KALVORA_DECLARED_WRAP(SafeAreaAdpaterWrap, Class, "SafeAreaAdpater", "SafeAreaAdpater", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(RawImageOrignalSizeCfgWrap, Class, "RawImageOrignalSizeCfg", "RawImageOrignalSizeCfg",
+                      "Engine.ScriptableObject")
+KALVORA_DECLARED_WRAP(SafeAreaAdpaterWrap, Class, "SafeAreaAdpater", "SafeAreaAdpater",
+                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ShowFPSWrap, Class, "ShowFPS", "ShowFPS", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(TrailRendererControllerWrap, Class, "TrailRendererController", "TrailRendererController", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(TrailRendererControllerWrap, Class, "TrailRendererController",
+                      "TrailRendererController", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(QingGongStateWrap, Enum, "QingGongState", "QingGongState", "")
-KALVORA_DECLARED_WRAP(ActorQingGongObjectWrap, Class, "ActorQingGongObject", "ActorQingGongObject", "Engine.ScriptableObject")
+KALVORA_DECLARED_WRAP(ActorQingGongObjectWrap, Class, "ActorQingGongObject", "ActorQingGongObject",
+                      "Engine.ScriptableObject")
 KALVORA_DECLARED_WRAP(UIEffectWrap, Class, "UIEffect", "UIEffect", "Engine.UI.MaskableGraphic")
-KALVORA_DECLARED_WRAP(ButtonClickScaleWrap, Class, "ButtonClickScale", "ButtonClickScale", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(ButtonClickScaleWrap, Class, "ButtonClickScale", "ButtonClickScale",
+                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(IosAuditWrap, Static, "IosAudit", "IosAudit", "")
-KALVORA_DECLARED_WRAP(Engine_ScriptBehaviourWrap, Class, "ScriptBehaviour", "Engine.ScriptBehaviour", "Engine.Behaviour")
-KALVORA_DECLARED_WRAP(Engine_RectTransformWrap, Class, "RectTransform", "Engine.RectTransform", "Engine.Transform")
+KALVORA_DECLARED_WRAP(Engine_ScriptBehaviourWrap, Class, "ScriptBehaviour", "Engine.ScriptBehaviour",
+                      "Engine.Behaviour")
+KALVORA_DECLARED_WRAP(Engine_RectTransformWrap, Class, "RectTransform", "Engine.RectTransform",
+                      "Engine.Transform")
 KALVORA_DECLARED_WRAP(Engine_CanvasWrap, Class, "Canvas", "Engine.Canvas", "Engine.Behaviour")
 KALVORA_DECLARED_WRAP(Engine_CanvasGroupWrap, Class, "CanvasGroup", "Engine.CanvasGroup", "Engine.Behaviour")
 KALVORA_DECLARED_WRAP(Engine_CameraWrap, Class, "Camera", "Engine.Camera", "Engine.Behaviour")
 KALVORA_DECLARED_WRAP(Engine_LightWrap, Class, "Light", "Engine.Light", "Engine.Behaviour")
 KALVORA_DECLARED_WRAP(Engine_MaterialWrap, Class, "Material", "Engine.Material", "")
 KALVORA_DECLARED_WRAP(Engine_ShaderWrap, Class, "Shader", "Engine.Shader", "")
-KALVORA_DECLARED_WRAP(Engine_ShaderVariantCollectionWrap, Class, "ShaderVariantCollection", "Engine.ShaderVariantCollection", "")
+KALVORA_DECLARED_WRAP(Engine_ShaderVariantCollectionWrap, Class, "ShaderVariantCollection",
+                      "Engine.ShaderVariantCollection", "")
 KALVORA_DECLARED_WRAP(Engine_TextureWrap, Class, "Texture", "Engine.Texture", "")
 KALVORA_DECLARED_WRAP(Engine_Texture2DWrap, Class, "Texture2D", "Engine.Texture2D", "Engine.Texture")
 KALVORA_DECLARED_WRAP(Engine_RendererWrap, Class, "Renderer", "Engine.Renderer", "Engine.Component")
-KALVORA_DECLARED_WRAP(Engine_LineRendererWrap, Class, "LineRenderer", "Engine.LineRenderer", "Engine.Renderer")
-KALVORA_DECLARED_WRAP(Engine_TrailRendererWrap, Class, "TrailRenderer", "Engine.TrailRenderer", "Engine.Renderer")
-KALVORA_DECLARED_WRAP(Engine_SkinnedMeshRendererWrap, Class, "SkinnedMeshRenderer", "Engine.SkinnedMeshRenderer", "Engine.Renderer")
+KALVORA_DECLARED_WRAP(Engine_LineRendererWrap, Class, "LineRenderer", "Engine.LineRenderer",
+                      "Engine.Renderer")
+KALVORA_DECLARED_WRAP(Engine_TrailRendererWrap, Class, "TrailRenderer", "Engine.TrailRenderer",
+                      "Engine.Renderer")
+KALVORA_DECLARED_WRAP(Engine_SkinnedMeshRendererWrap, Class, "SkinnedMeshRenderer",
+                      "Engine.SkinnedMeshRenderer", "Engine.Renderer")
 KALVORA_DECLARED_WRAP(Engine_TextMeshWrap, Class, "TextMesh", "Engine.TextMesh", "Engine.Component")
 KALVORA_DECLARED_WRAP(Engine_AudioSourceWrap, Class, "AudioSource", "Engine.AudioSource", "Engine.Behaviour")
 KALVORA_DECLARED_WRAP(Engine_AudioClipWrap, Class, "AudioClip", "Engine.AudioClip", "")
-KALVORA_DECLARED_WRAP(Engine_ParticleSystemWrap, Class, "ParticleSystem", "Engine.ParticleSystem", "Engine.Component")
+KALVORA_DECLARED_WRAP(Engine_ParticleSystemWrap, Class, "ParticleSystem", "Engine.ParticleSystem",
+                      "Engine.Component")
 KALVORA_DECLARED_WRAP(Engine_AnimatorWrap, Class, "Animator", "Engine.Animator", "Engine.Behaviour")
 KALVORA_DECLARED_WRAP(Engine_ColliderWrap, Class, "Collider", "Engine.Collider", "Engine.Component")
-KALVORA_DECLARED_WRAP(Engine_AssetBundleManifestWrap, Class, "AssetBundleManifest", "Engine.AssetBundleManifest", "")
+KALVORA_DECLARED_WRAP(Engine_AssetBundleManifestWrap, Class, "AssetBundleManifest",
+                      "Engine.AssetBundleManifest", "")
 KALVORA_DECLARED_WRAP(Engine_AsyncOperationWrap, Class, "AsyncOperation", "Engine.AsyncOperation", "")
 KALVORA_DECLARED_WRAP(Engine_WebRequestWrap, Class, "WebRequest", "Engine.WebRequest", "")
 KALVORA_DECLARED_WRAP(Engine_SystemInfoWrap, Class, "SystemInfo", "Engine.SystemInfo", "")
-KALVORA_DECLARED_WRAP(Engine_StaticBatchingUtilityWrap, Class, "StaticBatchingUtility", "Engine.StaticBatchingUtility", "")
+KALVORA_DECLARED_WRAP(Engine_StaticBatchingUtilityWrap, Class, "StaticBatchingUtility",
+                      "Engine.StaticBatchingUtility", "")
 KALVORA_DECLARED_WRAP(Engine_TrackedReferenceWrap, Class, "TrackedReference", "Engine.TrackedReference", "")
-KALVORA_DECLARED_WRAP(Engine_RectTransformUtilityWrap, Class, "RectTransformUtility", "Engine.RectTransformUtility", "")
+KALVORA_DECLARED_WRAP(Engine_RectTransformUtilityWrap, Class, "RectTransformUtility",
+                      "Engine.RectTransformUtility", "")
 KALVORA_DECLARED_WRAP(Engine_ScriptableObjectWrap, Class, "ScriptableObject", "Engine.ScriptableObject", "")
-KALVORA_DECLARED_WRAP(Engine_AnimatorStateInfoWrap, ValueType, "AnimatorStateInfo", "Engine.AnimatorStateInfo", "")
+KALVORA_DECLARED_WRAP(Engine_AnimatorStateInfoWrap, ValueType, "AnimatorStateInfo",
+                      "Engine.AnimatorStateInfo", "")
 KALVORA_DECLARED_WRAP(Engine_PhysicsWrap, Static, "Physics", "Engine.Physics", "")
 KALVORA_DECLARED_WRAP(Engine_SleepTimeoutWrap, Static, "SleepTimeout", "Engine.SleepTimeout", "")
 KALVORA_DECLARED_WRAP(Engine_InputWrap, Static, "Input", "Engine.Input", "")
@@ -148,80 +198,137 @@ KALVORA_DECLARED_WRAP(Engine_TextureFormatWrap, Enum, "TextureFormat", "Engine.T
 KALVORA_DECLARED_WRAP(Engine_CameraClearFlagsWrap, Enum, "CameraClearFlags", "Engine.CameraClearFlags", "")
 KALVORA_DECLARED_WRAP(Engine_LightTypeWrap, Enum, "LightType", "Engine.LightType", "")
 KALVORA_DECLARED_WRAP(Engine_ForceModeWrap, Enum, "ForceMode", "Engine.ForceMode", "")
-KALVORA_DECLARED_WRAP(Engine_NetworkReachabilityWrap, Enum, "NetworkReachability", "Engine.NetworkReachability", "")
+KALVORA_DECLARED_WRAP(Engine_NetworkReachabilityWrap, Enum, "NetworkReachability",
+                      "Engine.NetworkReachability", "")
 KALVORA_DECLARED_WRAP(Engine_TextAnchorWrap, Enum, "TextAnchor", "Engine.TextAnchor", "")
 KALVORA_DECLARED_WRAP(Engine_RectTransform_EdgeWrap, Enum, "Edge", "Engine.RectTransform.Edge", "")
-KALVORA_DECLARED_WRAP(Engine_UI_GridLayoutGroupWrap, Class, "GridLayoutGroup", "Engine.UI.GridLayoutGroup", "Engine.UI.LayoutGroup")
-KALVORA_DECLARED_WRAP(Engine_UI_HorizontalLayoutGroupWrap, Class, "HorizontalLayoutGroup", "Engine.UI.HorizontalLayoutGroup", "Engine.UI.HorizontalOrVerticalLayoutGroup")
-KALVORA_DECLARED_WRAP(Engine_UI_HorizontalOrVerticalLayoutGroupWrap, Class, "HorizontalOrVerticalLayoutGroup", "Engine.UI.HorizontalOrVerticalLayoutGroup", "Engine.UI.LayoutGroup")
-KALVORA_DECLARED_WRAP(Engine_UI_LayoutGroupWrap, Class, "LayoutGroup", "Engine.UI.LayoutGroup", "Engine.EventSystems.UIBehaviour")
-KALVORA_DECLARED_WRAP(Engine_UI_LayoutElementWrap, Class, "LayoutElement", "Engine.UI.LayoutElement", "Engine.EventSystems.UIBehaviour")
-KALVORA_DECLARED_WRAP(Engine_UI_LayoutRebuilderWrap, Class, "LayoutRebuilder", "Engine.UI.LayoutRebuilder", "")
-KALVORA_DECLARED_WRAP(Engine_UI_CanvasScalerWrap, Class, "CanvasScaler", "Engine.UI.CanvasScaler", "Engine.EventSystems.UIBehaviour")
-KALVORA_DECLARED_WRAP(Engine_UI_SelectableWrap, Class, "Selectable", "Engine.UI.Selectable", "Engine.EventSystems.UIBehaviour")
-KALVORA_DECLARED_WRAP(Engine_UI_GraphicWrap, Class, "Graphic", "Engine.UI.Graphic", "Engine.EventSystems.UIBehaviour")
-KALVORA_DECLARED_WRAP(Engine_UI_MaskableGraphicWrap, Class, "MaskableGraphic", "Engine.UI.MaskableGraphic", "Engine.UI.Graphic")
+KALVORA_DECLARED_WRAP(Engine_UI_GridLayoutGroupWrap, Class, "GridLayoutGroup", "Engine.UI.GridLayoutGroup",
+                      "Engine.UI.LayoutGroup")
+KALVORA_DECLARED_WRAP(Engine_UI_HorizontalLayoutGroupWrap, Class, "HorizontalLayoutGroup",
+                      "Engine.UI.HorizontalLayoutGroup", "Engine.UI.HorizontalOrVerticalLayoutGroup")
+KALVORA_DECLARED_WRAP(Engine_UI_HorizontalOrVerticalLayoutGroupWrap, Class, "HorizontalOrVerticalLayoutGroup",
+                      "Engine.UI.HorizontalOrVerticalLayoutGroup", "Engine.UI.LayoutGroup")
+KALVORA_DECLARED_WRAP(Engine_UI_LayoutGroupWrap, Class, "LayoutGroup", "Engine.UI.LayoutGroup",
+                      "Engine.EventSystems.UIBehaviour")
+KALVORA_DECLARED_WRAP(Engine_UI_LayoutElementWrap, Class, "LayoutElement", "Engine.UI.LayoutElement",
+                      "Engine.EventSystems.UIBehaviour")
+KALVORA_DECLARED_WRAP(Engine_UI_LayoutRebuilderWrap, Class, "LayoutRebuilder", "Engine.UI.LayoutRebuilder",
+                      "")
+KALVORA_DECLARED_WRAP(Engine_UI_CanvasScalerWrap, Class, "CanvasScaler", "Engine.UI.CanvasScaler",
+                      "Engine.EventSystems.UIBehaviour")
+KALVORA_DECLARED_WRAP(Engine_UI_SelectableWrap, Class, "Selectable", "Engine.UI.Selectable",
+                      "Engine.EventSystems.UIBehaviour")
+KALVORA_DECLARED_WRAP(Engine_UI_GraphicWrap, Class, "Graphic", "Engine.UI.Graphic",
+                      "Engine.EventSystems.UIBehaviour")
+KALVORA_DECLARED_WRAP(Engine_UI_MaskableGraphicWrap, Class, "MaskableGraphic", "Engine.UI.MaskableGraphic",
+                      "Engine.UI.Graphic")
 KALVORA_DECLARED_WRAP(Engine_UI_ButtonWrap, Class, "Button", "Engine.UI.Button", "Engine.UI.Selectable")
 KALVORA_DECLARED_WRAP(Engine_UI_ToggleWrap, Class, "Toggle", "Engine.UI.Toggle", "Engine.UI.Selectable")
-KALVORA_DECLARED_WRAP(Engine_UI_ToggleGroupWrap, Class, "ToggleGroup", "Engine.UI.ToggleGroup", "Engine.EventSystems.UIBehaviour")
+KALVORA_DECLARED_WRAP(Engine_UI_ToggleGroupWrap, Class, "ToggleGroup", "Engine.UI.ToggleGroup",
+                      "Engine.EventSystems.UIBehaviour")
 KALVORA_DECLARED_WRAP(Engine_UI_TextWrap, Class, "Text", "Engine.UI.Text", "Engine.UI.MaskableGraphic")
 KALVORA_DECLARED_WRAP(Engine_UI_ImageWrap, Class, "Image", "Engine.UI.Image", "Engine.UI.MaskableGraphic")
-KALVORA_DECLARED_WRAP(Engine_UI_RawImageWrap, Class, "RawImage", "Engine.UI.RawImage", "Engine.UI.MaskableGraphic")
+KALVORA_DECLARED_WRAP(Engine_UI_RawImageWrap, Class, "RawImage", "Engine.UI.RawImage",
+                      "Engine.UI.MaskableGraphic")
 KALVORA_DECLARED_WRAP(Engine_UI_OutlineWrap, Class, "Outline", "Engine.UI.Outline", "Engine.UI.Shadow")
 KALVORA_DECLARED_WRAP(Engine_UI_ShadowWrap, Class, "Shadow", "Engine.UI.Shadow", "Engine.UI.BaseMeshEffect")
-KALVORA_DECLARED_WRAP(Engine_UI_BaseMeshEffectWrap, Class, "BaseMeshEffect", "Engine.UI.BaseMeshEffect", "Engine.EventSystems.UIBehaviour")
-KALVORA_DECLARED_WRAP(Engine_UI_ScrollRectWrap, Class, "ScrollRect", "Engine.UI.ScrollRect", "Engine.EventSystems.UIBehaviour")
-KALVORA_DECLARED_WRAP(Engine_UI_InputFieldWrap, Class, "InputField", "Engine.UI.InputField", "Engine.UI.Selectable")
+KALVORA_DECLARED_WRAP(Engine_UI_BaseMeshEffectWrap, Class, "BaseMeshEffect", "Engine.UI.BaseMeshEffect",
+                      "Engine.EventSystems.UIBehaviour")
+KALVORA_DECLARED_WRAP(Engine_UI_ScrollRectWrap, Class, "ScrollRect", "Engine.UI.ScrollRect",
+                      "Engine.EventSystems.UIBehaviour")
+KALVORA_DECLARED_WRAP(Engine_UI_InputFieldWrap, Class, "InputField", "Engine.UI.InputField",
+                      "Engine.UI.Selectable")
 KALVORA_DECLARED_WRAP(Engine_UI_DropdownWrap, Class, "Dropdown", "Engine.UI.Dropdown", "Engine.UI.Selectable")
 KALVORA_DECLARED_WRAP(Engine_UI_SliderWrap, Class, "Slider", "Engine.UI.Slider", "Engine.UI.Selectable")
-KALVORA_DECLARED_WRAP(Engine_UI_Selectable_TransitionWrap, Enum, "Transition", "Engine.UI.Selectable.Transition", "")
-KALVORA_DECLARED_WRAP(Engine_UI_Button_ButtonClickedEventWrap, Class, "ButtonClickedEvent", "Engine.UI.Button.ButtonClickedEvent", "Engine.Events.UIEvent")
-KALVORA_DECLARED_WRAP(Engine_UI_Toggle_ToggleEventWrap, Class, "ToggleEvent", "Engine.UI.Toggle.ToggleEvent", "Engine.Events.UIEvent_bool")
-KALVORA_DECLARED_WRAP(Engine_UI_ScrollRect_ScrollRectEventWrap, Class, "ScrollRectEvent", "Engine.UI.ScrollRect.ScrollRectEvent", "Engine.Events.UIEvent_Engine_Vector2")
-KALVORA_DECLARED_WRAP(Engine_UI_InputField_SubmitEventWrap, Class, "SubmitEvent", "Engine.UI.InputField.SubmitEvent", "Engine.Events.UIEvent_string")
-KALVORA_DECLARED_WRAP(Engine_UI_InputField_OnChangeEventWrap, Class, "OnChangeEvent", "Engine.UI.InputField.OnChangeEvent", "Engine.Events.UIEvent_string")
-KALVORA_DECLARED_WRAP(Engine_UI_Dropdown_OptionDataWrap, Class, "OptionData", "Engine.UI.Dropdown.OptionData", "")
-KALVORA_DECLARED_WRAP(Engine_UI_Dropdown_DropdownEventWrap, Class, "DropdownEvent", "Engine.UI.Dropdown.DropdownEvent", "Engine.Events.UIEvent_int")
-KALVORA_DECLARED_WRAP(Engine_UI_Slider_SliderEventWrap, Class, "SliderEvent", "Engine.UI.Slider.SliderEvent", "Engine.Events.UIEvent_float")
+KALVORA_DECLARED_WRAP(Engine_UI_Selectable_TransitionWrap, Enum, "Transition",
+                      "Engine.UI.Selectable.Transition", "")
+KALVORA_DECLARED_WRAP(Engine_UI_Button_ButtonClickedEventWrap, Class, "ButtonClickedEvent",
+                      "Engine.UI.Button.ButtonClickedEvent", "Engine.Events.UIEvent")
+KALVORA_DECLARED_WRAP(Engine_UI_Toggle_ToggleEventWrap, Class, "ToggleEvent", "Engine.UI.Toggle.ToggleEvent",
+                      "Engine.Events.UIEvent_bool")
+KALVORA_DECLARED_WRAP(Engine_UI_ScrollRect_ScrollRectEventWrap, Class, "ScrollRectEvent",
+                      "Engine.UI.ScrollRect.ScrollRectEvent", "Engine.Events.UIEvent_Engine_Vector2")
+KALVORA_DECLARED_WRAP(Engine_UI_InputField_SubmitEventWrap, Class, "SubmitEvent",
+                      "Engine.UI.InputField.SubmitEvent", "Engine.Events.UIEvent_string")
+KALVORA_DECLARED_WRAP(Engine_UI_InputField_OnChangeEventWrap, Class, "OnChangeEvent",
+                      "Engine.UI.InputField.OnChangeEvent", "Engine.Events.UIEvent_string")
+KALVORA_DECLARED_WRAP(Engine_UI_Dropdown_OptionDataWrap, Class, "OptionData", "Engine.UI.Dropdown.OptionData",
+                      "")
+KALVORA_DECLARED_WRAP(Engine_UI_Dropdown_DropdownEventWrap, Class, "DropdownEvent",
+                      "Engine.UI.Dropdown.DropdownEvent", "Engine.Events.UIEvent_int")
+KALVORA_DECLARED_WRAP(Engine_UI_Slider_SliderEventWrap, Class, "SliderEvent", "Engine.UI.Slider.SliderEvent",
+                      "Engine.Events.UIEvent_float")
 KALVORA_DECLARED_WRAP(Engine_Events_UIEventBaseWrap, Class, "UIEventBase", "Engine.Events.UIEventBase", "")
-KALVORA_DECLARED_WRAP(Engine_Events_UIEventWrap, Class, "UIEvent", "Engine.Events.UIEvent", "Engine.Events.UIEventBase")
-KALVORA_DECLARED_WRAP(Engine_Events_UIEvent_boolWrap, Class, "UIEvent_bool", "Engine.Events.UIEvent_bool", "Engine.Events.UIEventBase")
-KALVORA_DECLARED_WRAP(Engine_Events_UIEvent_Engine_Vector2Wrap, Class, "UIEvent_Engine_Vector2", "Engine.Events.UIEvent_Engine_Vector2", "Engine.Events.UIEventBase")
-KALVORA_DECLARED_WRAP(Engine_Events_UIEvent_stringWrap, Class, "UIEvent_string", "Engine.Events.UIEvent_string", "Engine.Events.UIEventBase")
-KALVORA_DECLARED_WRAP(Engine_Events_UIEvent_intWrap, Class, "UIEvent_int", "Engine.Events.UIEvent_int", "Engine.Events.UIEventBase")
-KALVORA_DECLARED_WRAP(Engine_Events_UIEvent_floatWrap, Class, "UIEvent_float", "Engine.Events.UIEvent_float", "Engine.Events.UIEventBase")
-KALVORA_DECLARED_WRAP(Engine_EventSystems_UIBehaviourWrap, Class, "UIBehaviour", "Engine.EventSystems.UIBehaviour", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Engine_EventSystems_EventTriggerWrap, Class, "EventTrigger", "Engine.EventSystems.EventTrigger", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Engine_EventSystems_AbstractEventDataWrap, Class, "AbstractEventData", "Engine.EventSystems.AbstractEventData", "")
-KALVORA_DECLARED_WRAP(Engine_EventSystems_BaseEventDataWrap, Class, "BaseEventData", "Engine.EventSystems.BaseEventData", "Engine.EventSystems.AbstractEventData")
-KALVORA_DECLARED_WRAP(Engine_EventSystems_PointerEventDataWrap, Class, "PointerEventData", "Engine.EventSystems.PointerEventData", "Engine.EventSystems.BaseEventData")
-KALVORA_DECLARED_WRAP(Engine_EventSystems_AxisEventDataWrap, Class, "AxisEventData", "Engine.EventSystems.AxisEventData", "Engine.EventSystems.BaseEventData")
-KALVORA_DECLARED_WRAP(Engine_SceneManagement_SceneManagerWrap, Class, "SceneManager", "Engine.SceneManagement.SceneManager", "")
-KALVORA_DECLARED_WRAP(Engine_SceneManagement_LoadSceneModeWrap, Enum, "LoadSceneMode", "Engine.SceneManagement.LoadSceneMode", "")
-KALVORA_DECLARED_WRAP(Engine_SceneManagement_SceneWrap, ValueType, "Scene", "Engine.SceneManagement.Scene", "")
+KALVORA_DECLARED_WRAP(Engine_Events_UIEventWrap, Class, "UIEvent", "Engine.Events.UIEvent",
+                      "Engine.Events.UIEventBase")
+KALVORA_DECLARED_WRAP(Engine_Events_UIEvent_boolWrap, Class, "UIEvent_bool", "Engine.Events.UIEvent_bool",
+                      "Engine.Events.UIEventBase")
+KALVORA_DECLARED_WRAP(Engine_Events_UIEvent_Engine_Vector2Wrap, Class, "UIEvent_Engine_Vector2",
+                      "Engine.Events.UIEvent_Engine_Vector2", "Engine.Events.UIEventBase")
+KALVORA_DECLARED_WRAP(Engine_Events_UIEvent_stringWrap, Class, "UIEvent_string",
+                      "Engine.Events.UIEvent_string", "Engine.Events.UIEventBase")
+KALVORA_DECLARED_WRAP(Engine_Events_UIEvent_intWrap, Class, "UIEvent_int", "Engine.Events.UIEvent_int",
+                      "Engine.Events.UIEventBase")
+KALVORA_DECLARED_WRAP(Engine_Events_UIEvent_floatWrap, Class, "UIEvent_float", "Engine.Events.UIEvent_float",
+                      "Engine.Events.UIEventBase")
+KALVORA_DECLARED_WRAP(Engine_EventSystems_UIBehaviourWrap, Class, "UIBehaviour",
+                      "Engine.EventSystems.UIBehaviour", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Engine_EventSystems_EventTriggerWrap, Class, "EventTrigger",
+                      "Engine.EventSystems.EventTrigger", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Engine_EventSystems_AbstractEventDataWrap, Class, "AbstractEventData",
+                      "Engine.EventSystems.AbstractEventData", "")
+KALVORA_DECLARED_WRAP(Engine_EventSystems_BaseEventDataWrap, Class, "BaseEventData",
+                      "Engine.EventSystems.BaseEventData", "Engine.EventSystems.AbstractEventData")
+KALVORA_DECLARED_WRAP(Engine_EventSystems_PointerEventDataWrap, Class, "PointerEventData",
+                      "Engine.EventSystems.PointerEventData", "Engine.EventSystems.BaseEventData")
+KALVORA_DECLARED_WRAP(Engine_EventSystems_AxisEventDataWrap, Class, "AxisEventData",
+                      "Engine.EventSystems.AxisEventData", "Engine.EventSystems.BaseEventData")
+KALVORA_DECLARED_WRAP(Engine_SceneManagement_SceneManagerWrap, Class, "SceneManager",
+                      "Engine.SceneManagement.SceneManager", "")
+KALVORA_DECLARED_WRAP(Engine_SceneManagement_LoadSceneModeWrap, Enum, "LoadSceneMode",
+                      "Engine.SceneManagement.LoadSceneMode", "")
+KALVORA_DECLARED_WRAP(Engine_SceneManagement_SceneWrap, ValueType, "Scene", "Engine.SceneManagement.Scene",
+                      "")
 KALVORA_DECLARED_WRAP(Engine_Audio_AudioMixerWrap, Class, "AudioMixer", "Engine.Audio.AudioMixer", "")
 KALVORA_DECLARED_WRAP(Engine_Profiling_ProfilerWrap, Class, "Profiler", "Engine.Profiling.Profiler", "")
-KALVORA_DECLARED_WRAP(Engine_Playables_PlayableDirectorWrap, Class, "PlayableDirector", "Engine.Playables.PlayableDirector", "Engine.Behaviour")
+KALVORA_DECLARED_WRAP(Engine_Playables_PlayableDirectorWrap, Class, "PlayableDirector",
+                      "Engine.Playables.PlayableDirector", "Engine.Behaviour")
 KALVORA_DECLARED_WRAP(Engine_Playables_PlayStateWrap, Enum, "PlayState", "Engine.Playables.PlayState", "")
-KALVORA_DECLARED_WRAP(Engine_Rendering_ShadowCastingModeWrap, Enum, "ShadowCastingMode", "Engine.Rendering.ShadowCastingMode", "")
+KALVORA_DECLARED_WRAP(Engine_Rendering_ShadowCastingModeWrap, Enum, "ShadowCastingMode",
+                      "Engine.Rendering.ShadowCastingMode", "")
 KALVORA_DECLARED_WRAP(UIJoystick_JoystickModeWrap, Enum, "JoystickMode", "UIJoystick.JoystickMode", "")
-KALVORA_DECLARED_WRAP(Kalvora_ToggleClickHandlerWrap, Class, "ToggleClickHandler", "Kalvora.ToggleClickHandler", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Kalvora_ToggleClickHandlerWrap, Class, "ToggleClickHandler",
+                      "Kalvora.ToggleClickHandler", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_ListViewWrap, Class, "ListView", "Kalvora.ListView", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_LoadRawImageWrap, Class, "LoadRawImage", "Kalvora.LoadRawImage", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_LoadRawImageURLWrap, Class, "LoadRawImageURL", "Kalvora.LoadRawImageURL", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_GameObjectAttachWrap, Class, "GameObjectAttach", "Kalvora.GameObjectAttach", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_CameraEnvLightingWrap, Class, "CameraEnvLighting", "Kalvora.CameraEnvLighting", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_ComponentSingleton_Kalvora_AudioManagerWrap, Class, "ComponentSingleton_Kalvora_AudioManager", "Kalvora.ComponentSingleton<Kalvora.AudioManager>", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_UIVariableBindWrap, Class, "UIVariableBind", "Kalvora.UIVariableBind", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(SorvaneUI_SorvaneScroller_SorvaneScrollerWrap, Class, "SorvaneScroller", "SorvaneUI.SorvaneScroller.SorvaneScroller", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(SorvaneUI_SorvaneScroller_SorvaneScrollerCellViewWrap, Class, "SorvaneScrollerCellView", "SorvaneUI.SorvaneScroller.SorvaneScrollerCellView", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Kalvora_LoadRawImageWrap, Class, "LoadRawImage", "Kalvora.LoadRawImage",
+                      "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Kalvora_LoadRawImageURLWrap, Class, "LoadRawImageURL", "Kalvora.LoadRawImageURL",
+                      "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Kalvora_GameObjectAttachWrap, Class, "GameObjectAttach", "Kalvora.GameObjectAttach",
+                      "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Kalvora_CameraEnvLightingWrap, Class, "CameraEnvLighting", "Kalvora.CameraEnvLighting",
+                      "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Kalvora_ComponentSingleton_Kalvora_AudioManagerWrap, Class,
+                      "ComponentSingleton_Kalvora_AudioManager",
+                      "Kalvora.ComponentSingleton<Kalvora.AudioManager>", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(Kalvora_UIVariableBindWrap, Class, "UIVariableBind", "Kalvora.UIVariableBind",
+                      "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(SorvaneUI_SorvaneScroller_SorvaneScrollerWrap, Class, "SorvaneScroller",
+                      "SorvaneUI.SorvaneScroller.SorvaneScroller", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_WRAP(SorvaneUI_SorvaneScroller_SorvaneScrollerCellViewWrap, Class, "SorvaneScrollerCellView",
+                      "SorvaneUI.SorvaneScroller.SorvaneScrollerCellView", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Gestures_Touch_BaseFingerWrap, Class, "BaseFinger", "Gestures.Touch.BaseFinger", "")
-KALVORA_DECLARED_WRAP(TouchGestures_SwipeDirectionWrap, Enum, "SwipeDirection", "TouchGestures.SwipeDirection", "")
-KALVORA_DECLARED_WRAP(OcclusionObject_OcclusionItmeWrap, ValueType, "OcclusionItme", "OcclusionObject.OcclusionItme", "")
-KALVORA_DECLARED_WRAP(Tweens_Tweening_TweenEngineWrap, Static, "TweenEngine", "Tweens.Tweening.TweenEngine", "")
+KALVORA_DECLARED_WRAP(TouchGestures_SwipeDirectionWrap, Enum, "SwipeDirection",
+                      "TouchGestures.SwipeDirection", "")
+KALVORA_DECLARED_WRAP(OcclusionObject_OcclusionItmeWrap, ValueType, "OcclusionItme",
+                      "OcclusionObject.OcclusionItme", "")
+KALVORA_DECLARED_WRAP(Tweens_Tweening_TweenEngineWrap, Static, "TweenEngine", "Tweens.Tweening.TweenEngine",
+                      "")
 KALVORA_DECLARED_WRAP(Tweens_Tweening_TweenWrap, Class, "Tween", "Tweens.Tweening.Tween", "")
-KALVORA_DECLARED_WRAP(Tweens_Tweening_SequenceWrap, Class, "Sequence", "Tweens.Tweening.Sequence", "Tweens.Tweening.Tween")
-KALVORA_DECLARED_WRAP(Tweens_Tweening_TweenerWrap, Class, "Tweener", "Tweens.Tweening.Tweener", "Tweens.Tweening.Tween")
+KALVORA_DECLARED_WRAP(Tweens_Tweening_SequenceWrap, Class, "Sequence", "Tweens.Tweening.Sequence",
+                      "Tweens.Tweening.Tween")
+KALVORA_DECLARED_WRAP(Tweens_Tweening_TweenerWrap, Class, "Tweener", "Tweens.Tweening.Tweener",
+                      "Tweens.Tweening.Tween")
 KALVORA_DECLARED_WRAP(Tweens_Tweening_LoopTypeWrap, Enum, "LoopType", "Tweens.Tweening.LoopType", "")
 KALVORA_DECLARED_WRAP(Tweens_Tweening_PathModeWrap, Enum, "PathMode", "Tweens.Tweening.PathMode", "")
 KALVORA_DECLARED_WRAP(Tweens_Tweening_PathTypeWrap, Enum, "PathType", "Tweens.Tweening.PathType", "")
@@ -229,17 +336,23 @@ KALVORA_DECLARED_WRAP(Tweens_Tweening_RotateModeWrap, Enum, "RotateMode", "Tween
 KALVORA_DECLARED_WRAP(Tweens_Tweening_EaseWrap, Enum, "Ease", "Tweens.Tweening.Ease", "")
 KALVORA_DECLARED_WRAP(System_IO_FileWrap, Static, "File", "System.IO.File", "")
 KALVORA_DECLARED_WRAP(System_IO_DirectoryWrap, Static, "Directory", "System.IO.Directory", "")
-KALVORA_DECLARED_WRAP(Engine_MeshRendererWrap, Class, "MeshRenderer", "Engine.MeshRenderer", "Engine.Renderer")
+KALVORA_DECLARED_WRAP(Engine_MeshRendererWrap, Class, "MeshRenderer", "Engine.MeshRenderer",
+                      "Engine.Renderer")
 KALVORA_DECLARED_WRAP(Engine_BoxColliderWrap, Class, "BoxCollider", "Engine.BoxCollider", "Engine.Collider")
-KALVORA_DECLARED_WRAP(Engine_MeshColliderWrap, Class, "MeshCollider", "Engine.MeshCollider", "Engine.Collider")
-KALVORA_DECLARED_WRAP(Engine_SphereColliderWrap, Class, "SphereCollider", "Engine.SphereCollider", "Engine.Collider")
-KALVORA_DECLARED_WRAP(Engine_CharacterControllerWrap, Class, "CharacterController", "Engine.CharacterController", "Engine.Collider")
-KALVORA_DECLARED_WRAP(Engine_CapsuleColliderWrap, Class, "CapsuleCollider", "Engine.CapsuleCollider", "Engine.Collider")
+KALVORA_DECLARED_WRAP(Engine_MeshColliderWrap, Class, "MeshCollider", "Engine.MeshCollider",
+                      "Engine.Collider")
+KALVORA_DECLARED_WRAP(Engine_SphereColliderWrap, Class, "SphereCollider", "Engine.SphereCollider",
+                      "Engine.Collider")
+KALVORA_DECLARED_WRAP(Engine_CharacterControllerWrap, Class, "CharacterController",
+                      "Engine.CharacterController", "Engine.Collider")
+KALVORA_DECLARED_WRAP(Engine_CapsuleColliderWrap, Class, "CapsuleCollider", "Engine.CapsuleCollider",
+                      "Engine.Collider")
 KALVORA_DECLARED_WRAP(Engine_AnimationWrap, Class, "Animation", "Engine.Animation", "Engine.Behaviour")
 KALVORA_DECLARED_WRAP(Engine_AnimationClipWrap, Class, "AnimationClip", "Engine.AnimationClip", "")
 KALVORA_DECLARED_WRAP(Engine_AnimationStateWrap, Class, "AnimationState", "Engine.AnimationState", "")
 KALVORA_DECLARED_WRAP(Engine_BlendWeightsWrap, Class, "BlendWeights", "Engine.BlendWeights", "")
-KALVORA_DECLARED_WRAP(Engine_RenderTextureWrap, Class, "RenderTexture", "Engine.RenderTexture", "Engine.Texture")
+KALVORA_DECLARED_WRAP(Engine_RenderTextureWrap, Class, "RenderTexture", "Engine.RenderTexture",
+                      "Engine.Texture")
 KALVORA_DECLARED_WRAP(Engine_RigidbodyWrap, Class, "Rigidbody", "Engine.Rigidbody", "Engine.Component")
 
 } // namespace Kalvora

@@ -11,8 +11,7 @@
 #include "lua/LuaDebugLog.h"
 
 namespace Kalvora {
-template <>
-inline constexpr bool LuaValueType<engine::Rect> = true;
+template <> inline constexpr bool LuaValueType<engine::Rect> = true;
 }
 
 namespace Kalvora {
@@ -24,29 +23,75 @@ using engine::GameObject;
 using engine::Transform;
 
 // Shorter forms of members with default parameters.
-GameObject* NewGameObject0() { return GameObject::Create(); }
-GameObject* NewGameObject1(const std::string& name) { return GameObject::Create(name); }
-void SetParent1(Transform& t, Transform* parent) { t.SetParent(parent); }
-void SetParent2(Transform& t, Transform* parent, bool stays) { t.SetParent(parent, stays); }
-const std::string& ObjectName(const engine::Object& o) { return o.name(); }
-void SetObjectName(engine::Object& o, std::string name) { o.SetName(std::move(name)); }
-void DestroyObject1(engine::Object* o) { engine::Object::Destroy(o); }
-void DestroyObject2(engine::Object* o, float delay) { engine::Object::Destroy(o, delay); }
-void Log(std::string_view m) { engine::Console::Log(m); }
-void LogWarning(std::string_view m) { engine::Console::LogWarning(m); }
-void LogError(std::string_view m) { engine::Console::LogError(m); }
-void DebugLog(std::string_view m) { LuaDebugLog::Log(m); }
-int32_t GetInt1(std::string_view key) { return engine::PlayerPrefs::GetInt(key); }
-float GetFloat1(std::string_view key) { return engine::PlayerPrefs::GetFloat(key); }
-std::string GetString1(std::string_view key) { return engine::PlayerPrefs::GetString(key); }
-int32_t GetInt2(std::string_view key, int32_t d) { return engine::PlayerPrefs::GetInt(key, d); }
-float GetFloat2(std::string_view key, float d) { return engine::PlayerPrefs::GetFloat(key, d); }
-std::string GetString2(std::string_view key, std::string_view d) { return engine::PlayerPrefs::GetString(key, d); }
-void SetResolution2(int w, int h) { engine::Screen::SetResolution(w, h); }
-void Quit0() { engine::Application::Quit(); }
-void Quit1(int code) { engine::Application::Quit(code); }
-const std::string& AppVersion() { return engine::Application::version(); }
-const std::string& AppPlatform() { return engine::Application::platform(); }
+GameObject* NewGameObject0() {
+    return GameObject::Create();
+}
+GameObject* NewGameObject1(const std::string& name) {
+    return GameObject::Create(name);
+}
+void SetParent1(Transform& t, Transform* parent) {
+    t.SetParent(parent);
+}
+void SetParent2(Transform& t, Transform* parent, bool stays) {
+    t.SetParent(parent, stays);
+}
+const std::string& ObjectName(const engine::Object& o) {
+    return o.name();
+}
+void SetObjectName(engine::Object& o, std::string name) {
+    o.SetName(std::move(name));
+}
+void DestroyObject1(engine::Object* o) {
+    engine::Object::Destroy(o);
+}
+void DestroyObject2(engine::Object* o, float delay) {
+    engine::Object::Destroy(o, delay);
+}
+void Log(std::string_view m) {
+    engine::Console::Log(m);
+}
+void LogWarning(std::string_view m) {
+    engine::Console::LogWarning(m);
+}
+void LogError(std::string_view m) {
+    engine::Console::LogError(m);
+}
+void DebugLog(std::string_view m) {
+    LuaDebugLog::Log(m);
+}
+int32_t GetInt1(std::string_view key) {
+    return engine::PlayerPrefs::GetInt(key);
+}
+float GetFloat1(std::string_view key) {
+    return engine::PlayerPrefs::GetFloat(key);
+}
+std::string GetString1(std::string_view key) {
+    return engine::PlayerPrefs::GetString(key);
+}
+int32_t GetInt2(std::string_view key, int32_t d) {
+    return engine::PlayerPrefs::GetInt(key, d);
+}
+float GetFloat2(std::string_view key, float d) {
+    return engine::PlayerPrefs::GetFloat(key, d);
+}
+std::string GetString2(std::string_view key, std::string_view d) {
+    return engine::PlayerPrefs::GetString(key, d);
+}
+void SetResolution2(int w, int h) {
+    engine::Screen::SetResolution(w, h);
+}
+void Quit0() {
+    engine::Application::Quit();
+}
+void Quit1(int code) {
+    engine::Application::Quit(code);
+}
+const std::string& AppVersion() {
+    return engine::Application::version();
+}
+const std::string& AppPlatform() {
+    return engine::Application::platform();
+}
 } // namespace
 
 void Kalvora_LuaDebugLogWrap::Register(LuaState& s) {
@@ -109,12 +154,16 @@ void Engine_TransformWrap::Register(LuaState& s) {
     LuaBind::Function(s, "__tostring", LuaToString<Transform>);
     LuaBind::Variable(s, "parent", LuaGetter<&Transform::parent>, nullptr);
     LuaBind::Variable(s, "childCount", LuaGetter<&Transform::childCount>, nullptr);
-    LuaBind::Variable(s, "localPosition", LuaGetter<&Transform::localPosition>, LuaSetter<&Transform::SetLocalPosition>);
-    LuaBind::Variable(s, "localRotation", LuaGetter<&Transform::localRotation>, LuaSetter<&Transform::SetLocalRotation>);
-    LuaBind::Variable(s, "localScale", LuaGetter<&Transform::localScale>, LuaSetter<&Transform::SetLocalScale>);
+    LuaBind::Variable(s, "localPosition", LuaGetter<&Transform::localPosition>,
+                      LuaSetter<&Transform::SetLocalPosition>);
+    LuaBind::Variable(s, "localRotation", LuaGetter<&Transform::localRotation>,
+                      LuaSetter<&Transform::SetLocalRotation>);
+    LuaBind::Variable(s, "localScale", LuaGetter<&Transform::localScale>,
+                      LuaSetter<&Transform::SetLocalScale>);
     LuaBind::Variable(s, "position", LuaGetter<&Transform::position>, LuaSetter<&Transform::SetPosition>);
     LuaBind::Variable(s, "rotation", LuaGetter<&Transform::rotation>, LuaSetter<&Transform::SetRotation>);
-    LuaBind::Variable(s, "eulerAngles", LuaGetter<&Transform::eulerAngles>, LuaSetter<&Transform::SetEulerAngles>);
+    LuaBind::Variable(s, "eulerAngles", LuaGetter<&Transform::eulerAngles>,
+                      LuaSetter<&Transform::SetEulerAngles>);
     LuaBind::EndClass(s);
 }
 
@@ -142,11 +191,13 @@ void Engine_DebugWrap::Register(LuaState& s) {
 
 void Engine_RectWrap::Register(LuaState& s) {
     LuaBeginClass<engine::Rect>(s, kScriptName, kFullName, "", LuaBindKind::ValueType);
-    LuaBind::Function(s, "Contains", LuaMethod<static_cast<bool (engine::Rect::*)(const engine::Vector2&) const>(
-                                         &engine::Rect::Contains)>);
+    LuaBind::Function(s, "Contains",
+                      LuaMethod<static_cast<bool (engine::Rect::*)(const engine::Vector2&) const>(
+                          &engine::Rect::Contains)>);
     LuaBind::Function(s, "Set", LuaMethod<&engine::Rect::Set>);
-    LuaBind::Function(s, "New", LuaCtor<S<&LuaNew<engine::Rect>::Make>,
-                                        S<&LuaNew<engine::Rect, float, float, float, float>::Make>>);
+    LuaBind::Function(
+        s, "New",
+        LuaCtor<S<&LuaNew<engine::Rect>::Make>, S<&LuaNew<engine::Rect, float, float, float, float>::Make>>);
     LuaBind::Function(s, "__tostring", LuaToString<engine::Rect>);
     LuaBind::Variable(s, "x", LuaGetter<&engine::Rect::x>, LuaSetter<&engine::Rect::x>);
     LuaBind::Variable(s, "y", LuaGetter<&engine::Rect::y>, LuaSetter<&engine::Rect::y>);
@@ -171,12 +222,15 @@ void Engine_TimeWrap::Register(LuaState& s) {
     LuaBind::StaticVariable(s, "time", LuaStaticGetter<&engine::Time::time>, nullptr);
     LuaBind::StaticVariable(s, "deltaTime", LuaStaticGetter<&engine::Time::deltaTime>, nullptr);
     LuaBind::StaticVariable(s, "unscaledTime", LuaStaticGetter<&engine::Time::unscaledTime>, nullptr);
-    LuaBind::StaticVariable(s, "unscaledDeltaTime", LuaStaticGetter<&engine::Time::unscaledDeltaTime>, nullptr);
-    LuaBind::StaticVariable(s, "realtimeSinceStartup", LuaStaticGetter<&engine::Time::realtimeSinceStartup>, nullptr);
+    LuaBind::StaticVariable(s, "unscaledDeltaTime", LuaStaticGetter<&engine::Time::unscaledDeltaTime>,
+                            nullptr);
+    LuaBind::StaticVariable(s, "realtimeSinceStartup", LuaStaticGetter<&engine::Time::realtimeSinceStartup>,
+                            nullptr);
     LuaBind::StaticVariable(s, "timeScale", LuaStaticGetter<&engine::Time::timeScale>,
                             LuaStaticSetter<&engine::Time::SetTimeScale>);
     LuaBind::StaticVariable(s, "frameCount", LuaStaticGetter<&engine::Time::frameCount>, nullptr);
-    LuaBind::StaticVariable(s, "timeSinceLevelLoad", LuaStaticGetter<&engine::Time::timeSinceLevelLoad>, nullptr);
+    LuaBind::StaticVariable(s, "timeSinceLevelLoad", LuaStaticGetter<&engine::Time::timeSinceLevelLoad>,
+                            nullptr);
     LuaBind::StaticVariable(s, "fixedDeltaTime", LuaStaticGetter<&engine::Time::fixedDeltaTime>,
                             LuaStaticSetter<&engine::Time::SetFixedDeltaTime>);
     LuaBind::EndClass(s);
@@ -184,7 +238,8 @@ void Engine_TimeWrap::Register(LuaState& s) {
 
 void Engine_ScreenWrap::Register(LuaState& s) {
     LuaBind::BeginClass(s, LuaBindKind::Static, kScriptName, kFullName, "", nullptr);
-    LuaBind::Function(s, "SetResolution", LuaOverloads<S<&SetResolution2>, S<&engine::Screen::SetResolution>>);
+    LuaBind::Function(s, "SetResolution",
+                      LuaOverloads<S<&SetResolution2>, S<&engine::Screen::SetResolution>>);
     LuaBind::StaticVariable(s, "width", LuaStaticGetter<&engine::Screen::width>, nullptr);
     LuaBind::StaticVariable(s, "height", LuaStaticGetter<&engine::Screen::height>, nullptr);
     LuaBind::StaticVariable(s, "dpi", LuaStaticGetter<&engine::Screen::dpi>, nullptr);

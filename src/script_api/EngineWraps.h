@@ -4,11 +4,11 @@
 
 namespace Kalvora {
 
-#define KALVORA_ENGINE_WRAP(Wrap, Script, Full)                                                   \
-    struct Wrap {                                                                                 \
-        static constexpr const char* kScriptName = Script;                                        \
-        static constexpr const char* kFullName = Full;                                            \
-        static void Register(LuaState& state);                                                    \
+#define KALVORA_ENGINE_WRAP(Wrap, Script, Full)                                                              \
+    struct Wrap {                                                                                            \
+        static constexpr const char* kScriptName = Script;                                                   \
+        static constexpr const char* kFullName = Full;                                                       \
+        static void Register(LuaState& state);                                                               \
     };
 
 KALVORA_ENGINE_WRAP(Kalvora_LuaDebugLogWrap, "LuaDebugLog", "Kalvora.LuaDebugLog")

@@ -52,7 +52,9 @@ Process& Proc() {
 
 // A preload opener registers on the stack of the thread that called it.
 thread_local lua_State* activeL = nullptr;
-lua_State* Active(LuaState& state) { return activeL ? activeL : state.L(); }
+lua_State* Active(LuaState& state) {
+    return activeL ? activeL : state.L();
+}
 
 int StateGc(lua_State* L) {
     static_cast<BindState*>(lua_touserdata(L, 1))->~BindState();
@@ -189,9 +191,15 @@ void PushClosure(lua_State* L, lua_CFunction fn, const std::string& qualified, c
 
 } // namespace
 
-void LuaBind::SetListingHook(ListingHook hook) { Proc().hook = std::move(hook); }
-bool LuaBind::Listing() { return bool(Proc().hook); }
-void LuaBind::InjectModuleFailure(std::string name) { Proc().failModule = std::move(name); }
+void LuaBind::SetListingHook(ListingHook hook) {
+    Proc().hook = std::move(hook);
+}
+bool LuaBind::Listing() {
+    return bool(Proc().hook);
+}
+void LuaBind::InjectModuleFailure(std::string name) {
+    Proc().failModule = std::move(name);
+}
 
 void LuaBind::OpenModule(LuaState& state, const std::string& name) {
     lua_State* L = Active(state);
@@ -255,13 +263,18 @@ void LuaBind::CloseModule(LuaState& state) {
     if (Listing()) Report({"close", path, name, classTable ? "class table" : "module", "", "", {}});
 }
 
-int LuaBind::OpenModules(LuaState& state) { return static_cast<int>(Of(Active(state)).modules.size()); }
+int LuaBind::OpenModules(LuaState& state) {
+    return static_cast<int>(Of(Active(state)).modules.size());
+}
 void LuaBind::ResetModules(LuaState& state, int count) {
     BindState& s = Of(Active(state));
-    if (count >= 0 && static_cast<size_t>(count) < s.modules.size()) s.modules.resize(static_cast<size_t>(count));
+    if (count >= 0 && static_cast<size_t>(count) < s.modules.size())
+        s.modules.resize(static_cast<size_t>(count));
     s.open.clear();
 }
-std::string LuaBind::CurrentModulePath(LuaState& state) { return Path(Of(Active(state))); }
+std::string LuaBind::CurrentModulePath(LuaState& state) {
+    return Path(Of(Active(state)));
+}
 
 void LuaBind::OpenModulePath(LuaState& state, const std::string& path) {
     OpenModule(state, "");
@@ -274,11 +287,12 @@ void LuaBind::OpenModulePath(LuaState& state, const std::string& path) {
     }
 }
 
-void LuaBind::BeginClass(LuaState& state, LuaBindKind kind, const std::string& scriptName, const std::string& fullName,
-                         const std::string& base, const LuaTypeInfo* type) {
+void LuaBind::BeginClass(LuaState& state, LuaBindKind kind, const std::string& scriptName,
+                         const std::string& fullName, const std::string& base, const LuaTypeInfo* type) {
     lua_State* L = Active(state);
     BindState& s = Of(L);
-    if (s.modules.empty()) throw engine::InvalidOperationException("declaring " + fullName + " with no module open");
+    if (s.modules.empty())
+        throw engine::InvalidOperationException("declaring " + fullName + " with no module open");
     std::string module = Path(s);
     ClassSlot& slot = Slot(L, s, module.empty() ? scriptName : module + "." + scriptName);
     slot.declared = true;
@@ -287,7 +301,8 @@ void LuaBind::BeginClass(LuaState& state, LuaBindKind kind, const std::string& s
     if (type) {
         if (LuaObjectMap* map = state.Objects()) {
             if (type->name != fullName)
-                throw engine::InvalidOperationException("host type " + type->name + " declared as " + fullName);
+                throw engine::InvalidOperationException("host type " + type->name + " declared as " +
+                                                        fullName);
             map->RegisterClass(*type); // the same registry table as the slot's metatable
             lua_pop(L, 1);
         }
@@ -303,8 +318,10 @@ void LuaBind::BeginClass(LuaState& state, LuaBindKind kind, const std::string& s
     PushFactory(L, s, "static");
     lua_rawgeti(L, LUA_REGISTRYINDEX, slot.staticGetters);
     lua_rawgeti(L, LUA_REGISTRYINDEX, slot.staticSetters);
-    if (baseSlot) lua_rawgeti(L, LUA_REGISTRYINDEX, baseSlot->classTable);
-    else lua_pushnil(L);
+    if (baseSlot)
+        lua_rawgeti(L, LUA_REGISTRYINDEX, baseSlot->classTable);
+    else
+        lua_pushnil(L);
     lua_pushlstring(L, fullName.data(), fullName.size());
     lua_call(L, 4, 2);
     lua_setfield(L, -3, "__newindex");
@@ -449,19 +466,24 @@ void LuaBind::Delegate(LuaState& state, const char* name, lua_CFunction ctor) {
         c.row.items.push_back(name);
         return;
     }
-    if (s.modules.empty()) throw engine::InvalidOperationException(std::string("delegate ") + name + " with no module open");
+    if (s.modules.empty())
+        throw engine::InvalidOperationException(std::string("delegate ") + name + " with no module open");
     PushClosure(L, ctor, qualified.empty() ? name : qualified + "." + name, qualified);
     lua_setfield(L, -2, name);
     if (Listing()) Report({"delegate", qualified, name, "delegate", "", "", {}});
 }
 
-void LuaBind::PushMetatable(lua_State* L, const std::string& fullName) { luaL_getmetatable(L, fullName.c_str()); }
+void LuaBind::PushMetatable(lua_State* L, const std::string& fullName) {
+    luaL_getmetatable(L, fullName.c_str());
+}
 
 void LuaBind::PushClassTable(lua_State* L, const std::string& path) {
     BindState& s = Of(L);
     auto it = s.classes.find(path);
-    if (it == s.classes.end()) lua_pushnil(L);
-    else lua_rawgeti(L, LUA_REGISTRYINDEX, it->second.classTable);
+    if (it == s.classes.end())
+        lua_pushnil(L);
+    else
+        lua_rawgeti(L, LUA_REGISTRYINDEX, it->second.classTable);
 }
 
 void LuaBind::BeginPreload(LuaState& state) {
@@ -474,10 +496,12 @@ void LuaBind::BeginPreload(LuaState& state) {
     if (Listing()) Report({"preload_begin", "", "", "preload", "", "", {}});
 }
 
-void LuaBind::Preload(LuaState& state, const std::string& modulePath, const std::string& name, lua_CFunction opener) {
+void LuaBind::Preload(LuaState& state, const std::string& modulePath, const std::string& name,
+                      lua_CFunction opener) {
     lua_State* L = Active(state);
     BindState& s = Of(L);
-    if (!s.inPreload || !lua_istable(L, -1)) throw engine::InvalidOperationException("no preload section is open");
+    if (!s.inPreload || !lua_istable(L, -1))
+        throw engine::InvalidOperationException("no preload section is open");
     std::string key = modulePath.empty() ? name : modulePath + "." + name;
     if (!s.preloaded.insert(key).second) return; // the type already has its preload
     lua_pushcfunction(L, opener);
@@ -490,7 +514,8 @@ void LuaBind::Preload(LuaState& state, const std::string& modulePath, const std:
         bool ok = true;
         while (ok) {
             size_t dot = modulePath.find('.', start);
-            std::string part = modulePath.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+            std::string part =
+                modulePath.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
             lua_getfield(L, -1, part.c_str());
             lua_remove(L, -2);
             ok = lua_istable(L, -1);
@@ -520,8 +545,12 @@ void LuaBind::EndPreload(LuaState& state) {
     if (Listing()) Report({"preload_end", "", "", "preload", "", "", {}});
 }
 
-LuaBind::ActiveScope::ActiveScope(lua_State* L) : previous_(activeL) { activeL = L; }
-LuaBind::ActiveScope::~ActiveScope() { activeL = previous_; }
+LuaBind::ActiveScope::ActiveScope(lua_State* L) : previous_(activeL) {
+    activeL = L;
+}
+LuaBind::ActiveScope::~ActiveScope() {
+    activeL = previous_;
+}
 
 const char* LuaBind::UpName(lua_State* L) {
     const char* n = lua_tostring(L, lua_upvalueindex(1));

@@ -27,11 +27,12 @@ struct LuaTypeInfo;
 
 // One step of Bind as the listing reports it.
 struct LuaBindRow {
-    std::string action;     // open, close, class, static, enum, delegate, preload_begin, preload, lazy, preload_end
+    std::string
+        action; // open, close, class, static, enum, delegate, preload_begin, preload, lazy, preload_end
     std::string modulePath; // dotted path of the open module ("" for the global table)
     std::string name;       // script name
-    std::string kind;       // module, class table, class, value type, static, enum, delegate, preload, namespace
-    std::string base;       // script path of the base
+    std::string kind; // module, class table, class, value type, static, enum, delegate, preload, namespace
+    std::string base; // script path of the base
     std::string fullName;
     std::vector<std::string> items; // registered member names, in order (classes only)
 };
@@ -39,7 +40,7 @@ struct LuaBindRow {
 enum class LuaBindKind { Class, ValueType, Static, Enum };
 
 class LuaBind {
-public:
+  public:
     using ListingHook = std::function<void(const LuaBindRow&)>;
     // Process-wide; rows are reported as the steps run.
     static void SetListingHook(ListingHook hook);
@@ -57,8 +58,8 @@ public:
     static void InjectModuleFailure(std::string name);
 
     // Declarations into the open module; each is closed with EndClass. `base` is the script
-    // path of the base class ("Kalvora.ListView"; empty: none). `type` is the host type whose objects carry the class's
-    // metatable (null for a class declared without members yet).
+    // path of the base class ("Kalvora.ListView"; empty: none). `type` is the host type whose objects carry
+    // the class's metatable (null for a class declared without members yet).
     static void BeginClass(LuaState& state, LuaBindKind kind, const std::string& scriptName,
                            const std::string& fullName, const std::string& base, const LuaTypeInfo* type);
     static void EndClass(LuaState& state);
@@ -84,20 +85,21 @@ public:
     // Preload section.
     static void BeginPreload(LuaState& state);
     // Stores `opener` as package.preload[preloadName]; marks `ns` lazy once.
-    static void Preload(LuaState& state, const std::string& modulePath, const std::string& name, lua_CFunction opener);
+    static void Preload(LuaState& state, const std::string& modulePath, const std::string& name,
+                        lua_CFunction opener);
     static void EndPreload(LuaState& state);
     // Opens the module path ("Engine") from the global table for a preload opener.
     static void OpenModulePath(LuaState& state, const std::string& path);
 
     // Registrations made while a scope lives use the stack of L (a coroutine of the state).
     class ActiveScope {
-    public:
+      public:
         explicit ActiveScope(lua_State* L);
         ~ActiveScope();
         ActiveScope(const ActiveScope&) = delete;
         ActiveScope& operator=(const ActiveScope&) = delete;
 
-    private:
+      private:
         lua_State* previous_;
     };
 

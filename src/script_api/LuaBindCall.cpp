@@ -10,18 +10,22 @@ void ThrowCountError(int count) {
     throw engine::ArgumentException("no overload for method takes '" + std::to_string(count) + "' arguments");
 }
 
-void ThrowNilReceiver(lua_State* L, int index) { ThrowNullObject(L, index); }
+void ThrowNilReceiver(lua_State* L, int index) {
+    ThrowNullObject(L, index);
+}
 
 void ThrowAttemptToIndex(lua_State* L) {
-    throw engine::NullReferenceException(std::string("attempt to index ") + LuaBind::UpName(L) + " on a nil value");
+    throw engine::NullReferenceException(std::string("attempt to index ") + LuaBind::UpName(L) +
+                                         " on a nil value");
 }
 
 void ThrowEventMessage(lua_State* L) {
     std::string cls = LuaBind::UpClass(L);
-    throw engine::InvalidOperationException("The event '" + cls + "." + LuaBind::UpName(L) +
-                                            "' can only appear on the left hand side of += or -= when used outside "
-                                            "of the type '" +
-                                            cls + "'");
+    throw engine::InvalidOperationException(
+        "The event '" + cls + "." + LuaBind::UpName(L) +
+        "' can only appear on the left hand side of += or -= when used outside "
+        "of the type '" +
+        cls + "'");
 }
 
 namespace {
@@ -59,8 +63,10 @@ int DelegateEq(lua_State* L) {
 
 int DelegateToString(lua_State* L) {
     LuaDelegateBox* a = ToDelegateBox(L, 1);
-    if (a) LuaResult(L, a->ToString());
-    else lua_pushnil(L);
+    if (a)
+        LuaResult(L, a->ToString());
+    else
+        lua_pushnil(L);
     return 1;
 }
 } // namespace
@@ -110,23 +116,38 @@ int DelegateCtorImpl(lua_State* L, const std::shared_ptr<LuaDelegateBox>& empty,
 }
 
 void PushAny(lua_State* L, const std::any& v) {
-    if (!v.has_value()) lua_pushnil(L);
-    else if (auto* b = std::any_cast<bool>(&v)) lua_pushboolean(L, *b);
-    else if (auto* i = std::any_cast<int>(&v)) lua_pushinteger(L, *i);
-    else if (auto* u = std::any_cast<unsigned>(&v)) lua_pushnumber(L, *u);
-    else if (auto* f = std::any_cast<float>(&v)) lua_pushnumber(L, *f);
-    else if (auto* d = std::any_cast<double>(&v)) lua_pushnumber(L, *d);
-    else if (auto* l = std::any_cast<int64_t>(&v)) PushInt64(L, *l);
-    else if (auto* s = std::any_cast<std::string>(&v)) lua_pushlstring(L, s->data(), s->size());
-    else if (auto* c = std::any_cast<const char*>(&v)) LuaPush(L, *c);
-    else if (auto* o = std::any_cast<engine::Object*>(&v)) LuaPushObject(L, *o);
-    else if (auto* v2 = std::any_cast<engine::Vector2>(&v)) LuaPushValue(L, *v2);
-    else if (auto* v3 = std::any_cast<engine::Vector3>(&v)) LuaPushValue(L, *v3);
-    else lua_pushnil(L); // a kind scripts cannot read
+    if (!v.has_value())
+        lua_pushnil(L);
+    else if (auto* b = std::any_cast<bool>(&v))
+        lua_pushboolean(L, *b);
+    else if (auto* i = std::any_cast<int>(&v))
+        lua_pushinteger(L, *i);
+    else if (auto* u = std::any_cast<unsigned>(&v))
+        lua_pushnumber(L, *u);
+    else if (auto* f = std::any_cast<float>(&v))
+        lua_pushnumber(L, *f);
+    else if (auto* d = std::any_cast<double>(&v))
+        lua_pushnumber(L, *d);
+    else if (auto* l = std::any_cast<int64_t>(&v))
+        PushInt64(L, *l);
+    else if (auto* s = std::any_cast<std::string>(&v))
+        lua_pushlstring(L, s->data(), s->size());
+    else if (auto* c = std::any_cast<const char*>(&v))
+        LuaPush(L, *c);
+    else if (auto* o = std::any_cast<engine::Object*>(&v))
+        LuaPushObject(L, *o);
+    else if (auto* v2 = std::any_cast<engine::Vector2>(&v))
+        LuaPushValue(L, *v2);
+    else if (auto* v3 = std::any_cast<engine::Vector3>(&v))
+        LuaPushValue(L, *v3);
+    else
+        lua_pushnil(L); // a kind scripts cannot read
 }
 
 } // namespace detail
 
-std::string LuaDelegateBox::ToString() const { return delegate.IsEmpty() ? "Delegate(empty)" : "Delegate"; }
+std::string LuaDelegateBox::ToString() const {
+    return delegate.IsEmpty() ? "Delegate(empty)" : "Delegate";
+}
 
 } // namespace Kalvora

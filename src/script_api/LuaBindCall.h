@@ -24,80 +24,71 @@
 namespace Kalvora {
 
 class InvalidCastException : public engine::Exception {
-public:
-    explicit InvalidCastException(std::string message, engine::SourceLocation where = engine::SourceLocation::current())
+  public:
+    explicit InvalidCastException(std::string message,
+                                  engine::SourceLocation where = engine::SourceLocation::current())
         : engine::Exception(std::move(message), where) {}
     const char* TypeName() const override { return "System.InvalidCastException"; }
 };
 
 // ---- signatures -------------------------------------------------------------------------
 
-template <class F>
-struct LuaFnTraits;
-#define KALVORA_MEMBER_TRAITS(CV, CONST)                                                           \
-    template <class R, class C, class... A>                                                        \
-    struct LuaFnTraits<R (C::*)(A...) CV> {                                                        \
-        using Result = R;                                                                          \
-        using Class = C;                                                                           \
-        using Params = std::tuple<A...>;                                                           \
-        static constexpr bool member = true;                                                       \
-        static constexpr bool isConst = CONST;                                                     \
+template <class F> struct LuaFnTraits;
+#define KALVORA_MEMBER_TRAITS(CV, CONST)                                                                     \
+    template <class R, class C, class... A> struct LuaFnTraits<R (C::*)(A...) CV> {                          \
+        using Result = R;                                                                                    \
+        using Class = C;                                                                                     \
+        using Params = std::tuple<A...>;                                                                     \
+        static constexpr bool member = true;                                                                 \
+        static constexpr bool isConst = CONST;                                                               \
     };
 KALVORA_MEMBER_TRAITS(, false)
 KALVORA_MEMBER_TRAITS(const, true)
 KALVORA_MEMBER_TRAITS(noexcept, false)
 KALVORA_MEMBER_TRAITS(const noexcept, true)
 #undef KALVORA_MEMBER_TRAITS
-template <class R, class... A>
-struct LuaFnTraits<R (*)(A...)> {
+template <class R, class... A> struct LuaFnTraits<R (*)(A...)> {
     using Result = R;
     using Class = void;
     using Params = std::tuple<A...>;
     static constexpr bool member = false;
     static constexpr bool isConst = false;
 };
-template <class R, class... A>
-struct LuaFnTraits<R (*)(A...) noexcept> : LuaFnTraits<R (*)(A...)> {};
+template <class R, class... A> struct LuaFnTraits<R (*)(A...) noexcept> : LuaFnTraits<R (*)(A...)> {};
 
-template <class T>
-using LuaStored = std::remove_cvref_t<T>;
+template <class T> using LuaStored = std::remove_cvref_t<T>;
 
-template <class T>
-struct LuaIsOut : std::false_type {};
-template <class T>
-struct LuaIsOut<LuaOut<T>> : std::true_type {};
+template <class T> struct LuaIsOut : std::false_type {};
+template <class T> struct LuaIsOut<LuaOut<T>> : std::true_type {};
 
-template <class C>
-struct LuaReceiverTag {};
+template <class C> struct LuaReceiverTag {};
 
-template <class Tuple>
-struct LuaTupleTail {
+template <class Tuple> struct LuaTupleTail {
     using type = std::tuple<>;
     using head = void;
 };
-template <class H, class... T>
-struct LuaTupleTail<std::tuple<H, T...>> {
+template <class H, class... T> struct LuaTupleTail<std::tuple<H, T...>> {
     using type = std::tuple<T...>;
     using head = H;
 };
 
 // ---- forms --------------------------------------------------------------------------------
 
-template <auto F>
-struct M {
+template <auto F> struct M {
     using Traits = LuaFnTraits<decltype(F)>;
     static constexpr bool member = Traits::member;
-    using Receiver = std::conditional_t<member, typename Traits::Class,
-                                        std::remove_cvref_t<std::remove_pointer_t<
-                                            std::remove_cvref_t<typename LuaTupleTail<typename Traits::Params>::head>>>>;
-    using Args = std::conditional_t<member, typename Traits::Params, typename LuaTupleTail<typename Traits::Params>::type>;
+    using Receiver =
+        std::conditional_t<member, typename Traits::Class,
+                           std::remove_cvref_t<std::remove_pointer_t<
+                               std::remove_cvref_t<typename LuaTupleTail<typename Traits::Params>::head>>>>;
+    using Args = std::conditional_t<member, typename Traits::Params,
+                                    typename LuaTupleTail<typename Traits::Params>::type>;
     static constexpr bool instance = true;
     static constexpr bool writeBack = !Traits::isConst;
     static constexpr int count = static_cast<int>(std::tuple_size_v<Args>) + 1;
 };
 
-template <auto F>
-struct S {
+template <auto F> struct S {
     using Traits = LuaFnTraits<decltype(F)>;
     using Receiver = void;
     using Args = typename Traits::Params;
@@ -107,11 +98,12 @@ struct S {
 };
 
 // Makers for New.
-template <class C, class... A>
-struct LuaNew {
+template <class C, class... A> struct LuaNew {
     static auto Make(A... args) {
-        if constexpr (LuaValueType<C>) return C(std::move(args)...);
-        else return std::make_shared<C>(std::move(args)...);
+        if constexpr (LuaValueType<C>)
+            return C(std::move(args)...);
+        else
+            return std::make_shared<C>(std::move(args)...);
     }
 };
 
@@ -123,14 +115,12 @@ namespace detail {
 
 // The receiver at argument 1: nil yields null; a host object of C or derived yields it; an
 // engine object is held for the call. Anything else is an argument error.
-template <class C>
-struct ReceiverHold {
+template <class C> struct ReceiverHold {
     C* ptr = nullptr;
     std::shared_ptr<engine::Object> hold;
 };
 
-template <class C>
-void FetchReceiver(lua_State* L, ReceiverHold<C>& r) {
+template <class C> void FetchReceiver(lua_State* L, ReceiverHold<C>& r) {
     if (lua_isnil(L, 1)) return;
     LuaObjectMap* map = LuaObjectMap::Of(L);
     LuaObjectMap::Entry* e = map ? map->EntryAt(L, 1) : nullptr;
@@ -148,8 +138,7 @@ void FetchReceiver(lua_State* L, ReceiverHold<C>& r) {
     if (!r.ptr) LuaBindErrors::Expected(L, 1, LuaClassName<C>());
 }
 
-template <class Form, size_t... I>
-auto FetchArgs([[maybe_unused]] lua_State* L, std::index_sequence<I...>) {
+template <class Form, size_t... I> auto FetchArgs([[maybe_unused]] lua_State* L, std::index_sequence<I...>) {
     constexpr int base = Form::instance ? 2 : 1;
     using Args = typename Form::Args;
     // Braced initialisation fetches left to right.
@@ -171,8 +160,7 @@ int PushOuts([[maybe_unused]] lua_State* L, [[maybe_unused]] Tuple& args, std::i
     return n;
 }
 
-template <auto F, class Form, size_t... I>
-int Invoke(lua_State* L, std::index_sequence<I...> seq) {
+template <auto F, class Form, size_t... I> int Invoke(lua_State* L, std::index_sequence<I...> seq) {
     auto args = FetchArgs<Form>(L, seq);
     using R = typename Form::Traits::Result;
     int pushed = 0;
@@ -183,19 +171,24 @@ int Invoke(lua_State* L, std::index_sequence<I...> seq) {
         if (!recv.ptr) ThrowNilReceiver(L, 1);
         C& self = *recv.ptr; // value types: the boxed value itself, so the change is seen everywhere
         if constexpr (std::is_void_v<R>) {
-            if constexpr (Form::member) (self.*F)(std::get<I>(args)...);
+            if constexpr (Form::member)
+                (self.*F)(std::get<I>(args)...);
             else {
-                if constexpr (std::is_pointer_v<std::remove_cvref_t<std::tuple_element_t<0, typename Form::Traits::Params>>>)
+                if constexpr (std::is_pointer_v<std::remove_cvref_t<
+                                  std::tuple_element_t<0, typename Form::Traits::Params>>>)
                     F(&self, std::get<I>(args)...);
-                else F(self, std::get<I>(args)...);
+                else
+                    F(self, std::get<I>(args)...);
             }
         } else {
             auto call = [&]() -> decltype(auto) {
-                if constexpr (Form::member) return (self.*F)(std::get<I>(args)...);
-                else if constexpr (std::is_pointer_v<
-                                       std::remove_cvref_t<std::tuple_element_t<0, typename Form::Traits::Params>>>)
+                if constexpr (Form::member)
+                    return (self.*F)(std::get<I>(args)...);
+                else if constexpr (std::is_pointer_v<std::remove_cvref_t<
+                                       std::tuple_element_t<0, typename Form::Traits::Params>>>)
                     return F(&self, std::get<I>(args)...);
-                else return F(self, std::get<I>(args)...);
+                else
+                    return F(self, std::get<I>(args)...);
             };
             LuaResult(L, call());
             pushed = 1;
@@ -211,16 +204,13 @@ int Invoke(lua_State* L, std::index_sequence<I...> seq) {
     return pushed + PushOuts<typename Form::Args>(L, args, seq);
 }
 
-template <class Form>
-struct FormFn;
-template <auto F>
-struct FormFn<M<F>> {
+template <class Form> struct FormFn;
+template <auto F> struct FormFn<M<F>> {
     static int Run(lua_State* L) {
         return Invoke<F, M<F>>(L, std::make_index_sequence<std::tuple_size_v<typename M<F>::Args>>{});
     }
 };
-template <auto F>
-struct FormFn<S<F>> {
+template <auto F> struct FormFn<S<F>> {
     static int Run(lua_State* L) {
         return Invoke<F, S<F>>(L, std::make_index_sequence<std::tuple_size_v<typename S<F>::Args>>{});
     }
@@ -228,14 +218,14 @@ struct FormFn<S<F>> {
 
 // Script-position parameter list of a form: the receiver tag first for instance forms.
 template <class Form>
-using ScriptParams = std::conditional_t<
-    Form::instance,
-    decltype(std::tuple_cat(std::declval<std::tuple<LuaReceiverTag<typename Form::Receiver>>>(),
-                            std::declval<typename Form::Args>())),
-    typename Form::Args>;
+using ScriptParams =
+    std::conditional_t<Form::instance,
+                       decltype(std::tuple_cat(
+                           std::declval<std::tuple<LuaReceiverTag<typename Form::Receiver>>>(),
+                           std::declval<typename Form::Args>())),
+                       typename Form::Args>;
 
-template <class A, class B, size_t... I>
-constexpr int FirstDiff(std::index_sequence<I...>) {
+template <class A, class B, size_t... I> constexpr int FirstDiff(std::index_sequence<I...>) {
     int r = static_cast<int>(sizeof...(I));
     bool done = false;
     ((!done && !std::is_same_v<LuaStored<std::tuple_element_t<I, A>>, LuaStored<std::tuple_element_t<I, B>>>
@@ -247,8 +237,7 @@ constexpr int FirstDiff(std::index_sequence<I...>) {
 
 // 0-based position from which form K of Forms must be type-tested; INT_MAX when its count is
 // its own.
-template <size_t K, class Forms, size_t... J>
-constexpr int TestFrom(std::index_sequence<J...>) {
+template <size_t K, class Forms, size_t... J> constexpr int TestFrom(std::index_sequence<J...>) {
     using FK = std::tuple_element_t<K, Forms>;
     int best = INT_MAX;
     (
@@ -278,8 +267,7 @@ bool TestArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int from, std::ind
     return ok;
 }
 
-template <class... Forms>
-int Dispatch(lua_State* L, bool ctor) {
+template <class... Forms> int Dispatch(lua_State* L, bool ctor) {
     using List = std::tuple<Forms...>;
     int n = lua_gettop(L);
     int result = -1;
@@ -297,77 +285,67 @@ int Dispatch(lua_State* L, bool ctor) {
                 result = FormFn<F>::Run(L);
             }(),
             ...);
-    }(std::index_sequence_for<Forms...>{});
+    }
+    (std::index_sequence_for<Forms...>{});
     if (!picked) {
-        if (ctor) throw LuaTracedError(std::string("invalid arguments to ctor method: ") + LuaBind::UpClass(L) + ".New");
+        if (ctor)
+            throw LuaTracedError(std::string("invalid arguments to ctor method: ") + LuaBind::UpClass(L) +
+                                 ".New");
         throw LuaTracedError(std::string("invalid arguments to method: ") + LuaBind::UpName(L));
     }
     return result;
 }
 
-template <class Form>
-int One(lua_State* L) {
+template <class Form> int One(lua_State* L) {
     if (lua_gettop(L) != Form::count) ThrowCountError(lua_gettop(L));
     return FormFn<Form>::Run(L);
 }
 
-template <class... Forms>
-int Many(lua_State* L) {
+template <class... Forms> int Many(lua_State* L) {
     return Dispatch<Forms...>(L, false);
 }
-template <class... Forms>
-int New(lua_State* L) {
+template <class... Forms> int New(lua_State* L) {
     return Dispatch<Forms...>(L, true);
 }
 
 // ---- variables ----
 
-template <class P>
-struct VarTraits;
-template <class T, class C>
-struct VarTraits<T C::*> {
+template <class P> struct VarTraits;
+template <class T, class C> struct VarTraits<T C::*> {
     using Class = C;
     using Type = T;
 };
-template <class R, class C>
-struct VarTraits<R (C::*)() const> {
+template <class R, class C> struct VarTraits<R (C::*)() const> {
     using Class = C;
     using Type = R;
 };
-template <class R, class C>
-struct VarTraits<R (C::*)() const noexcept> {
+template <class R, class C> struct VarTraits<R (C::*)() const noexcept> {
     using Class = C;
     using Type = R;
 };
-template <class R, class C>
-struct VarTraits<R (C::*)()> {
+template <class R, class C> struct VarTraits<R (C::*)()> {
     using Class = C;
     using Type = R;
 };
-template <class C, class T>
-struct VarTraits<void (C::*)(T)> {
+template <class C, class T> struct VarTraits<void (C::*)(T)> {
     using Class = C;
     using Type = LuaStored<T>;
 };
-template <class R, class C>
-struct VarTraits<R (*)(C&)> {
+template <class R, class C> struct VarTraits<R (*)(C&)> {
     using Class = C;
     using Type = R;
 };
-template <class R, class C>
-struct VarTraits<R (*)(const C&)> {
+template <class R, class C> struct VarTraits<R (*)(const C&)> {
     using Class = C;
     using Type = R;
 };
-template <class C, class T>
-struct VarTraits<void (*)(C&, T)> {
+template <class C, class T> struct VarTraits<void (*)(C&, T)> {
     using Class = C;
     using Type = LuaStored<T>;
 };
 
 // The receiver of a variable: no type check; missing or destroyed gives "attempt to index".
-template <class C>
-C* VarReceiver(lua_State* L, std::shared_ptr<engine::Object>& hold, bool& destroyed) {
+template <class C> C* VarReceiver(lua_State* L, std::shared_ptr<engine::Object>& hold, bool& destroyed) {
     LuaObjectMap* map = LuaObjectMap::Of(L);
     LuaObjectMap::Entry* e = map ? map->EntryAt(L, 1) : nullptr;
     if (!e) ThrowAttemptToIndex(L);
@@ -384,17 +362,19 @@ C* VarReceiver(lua_State* L, std::shared_ptr<engine::Object>& hold, bool& destro
     return p;
 }
 
-template <auto P>
-int Get(lua_State* L) {
+template <auto P> int Get(lua_State* L) {
     using VT = VarTraits<decltype(P)>;
     using C = typename VT::Class;
     std::shared_ptr<engine::Object> hold;
     bool destroyed = false;
     C* self = VarReceiver<C>(L, hold, destroyed);
     try {
-        if constexpr (std::is_member_object_pointer_v<decltype(P)>) LuaResult(L, self->*P);
-        else if constexpr (std::is_member_function_pointer_v<decltype(P)>) LuaResult(L, (self->*P)());
-        else LuaResult(L, P(*self));
+        if constexpr (std::is_member_object_pointer_v<decltype(P)>)
+            LuaResult(L, self->*P);
+        else if constexpr (std::is_member_function_pointer_v<decltype(P)>)
+            LuaResult(L, (self->*P)());
+        else
+            LuaResult(L, P(*self));
     } catch (...) {
         if (destroyed) ThrowAttemptToIndex(L);
         throw;
@@ -402,8 +382,7 @@ int Get(lua_State* L) {
     return 1;
 }
 
-template <auto P>
-int Set(lua_State* L) {
+template <auto P> int Set(lua_State* L) {
     using VT = VarTraits<decltype(P)>;
     using C = typename VT::Class;
     using T = LuaStored<typename VT::Type>;
@@ -412,9 +391,12 @@ int Set(lua_State* L) {
     C* self = VarReceiver<C>(L, hold, destroyed);
     T value = LuaArg<T>::Get(L, 2);
     try {
-        if constexpr (std::is_member_object_pointer_v<decltype(P)>) self->*P = std::move(value);
-        else if constexpr (std::is_member_function_pointer_v<decltype(P)>) (self->*P)(std::move(value));
-        else P(*self, std::move(value));
+        if constexpr (std::is_member_object_pointer_v<decltype(P)>)
+            self->*P = std::move(value);
+        else if constexpr (std::is_member_function_pointer_v<decltype(P)>)
+            (self->*P)(std::move(value));
+        else
+            P(*self, std::move(value));
     } catch (...) {
         if (destroyed) ThrowAttemptToIndex(L);
         throw;
@@ -422,27 +404,19 @@ int Set(lua_State* L) {
     return 0;
 }
 
-template <auto P>
-int StaticGet(lua_State* L) {
+template <auto P> int StaticGet(lua_State* L) {
     if constexpr (std::is_pointer_v<decltype(P)> && !std::is_function_v<std::remove_pointer_t<decltype(P)>>)
         LuaResult(L, *P);
-    else LuaResult(L, P());
+    else
+        LuaResult(L, P());
     return 1;
 }
 
-template <class F>
-struct SetterArg;
-template <class T>
-struct SetterArg<void (*)(T)> {
-    using Type = LuaStored<T>;
-};
-template <class T>
-struct SetterArg<void (*)(T) noexcept> {
-    using Type = LuaStored<T>;
-};
+template <class F> struct SetterArg;
+template <class T> struct SetterArg<void (*)(T)> { using Type = LuaStored<T>; };
+template <class T> struct SetterArg<void (*)(T) noexcept> { using Type = LuaStored<T>; };
 
-template <auto P>
-int StaticSet(lua_State* L) {
+template <auto P> int StaticSet(lua_State* L) {
     if constexpr (std::is_pointer_v<decltype(P)> && !std::is_function_v<std::remove_pointer_t<decltype(P)>>) {
         *P = LuaArg<LuaStored<decltype(*P)>>::Get(L, 2);
     } else {
@@ -453,24 +427,21 @@ int StaticSet(lua_State* L) {
 
 // ---- events ----
 
-template <auto A>
-struct EventTraits {
+template <auto A> struct EventTraits {
     using Traits = LuaFnTraits<decltype(A)>;
     using Event = std::remove_cvref_t<typename Traits::Result>;
     using Delegate = typename Event::Delegate;
     static constexpr bool instance = Traits::member || std::tuple_size_v<typename Traits::Params> == 1;
 };
 
-template <auto A>
-int EventGet(lua_State* L) {
+template <auto A> int EventGet(lua_State* L) {
     LuaPushEventHandle(L, LuaDelegateType<typename EventTraits<A>::Delegate>::Name());
     return 1;
 }
 
 [[noreturn]] void ThrowEventMessage(lua_State* L);
 
-template <auto A>
-int EventSet(lua_State* L) {
+template <auto A> int EventSet(lua_State* L) {
     using ET = EventTraits<A>;
     using D = typename ET::Delegate;
     auto apply = [&](auto& event) {
@@ -480,8 +451,10 @@ int EventSet(lua_State* L) {
         request.value.Push(L);
         D d = LuaArg<D>::Get(L, lua_gettop(L));
         lua_pop(L, 1);
-        if (request.op == LuaEventOp::Add) event.Add(d);
-        else event.Remove(d);
+        if (request.op == LuaEventOp::Add)
+            event.Add(d);
+        else
+            event.Remove(d);
     };
     if constexpr (ET::Traits::member) {
         using C = typename ET::Traits::Class;
@@ -500,15 +473,13 @@ int EventSet(lua_State* L) {
 
 bool EngineEquals(lua_State* L);
 
-template <class C>
-int Eq(lua_State* L) {
+template <class C> int Eq(lua_State* L) {
     if (lua_gettop(L) != 2) ThrowCountError(lua_gettop(L));
     lua_pushboolean(L, EngineEquals(L));
     return 1;
 }
 
-template <class C>
-int ToStr(lua_State* L) {
+template <class C> int ToStr(lua_State* L) {
     LuaObjectMap* map = LuaObjectMap::Of(L);
     LuaObjectMap::Entry* e = map ? map->EntryAt(L, 1) : nullptr;
     if (!e) {
@@ -517,8 +488,10 @@ int ToStr(lua_State* L) {
     }
     if (e->engine) {
         auto object = e->weak.lock();
-        if (!object) lua_pushliteral(L, "null");
-        else LuaResult(L, object->ToString());
+        if (!object)
+            lua_pushliteral(L, "null");
+        else
+            LuaResult(L, object->ToString());
         return 1;
     }
     C* p = static_cast<C*>(map->Cast(*e, LuaTypes::Ensure<C>()));
@@ -532,8 +505,7 @@ int ToStr(lua_State* L) {
     return 1;
 }
 
-template <class E>
-int IntToEnum(lua_State* L) {
+template <class E> int IntToEnum(lua_State* L) {
     double d = lua_type(L, 1) == LUA_TNUMBER ? lua_tonumber(L, 1) : 0.0;
     if (!std::isfinite(d)) d = 0;
     LuaEnum<E>::Push(L, static_cast<E>(static_cast<int64_t>(std::trunc(d))));
@@ -542,41 +514,27 @@ int IntToEnum(lua_State* L) {
 
 int DelegateCtorImpl(lua_State* L, const std::shared_ptr<LuaDelegateBox>& empty, const void* kind);
 
-template <class D>
-int DelegateCtor(lua_State* L) {
+template <class D> int DelegateCtor(lua_State* L) {
     return DelegateCtorImpl(L, LuaDelegateType<D>::Empty(), LuaDelegateType<D>::Kind());
 }
 
 } // namespace detail
 
-template <auto F>
-inline constexpr lua_CFunction LuaMethod = &LuaBindGuarded<&detail::One<M<F>>>;
-template <auto F>
-inline constexpr lua_CFunction LuaStatic = &LuaBindGuarded<&detail::One<S<F>>>;
+template <auto F> inline constexpr lua_CFunction LuaMethod = &LuaBindGuarded<&detail::One<M<F>>>;
+template <auto F> inline constexpr lua_CFunction LuaStatic = &LuaBindGuarded<&detail::One<S<F>>>;
 template <class... Forms>
 inline constexpr lua_CFunction LuaOverloads = &LuaBindGuarded<&detail::Many<Forms...>>;
-template <class... Forms>
-inline constexpr lua_CFunction LuaCtor = &LuaBindGuarded<&detail::New<Forms...>>;
-template <auto P>
-inline constexpr lua_CFunction LuaGetter = &LuaBindGuarded<&detail::Get<P>>;
-template <auto P>
-inline constexpr lua_CFunction LuaSetter = &LuaBindGuarded<&detail::Set<P>>;
-template <auto P>
-inline constexpr lua_CFunction LuaStaticGetter = &LuaBindGuarded<&detail::StaticGet<P>>;
-template <auto P>
-inline constexpr lua_CFunction LuaStaticSetter = &LuaBindGuarded<&detail::StaticSet<P>>;
-template <auto A>
-inline constexpr lua_CFunction LuaEventGetter = &LuaBindGuarded<&detail::EventGet<A>>;
-template <auto A>
-inline constexpr lua_CFunction LuaEventSetter = &LuaBindGuarded<&detail::EventSet<A>>;
-template <class C>
-inline constexpr lua_CFunction LuaEq = &LuaBindGuarded<&detail::Eq<C>>;
-template <class C>
-inline constexpr lua_CFunction LuaToString = &LuaBindGuarded<&detail::ToStr<C>>;
-template <class E>
-inline constexpr lua_CFunction LuaIntToEnum = &LuaBindGuarded<&detail::IntToEnum<E>>;
-template <class D>
-inline constexpr lua_CFunction LuaDelegateCtor = &LuaBindGuarded<&detail::DelegateCtor<D>>;
+template <class... Forms> inline constexpr lua_CFunction LuaCtor = &LuaBindGuarded<&detail::New<Forms...>>;
+template <auto P> inline constexpr lua_CFunction LuaGetter = &LuaBindGuarded<&detail::Get<P>>;
+template <auto P> inline constexpr lua_CFunction LuaSetter = &LuaBindGuarded<&detail::Set<P>>;
+template <auto P> inline constexpr lua_CFunction LuaStaticGetter = &LuaBindGuarded<&detail::StaticGet<P>>;
+template <auto P> inline constexpr lua_CFunction LuaStaticSetter = &LuaBindGuarded<&detail::StaticSet<P>>;
+template <auto A> inline constexpr lua_CFunction LuaEventGetter = &LuaBindGuarded<&detail::EventGet<A>>;
+template <auto A> inline constexpr lua_CFunction LuaEventSetter = &LuaBindGuarded<&detail::EventSet<A>>;
+template <class C> inline constexpr lua_CFunction LuaEq = &LuaBindGuarded<&detail::Eq<C>>;
+template <class C> inline constexpr lua_CFunction LuaToString = &LuaBindGuarded<&detail::ToStr<C>>;
+template <class E> inline constexpr lua_CFunction LuaIntToEnum = &LuaBindGuarded<&detail::IntToEnum<E>>;
+template <class D> inline constexpr lua_CFunction LuaDelegateCtor = &LuaBindGuarded<&detail::DelegateCtor<D>>;
 
 // ---- declarations -----------------------------------------------------------------------
 
@@ -586,8 +544,10 @@ template <class C, class Base = void>
 void LuaBeginClass(LuaState& state, const std::string& scriptName, const std::string& fullName,
                    const std::string& baseFullName, LuaBindKind kind = LuaBindKind::Class) {
     const LuaTypeInfo* info;
-    if constexpr (std::is_void_v<Base>) info = &LuaTypes::Declare<C>(fullName);
-    else info = &LuaTypes::Declare<C, Base>(fullName);
+    if constexpr (std::is_void_v<Base>)
+        info = &LuaTypes::Declare<C>(fullName);
+    else
+        info = &LuaTypes::Declare<C, Base>(fullName);
     LuaBind::BeginClass(state, kind, scriptName, fullName, baseFullName, info);
 }
 
@@ -598,7 +558,8 @@ void LuaRegisterEnum(LuaState& state, const std::string& scriptName, const std::
     LuaEnumMeta& meta = LuaEnum<E>::Meta();
     meta.fullName = fullName;
     meta.values.clear();
-    for (auto& [name, v] : values) meta.values.emplace_back(name, static_cast<int64_t>(v));
+    for (auto& [name, v] : values)
+        meta.values.emplace_back(name, static_cast<int64_t>(v));
     const LuaTypeInfo& info = LuaTypes::Declare<LuaEnumValue<E>>(fullName);
     LuaBind::BeginClass(state, LuaBindKind::Enum, scriptName, fullName, "", &info);
     lua_State* L = state.L();
@@ -627,8 +588,8 @@ void LuaRegisterDelegate(LuaState& state, const char* name, const std::string& f
 namespace Kalvora {
 
 // A class, static library, value type or enum declared with no members yet.
-inline void LuaDeclare(LuaState& state, LuaBindKind kind, const std::string& scriptName, const std::string& fullName,
-                       const std::string& base) {
+inline void LuaDeclare(LuaState& state, LuaBindKind kind, const std::string& scriptName,
+                       const std::string& fullName, const std::string& base) {
     LuaBind::BeginClass(state, kind, scriptName, fullName, base, nullptr);
     LuaBind::EndClass(state);
 }

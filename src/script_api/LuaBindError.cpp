@@ -19,14 +19,20 @@ std::string ArgText(lua_State* L, int narg, const char* detail) {
     lua_getinfo(L, "n", &ar);
     if (ar.namewhat && std::strcmp(ar.namewhat, "method") == 0) {
         --narg;
-        if (narg == 0) return std::string("calling '") + (ar.name ? ar.name : "?") + "' on bad self (" + detail + ")";
+        if (narg == 0)
+            return std::string("calling '") + (ar.name ? ar.name : "?") + "' on bad self (" + detail + ")";
     }
-    return "bad argument #" + std::to_string(narg) + " to '" + (ar.name ? ar.name : "?") + "' (" + detail + ")";
+    return "bad argument #" + std::to_string(narg) + " to '" + (ar.name ? ar.name : "?") + "' (" + detail +
+           ")";
 }
 } // namespace
 
-const LuaBindFailure& LuaBindErrors::Last() { return last; }
-void LuaBindErrors::Clear() { last = {}; }
+const LuaBindFailure& LuaBindErrors::Last() {
+    return last;
+}
+void LuaBindErrors::Clear() {
+    last = {};
+}
 
 bool LuaBindErrors::PushCurrent(lua_State* L) {
     if (!std::current_exception()) return false; // a Lua error (foreign exception)

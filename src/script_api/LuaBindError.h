@@ -11,23 +11,23 @@ namespace Kalvora {
 
 // A refused argument: raised as "bad argument #n to 'name' (detail)".
 class LuaArgError : public std::exception {
-public:
+  public:
     LuaArgError(int arg, std::string detail) : arg_(arg), detail_(std::move(detail)) {}
     const char* what() const noexcept override { return detail_.c_str(); }
     int Arg() const { return arg_; }
 
-private:
+  private:
     int arg_;
     std::string detail_;
 };
 
 // A failure whose message is raised with the script's traceback appended.
 class LuaTracedError : public std::exception {
-public:
+  public:
     explicit LuaTracedError(std::string message) : message_(std::move(message)) {}
     const char* what() const noexcept override { return message_.c_str(); }
 
-private:
+  private:
     std::string message_;
 };
 
@@ -37,7 +37,7 @@ struct LuaBindFailure {
 };
 
 class LuaBindErrors {
-public:
+  public:
     static const LuaBindFailure& Last();
     static void Clear();
     // Pushes the error text for the exception in flight and remembers it; false when the
@@ -47,8 +47,7 @@ public:
     [[noreturn]] static void Expected(lua_State* L, int index, const char* expected);
 };
 
-template <int (*F)(lua_State*)>
-int LuaBindGuarded(lua_State* L) {
+template <int (*F)(lua_State*)> int LuaBindGuarded(lua_State* L) {
     try {
         return F(L);
     } catch (...) {

@@ -38,14 +38,10 @@ template <class Sig> class NetDelegate;
 // ---- own value types -------------------------------------------------------------------
 
 // Opt in: template <> inline constexpr bool LuaValueType<AssetID> = true;
-template <class T>
-inline constexpr bool LuaValueType = false;
+template <class T> inline constexpr bool LuaValueType = false;
 
 // An out parameter: takes an argument place, is not read, and is pushed after the result.
-template <class T>
-struct LuaOut {
-    T value{};
-};
+template <class T> struct LuaOut { T value{}; };
 
 // Any script value (the root object type): a reference to it.
 struct LuaAny {
@@ -54,8 +50,7 @@ struct LuaAny {
 
 // ---- enums -------------------------------------------------------------------------------
 
-template <class E>
-struct LuaEnumValue {
+template <class E> struct LuaEnumValue {
     E value;
     std::string ToString() const;
 };
@@ -66,8 +61,7 @@ struct LuaEnumMeta {
     char cacheKey = 0; // its address keys the per-state cache of value objects
 };
 
-template <class E>
-struct LuaEnum {
+template <class E> struct LuaEnum {
     static LuaEnumMeta& Meta() {
         static LuaEnumMeta meta;
         return meta;
@@ -104,8 +98,7 @@ struct LuaEnum {
     }
 };
 
-template <class E>
-std::string LuaEnumValue<E>::ToString() const {
+template <class E> std::string LuaEnumValue<E>::ToString() const {
     for (const auto& [name, v] : LuaEnum<E>::Meta().values)
         if (v == static_cast<int64_t>(value)) return name;
     return std::to_string(static_cast<int64_t>(value));
@@ -131,8 +124,7 @@ struct LuaAnyArray {
 void PushAny(lua_State* L, const std::any& value);
 } // namespace detail
 
-template <>
-struct LuaTraits<detail::LuaAnyArray> {
+template <> struct LuaTraits<detail::LuaAnyArray> {
     static void Push(lua_State* L, const detail::LuaAnyArray& a) {
         lua_createtable(L, a.items ? static_cast<int>(a.items->size()) : 0, 0);
         if (!a.items) return;
@@ -146,42 +138,40 @@ struct LuaTraits<detail::LuaAnyArray> {
 
 // How a delegate type is made from the binding layer's delegate. Specialised below for
 // std::function, NetDelegate, LuaCallback and LuaDelegate.
-template <class D>
-struct LuaDelegateOf;
+template <class D> struct LuaDelegateOf;
 
-template <>
-struct LuaDelegateOf<LuaDelegate> {
+template <> struct LuaDelegateOf<LuaDelegate> {
     static LuaDelegate Make(const LuaDelegate& d) { return d; }
 };
 
-template <class R, class... A>
-struct LuaDelegateOf<std::function<R(A...)>> {
+template <class R, class... A> struct LuaDelegateOf<std::function<R(A...)>> {
     static std::function<R(A...)> Make(const LuaDelegate& d) {
-        if (d.IsEmpty()) return [](A...) -> R { if constexpr (!std::is_void_v<R>) return R{}; };
+        if (d.IsEmpty())
+            return [](A...) -> R {
+                if constexpr (!std::is_void_v<R>) return R{};
+            };
         return [d](A... args) -> R { return d.template Invoke<R>(Pass(args)...); };
     }
-    template <class T>
-    static decltype(auto) Pass(const T& v) {
-        if constexpr (std::is_same_v<T, std::vector<std::any>>) return detail::LuaAnyArray{&v};
-        else return (v);
+    template <class T> static decltype(auto) Pass(const T& v) {
+        if constexpr (std::is_same_v<T, std::vector<std::any>>)
+            return detail::LuaAnyArray{&v};
+        else
+            return (v);
     }
 };
 
-template <class... A>
-struct LuaDelegateOf<NetDelegate<void(A...)>> {
+template <class... A> struct LuaDelegateOf<NetDelegate<void(A...)>> {
     static NetDelegate<void(A...)> Make(const LuaDelegate& d) {
         if (d.IsEmpty()) return {};
         return NetDelegate<void(A...)>::WithKey([d](A... args) { d.Invoke(args...); }, d.Target());
     }
 };
 
-template <class R, class... A>
-struct LuaDelegateOf<LuaCallback<R(A...)>> {
+template <class R, class... A> struct LuaDelegateOf<LuaCallback<R(A...)>> {
     static LuaCallback<R(A...)> Make(const LuaDelegate& d) { return LuaCallback<R(A...)>(d); }
 };
 
-template <class D>
-struct LuaDelegateType {
+template <class D> struct LuaDelegateType {
     static const void* Kind() {
         static const char tag = 0;
         return &tag;
@@ -192,22 +182,23 @@ struct LuaDelegateType {
     }
     // The shared do-nothing delegate of the type.
     static const std::shared_ptr<LuaDelegateBox>& Empty() {
-        static const std::shared_ptr<LuaDelegateBox> empty = std::make_shared<LuaDelegateBox>(LuaDelegateBox{{}, Kind()});
+        static const std::shared_ptr<LuaDelegateBox> empty =
+            std::make_shared<LuaDelegateBox>(LuaDelegateBox{{}, Kind()});
         return empty;
     }
 };
 
 template <class T>
-concept LuaDelegateLike = requires(const LuaDelegate& d) { LuaDelegateOf<T>::Make(d); };
+concept LuaDelegateLike = requires(const LuaDelegate& d) {
+    LuaDelegateOf<T>::Make(d);
+};
 
 // ---- the argument kinds --------------------------------------------------------------------
 
-template <class T>
-struct LuaArg;
+template <class T> struct LuaArg;
 
 template <class T>
-    requires std::integral<T> && (!std::same_as<T, bool>) && (sizeof(T) <= 4)
-struct LuaArg<T> {
+requires std::integral<T> &&(!std::same_as<T, bool>)&&(sizeof(T) <= 4) struct LuaArg<T> {
     static bool Test(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
     static T Get(lua_State* L, int i) {
         double d = lua_tonumber(L, i);
@@ -219,8 +210,7 @@ struct LuaArg<T> {
     }
 };
 
-template <std::floating_point T>
-struct LuaArg<T> {
+template <std::floating_point T> struct LuaArg<T> {
     static bool Test(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
     static T Get(lua_State* L, int i) {
         double d = lua_tonumber(L, i);
@@ -230,20 +220,21 @@ struct LuaArg<T> {
 };
 
 template <class T>
-    requires std::same_as<T, int64_t> || std::same_as<T, uint64_t>
+requires std::same_as<T, int64_t> || std::same_as<T, uint64_t>
 struct LuaArg<T> {
     static bool Test(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER || IsInt64Value(L, i); }
     static T Get(lua_State* L, int i) {
         if (!Test(L, i)) LuaBindErrors::Expected(L, i, "number");
         std::optional<T> v;
-        if constexpr (std::is_signed_v<T>) v = ToInt64(L, i);
-        else v = ToUInt64(L, i);
+        if constexpr (std::is_signed_v<T>)
+            v = ToInt64(L, i);
+        else
+            v = ToUInt64(L, i);
         return v.value_or(T{});
     }
 };
 
-template <>
-struct LuaArg<bool> {
+template <> struct LuaArg<bool> {
     static bool Test(lua_State* L, int i) { return lua_type(L, i) == LUA_TBOOLEAN; }
     static bool Get(lua_State* L, int i) {
         if (!Test(L, i)) LuaBindErrors::Expected(L, i, "boolean");
@@ -264,8 +255,7 @@ inline const char* CheckString(lua_State* L, int i, size_t* len) {
 } // namespace detail
 
 // Strings: nil reads as null (the empty text for a plain std::string).
-template <>
-struct LuaArg<std::string> {
+template <> struct LuaArg<std::string> {
     static bool Test(lua_State* L, int i) { return lua_isnil(L, i) || lua_type(L, i) == LUA_TSTRING; }
     static std::string Get(lua_State* L, int i) {
         if (lua_isnil(L, i)) return {};
@@ -274,8 +264,7 @@ struct LuaArg<std::string> {
         return std::string(s, len);
     }
 };
-template <>
-struct LuaArg<std::string_view> {
+template <> struct LuaArg<std::string_view> {
     static bool Test(lua_State* L, int i) { return LuaArg<std::string>::Test(L, i); }
     // The text stays on the Lua stack for the whole call.
     static std::string_view Get(lua_State* L, int i) {
@@ -285,8 +274,7 @@ struct LuaArg<std::string_view> {
         return std::string_view(s, len);
     }
 };
-template <>
-struct LuaArg<std::optional<std::string>> {
+template <> struct LuaArg<std::optional<std::string>> {
     static bool Test(lua_State* L, int i) { return LuaArg<std::string>::Test(L, i); }
     static std::optional<std::string> Get(lua_State* L, int i) {
         if (lua_isnil(L, i)) return std::nullopt;
@@ -295,8 +283,7 @@ struct LuaArg<std::optional<std::string>> {
 };
 
 // Byte arrays.
-template <>
-struct LuaArg<std::vector<uint8_t>> {
+template <> struct LuaArg<std::vector<uint8_t>> {
     static bool Test(lua_State* L, int i) { return lua_isnil(L, i) || lua_type(L, i) == LUA_TSTRING; }
     static std::vector<uint8_t> Get(lua_State* L, int i) {
         if (lua_isnil(L, i)) return {};
@@ -306,8 +293,7 @@ struct LuaArg<std::vector<uint8_t>> {
         return std::vector<uint8_t>(s, s + len);
     }
 };
-template <>
-struct LuaArg<std::span<const uint8_t>> {
+template <> struct LuaArg<std::span<const uint8_t>> {
     static bool Test(lua_State* L, int i) { return LuaArg<std::vector<uint8_t>>::Test(L, i); }
     static std::span<const uint8_t> Get(lua_State* L, int i) {
         if (lua_isnil(L, i)) return {};
@@ -319,8 +305,7 @@ struct LuaArg<std::span<const uint8_t>> {
 };
 
 // String arrays: a table of strings.
-template <>
-struct LuaArg<std::vector<std::string>> {
+template <> struct LuaArg<std::vector<std::string>> {
     static bool Test(lua_State* L, int i) { return lua_isnil(L, i) || lua_istable(L, i); }
     static std::vector<std::string> Get(lua_State* L, int i) {
         if (lua_isnil(L, i)) return {};
@@ -345,7 +330,9 @@ struct LuaArg<std::vector<std::string>> {
 
 // Engine vector, quaternion and colour values.
 template <class V>
-    requires requires { LuaValueKindOf<V>::kind; }
+requires requires {
+    LuaValueKindOf<V>::kind;
+}
 struct LuaArg<V> {
     static bool Test(lua_State* L, int i) { return LuaIsValue<V>(L, i); }
     static V Get(lua_State* L, int i) {
@@ -355,13 +342,12 @@ struct LuaArg<V> {
 };
 
 // Host objects of a class.
-template <class T>
-const char* LuaClassName() {
+template <class T> const char* LuaClassName() {
     return LuaTypes::Ensure<T>().name.c_str();
 }
 
 template <class T>
-    requires std::is_class_v<T>
+requires std::is_class_v<T>
 struct LuaArg<T*> {
     static bool Test(lua_State* L, int i) {
         if (lua_isnil(L, i)) return true;
@@ -383,8 +369,7 @@ struct LuaArg<T*> {
 };
 
 template <class T>
-    requires(!std::is_base_of_v<engine::Object, T>)
-struct LuaArg<std::shared_ptr<T>> {
+requires(!std::is_base_of_v<engine::Object, T>) struct LuaArg<std::shared_ptr<T>> {
     static bool Test(lua_State* L, int i) { return LuaArg<T*>::Test(L, i); }
     static std::shared_ptr<T> Get(lua_State* L, int i) {
         if (lua_isnil(L, i)) return nullptr;
@@ -393,15 +378,14 @@ struct LuaArg<std::shared_ptr<T>> {
     }
 };
 
-template <class T>
-struct LuaArg<engine::Ref<T>> {
+template <class T> struct LuaArg<engine::Ref<T>> {
     static bool Test(lua_State* L, int i) { return LuaArg<T*>::Test(L, i); }
     static engine::Ref<T> Get(lua_State* L, int i) { return engine::Ref<T>(LuaArg<T*>::Get(L, i)); }
 };
 
 // Own value types: a host object holding the value; nil is refused.
 template <class T>
-    requires LuaValueType<T>
+requires LuaValueType<T>
 struct LuaArg<T> {
     static bool Test(lua_State* L, int i) { return LuaToObject<T>(L, i) != nullptr; }
     static T Get(lua_State* L, int i) {
@@ -412,7 +396,7 @@ struct LuaArg<T> {
 
 // Enums: the value object only.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct LuaArg<E> {
     static bool Test(lua_State* L, int i) { return LuaEnum<E>::Is(L, i); }
     static E Get(lua_State* L, int i) {
@@ -424,7 +408,7 @@ struct LuaArg<E> {
 // Delegates: nil (null), a script function (a new delegate over it), or a delegate object of
 // the type.
 template <class D>
-    requires LuaDelegateLike<D>
+requires LuaDelegateLike<D>
 struct LuaArg<D> {
     static bool Test(lua_State* L, int i) {
         int t = lua_type(L, i);
@@ -446,8 +430,7 @@ struct LuaArg<D> {
     }
 };
 
-template <>
-struct LuaArg<LuaAny> {
+template <> struct LuaArg<LuaAny> {
     static bool Test(lua_State*, int) { return true; }
     static LuaAny Get(lua_State* L, int i) {
         LuaState* state = LuaState::Get(L);
@@ -455,27 +438,26 @@ struct LuaArg<LuaAny> {
     }
 };
 
-template <class T>
-struct LuaArg<LuaOut<T>> {
+template <class T> struct LuaArg<LuaOut<T>> {
     static bool Test(lua_State*, int) { return true; }
     static LuaOut<T> Get(lua_State*, int) { return {}; }
 };
 
 // ---- result pushes -----------------------------------------------------------------------
 
-template <class T>
-void LuaResult(lua_State* L, const T& value);
+template <class T> void LuaResult(lua_State* L, const T& value);
 
-template <class T>
-void LuaResult(lua_State* L, const T& value) {
+template <class T> void LuaResult(lua_State* L, const T& value) {
     using U = std::remove_cvref_t<T>;
     if constexpr (std::same_as<U, bool>) {
         lua_pushboolean(L, value);
     } else if constexpr (std::is_enum_v<U>) {
         LuaEnum<U>::Push(L, value);
     } else if constexpr (std::integral<U>) {
-        if constexpr (sizeof(U) == 8) LuaPush(L, value);
-        else lua_pushinteger(L, static_cast<lua_Integer>(value));
+        if constexpr (sizeof(U) == 8)
+            LuaPush(L, value);
+        else
+            lua_pushinteger(L, static_cast<lua_Integer>(value));
     } else if constexpr (std::floating_point<U>) {
         lua_pushnumber(L, static_cast<lua_Number>(value));
     } else if constexpr (std::same_as<U, std::string> || std::same_as<U, std::string_view>) {
@@ -483,8 +465,10 @@ void LuaResult(lua_State* L, const T& value) {
     } else if constexpr (std::same_as<U, const char*> || std::same_as<U, char*>) {
         LuaPush(L, static_cast<const char*>(value));
     } else if constexpr (std::same_as<U, std::optional<std::string>>) {
-        if (value) lua_pushlstring(L, value->data(), value->size());
-        else lua_pushnil(L);
+        if (value)
+            lua_pushlstring(L, value->data(), value->size());
+        else
+            lua_pushnil(L);
     } else if constexpr (std::same_as<U, std::vector<uint8_t>>) {
         lua_pushlstring(L, reinterpret_cast<const char*>(value.data()), value.size());
     } else if constexpr (requires { LuaValueKindOf<U>::kind; }) {

@@ -8,14 +8,13 @@
 namespace Kalvora {
 
 class LuaBinder {
-public:
+  public:
     static void Bind(LuaState& state);
 };
 
 // The package.preload opener of a class registered on first use: declares the class into
 // its module and returns its class table.
-template <class Wrap>
-int LuaPreloadOpenerImpl(lua_State* L) {
+template <class Wrap> int LuaPreloadOpenerImpl(lua_State* L) {
     LuaState* state = LuaState::Get(L);
     if (!state) throw engine::InvalidOperationException("not a binding Lua state");
     LuaBind::ActiveScope scope(L);
@@ -26,7 +25,8 @@ int LuaPreloadOpenerImpl(lua_State* L) {
     try {
         LuaBind::OpenModulePath(*state, module);
         Wrap::Register(*state);
-        while (LuaBind::OpenModules(*state) > before) LuaBind::CloseModule(*state);
+        while (LuaBind::OpenModules(*state) > before)
+            LuaBind::CloseModule(*state);
     } catch (...) {
         LuaBind::ResetModules(*state, before);
         throw;

@@ -27,7 +27,8 @@ struct ReceiveHandleTarget : LuaDelegateTarget {
 // Targets of live handles, so a handle coming back from a script finds its wrapper. Entries
 // of collected handles are swept when the next handle is made. Main thread only.
 std::unordered_map<const LuaDelegateTarget*, std::weak_ptr<ReceiveHandleTarget>>& ReceiveHandles() {
-    static auto* handles = new std::unordered_map<const LuaDelegateTarget*, std::weak_ptr<ReceiveHandleTarget>>();
+    static auto* handles =
+        new std::unordered_map<const LuaDelegateTarget*, std::weak_ptr<ReceiveHandleTarget>>();
     return *handles;
 }
 
@@ -54,14 +55,17 @@ NetScriptDelegate<ReceiveDelegate> MakeReceiveHandle(ReceiveDelegate wrapper) {
 }
 
 // Shorter forms of the members with default parameters.
-void Connect2(NetClient& c, std::string_view host, int32_t port) { c.Connect(host, port); }
+void Connect2(NetClient& c, std::string_view host, int32_t port) {
+    c.Connect(host, port);
+}
 void Connect3(NetClient& c, std::string_view host, int32_t port, ConnectDelegate completeDelegate) {
     c.Connect(host, port, std::move(completeDelegate));
 }
 
 // nil data is refused before anything is queued: there is no frame to make of it.
 void RequireData(std::span<const uint8_t> data) {
-    if (data.data() == nullptr) throw engine::NullReferenceException("Object reference not set to an instance of an object.");
+    if (data.data() == nullptr)
+        throw engine::NullReferenceException("Object reference not set to an instance of an object.");
 }
 void SendMsg1(NetClient& c, std::span<const uint8_t> data) {
     RequireData(data);
@@ -73,12 +77,17 @@ void SendMsg2(NetClient& c, std::span<const uint8_t> data, SendDelegate sendDele
 }
 
 // The listener helpers with the client as receiver.
-void UnlistenDisconnect(NetClient& c, DisconnectDelegate handle) { NetClientExtensions::UnlistenDisconnect(c, handle); }
-NetScriptDelegate<DisconnectDelegate> ListenDisconnect(NetClient& c, NetScriptDelegate<DisconnectDelegate> handler) {
+void UnlistenDisconnect(NetClient& c, DisconnectDelegate handle) {
+    NetClientExtensions::UnlistenDisconnect(c, handle);
+}
+NetScriptDelegate<DisconnectDelegate> ListenDisconnect(NetClient& c,
+                                                       NetScriptDelegate<DisconnectDelegate> handler) {
     NetClientExtensions::ListenDisconnect(c, handler.value);
     return handler;
 }
-void UnlistenMessage(NetClient& c, ReceiveDelegate handle) { NetClientExtensions::UnlistenMessage(c, handle); }
+void UnlistenMessage(NetClient& c, ReceiveDelegate handle) {
+    NetClientExtensions::UnlistenMessage(c, handle);
+}
 NetScriptDelegate<ReceiveDelegate> ListenMessage(NetClient& c, MessageDelegate receiveDelegate) {
     return MakeReceiveHandle(NetClientExtensions::ListenMessage(c, std::move(receiveDelegate)));
 }
@@ -100,12 +109,14 @@ ReceiveDelegate LuaDelegateOf<ReceiveDelegate>::Make(const LuaDelegate& d) {
 MessageDelegate LuaDelegateOf<MessageDelegate>::Make(const LuaDelegate& d) {
     if (d.IsEmpty()) return {};
     return MessageDelegate::WithKey(
-        [d](std::span<const uint8_t> message) { d.Invoke(Bytes(message.data(), message.size())); }, d.Target());
+        [d](std::span<const uint8_t> message) { d.Invoke(Bytes(message.data(), message.size())); },
+        d.Target());
 }
 
 std::size_t NetReceiveHandleCount() {
     std::size_t n = 0;
-    for (const auto& [target, weak] : ReceiveHandles()) n += !weak.expired();
+    for (const auto& [target, weak] : ReceiveHandles())
+        n += !weak.expired();
     return n;
 }
 
@@ -122,11 +133,14 @@ void Kalvora_NetClientWrap::Register(LuaState& s) {
     LuaBind::Function(s, "ListenMessage", LuaMethod<&ListenMessage>);
     LuaBind::Function(s, "New", LuaCtor<S<&LuaNew<NetClient>::Make>>);
     LuaBind::Function(s, "__tostring", LuaToString<NetClient>);
-    LuaBind::Variable(s, "ReceiveTimeout", LuaGetter<&NetClient::ReceiveTimeout>, LuaSetter<&NetClient::SetReceiveTimeout>);
-    LuaBind::Variable(s, "SendTimeout", LuaGetter<&NetClient::SendTimeout>, LuaSetter<&NetClient::SetSendTimeout>);
+    LuaBind::Variable(s, "ReceiveTimeout", LuaGetter<&NetClient::ReceiveTimeout>,
+                      LuaSetter<&NetClient::SetReceiveTimeout>);
+    LuaBind::Variable(s, "SendTimeout", LuaGetter<&NetClient::SendTimeout>,
+                      LuaSetter<&NetClient::SetSendTimeout>);
     LuaBind::Variable(s, "DisconnectEvent", LuaEventGetter<&NetClient::DisconnectEvent>,
                       LuaEventSetter<&NetClient::DisconnectEvent>);
-    LuaBind::Variable(s, "ReceiveEvent", LuaEventGetter<&NetClient::ReceiveEvent>, LuaEventSetter<&NetClient::ReceiveEvent>);
+    LuaBind::Variable(s, "ReceiveEvent", LuaEventGetter<&NetClient::ReceiveEvent>,
+                      LuaEventSetter<&NetClient::ReceiveEvent>);
     LuaRegisterDelegate<ConnectDelegate>(s, "ConnectDelegate", "Kalvora.NetClient.ConnectDelegate");
     LuaRegisterDelegate<SendDelegate>(s, "SendDelegate", "Kalvora.NetClient.SendDelegate");
     LuaRegisterDelegate<ReceiveDelegate>(s, "ReceiveDelegate", "Kalvora.NetClient.ReceiveDelegate");

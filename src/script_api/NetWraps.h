@@ -12,28 +12,24 @@
 
 namespace Kalvora {
 
-template <>
-struct LuaDelegateOf<NetClient::ReceiveDelegate> {
+template <> struct LuaDelegateOf<NetClient::ReceiveDelegate> {
     // A handle made by ListenMessage gives back its wrapper; a script function gets a delegate
     // keyed by its target, so one function adds and removes as the same listener.
     static NetClient::ReceiveDelegate Make(const LuaDelegate& d);
 };
 
-template <>
-struct LuaDelegateOf<NetClientExtensions::ReceiveMessageDelegate> {
+template <> struct LuaDelegateOf<NetClientExtensions::ReceiveMessageDelegate> {
     static NetClientExtensions::ReceiveMessageDelegate Make(const LuaDelegate& d);
 };
 
 // A delegate argument that remembers the script-side delegate it came from, so a function can
 // return that delegate to the script (ListenDisconnect returns its argument).
-template <class D>
-struct NetScriptDelegate {
+template <class D> struct NetScriptDelegate {
     LuaDelegate script;
     D value;
 };
 
-template <class D>
-struct LuaArg<NetScriptDelegate<D>> {
+template <class D> struct LuaArg<NetScriptDelegate<D>> {
     static bool Test(lua_State* L, int i) { return LuaArg<D>::Test(L, i); }
     static NetScriptDelegate<D> Get(lua_State* L, int i) {
         NetScriptDelegate<D> out;
@@ -55,8 +51,7 @@ struct LuaArg<NetScriptDelegate<D>> {
 };
 
 // Pushed as a delegate object of D's type; nil for an empty delegate.
-template <class D>
-struct LuaTraits<NetScriptDelegate<D>> {
+template <class D> struct LuaTraits<NetScriptDelegate<D>> {
     static void Push(lua_State* L, const NetScriptDelegate<D>& d) {
         if (d.script.IsEmpty()) {
             lua_pushnil(L);

@@ -5,8 +5,8 @@
 #include "assets/AssetID.h"
 #include "engine/support/Errors.h"
 
-using Kalvora::AssetID;
 using engine::NString;
+using Kalvora::AssetID;
 
 TEST(AssetIDTest, ParseTable) {
     struct Case {

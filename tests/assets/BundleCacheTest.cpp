@@ -13,7 +13,9 @@ using Kalvora::StreamingAssets;
 const std::string kOld = "0123456789abcdef0123456789abcdef";
 const std::string kNew = "fedcba9876543210fedcba9876543210";
 
-engine::Hash128 H(const std::string& text) { return *engine::Hash128::Parse(text); }
+engine::Hash128 H(const std::string& text) {
+    return *engine::Hash128::Parse(text);
+}
 
 class BundleCacheTest : public kalvora::test::AssetsFixture {
   protected:
@@ -169,7 +171,8 @@ TEST_F(BundleCacheTest, OpensFromCacheAndPackage) {
 }
 
 TEST(BundleNamesTest, RefusedAndEncoded) {
-    for (const char* bad : {"", "/abs", "a\\b", "c:/x", "C:x", "a//b", "a/./b", "../x", "a/..", "a/", ".", "a\nb"})
+    for (const char* bad :
+         {"", "/abs", "a\\b", "c:/x", "C:x", "a//b", "a/./b", "../x", "a/..", "a/", ".", "a\nb"})
         EXPECT_FALSE(Kalvora::BundleNames::IsSafe(bad)) << bad;
     for (const char* good : {"ui/main", "luajit/a.b", "AssetBundle", "a-b_c~d", "ab:c", "...x"})
         EXPECT_TRUE(Kalvora::BundleNames::IsSafe(good)) << good;

@@ -107,9 +107,11 @@ TEST_F(BundleDownloadTest, JoinRules) {
 
 TEST_F(BundleDownloadTest, SlotsAndQueues) {
     std::vector<engine::Hash128> hashes;
-    for (int i = 0; i < 7; ++i) hashes.push_back(Publish("b" + std::to_string(i)));
+    for (int i = 0; i < 7; ++i)
+        hashes.push_back(Publish("b" + std::to_string(i)));
     const auto bg = Publish("bg");
-    for (int i = 0; i < 4; ++i) updater_->LoadBundle("b" + std::to_string(i), hashes[i], false);
+    for (int i = 0; i < 4; ++i)
+        updater_->LoadBundle("b" + std::to_string(i), hashes[i], false);
     EXPECT_EQ(downloader_.WorkingCount(), 4u);
     auto background = updater_->UpdateBundle("bg", bg, true);
     updater_->LoadBundle("b4", hashes[4], false);
@@ -125,9 +127,9 @@ TEST_F(BundleDownloadTest, SlotsAndQueues) {
     std::vector<std::string> started;
     for (const auto& e : events_)
         if (e[0] == 'S') started.push_back(e.substr(2));
-    const std::vector<std::string> expected = {Url("b0", hashes[0]), Url("b1", hashes[1]), Url("b2", hashes[2]),
-                                               Url("b3", hashes[3]), Url("b6", hashes[6]), Url("b4", hashes[4]),
-                                               Url("b5", hashes[5]), Url("bg", bg)};
+    const std::vector<std::string> expected = {
+        Url("b0", hashes[0]), Url("b1", hashes[1]), Url("b2", hashes[2]), Url("b3", hashes[3]),
+        Url("b6", hashes[6]), Url("b4", hashes[4]), Url("b5", hashes[5]), Url("bg", bg)};
     EXPECT_EQ(started, expected);
     EXPECT_TRUE(Run([&] { return updater_->NormalTasks().empty() && updater_->BackgroundTasks().empty(); }));
 }
@@ -151,7 +153,8 @@ TEST_F(BundleDownloadTest, SixFinishedInOneFrameAreWrittenFiveThenOne) {
     }
     auto written = [&] {
         int n = 0;
-        for (auto& w : waits) n += w->Task()->IsDownloadFinished() ? 1 : 0;
+        for (auto& w : waits)
+            n += w->Task()->IsDownloadFinished() ? 1 : 0;
         return n;
     };
     updater_->Update();
@@ -202,7 +205,8 @@ TEST_F(BundleDownloadTest, BadBodiesAreRefusedAndNotCached) {
         {"not a bundle", "junk", [&](auto& p) { server_.Serve(p, std::string_view("<html>oops</html>")); },
          "is not an asset bundle"},
         {"corrupted", "corrupt", [&](auto& p) { server_.Serve(p, corrupt); }, "is not an asset bundle"},
-        {"other content", "other", [&](auto& p) { server_.Serve(p, MakeBundle("different")); }, "has the digest"},
+        {"other content", "other", [&](auto& p) { server_.Serve(p, MakeBundle("different")); },
+         "has the digest"},
         {"truncated", "cut",
          [&](auto& p) {
              server_.Serve(p, good);
@@ -241,7 +245,8 @@ TEST_F(BundleDownloadTest, CachedFileThatIsNotABundleIsDeleted) {
     auto wait = updater_->LoadBundle("broken", hash, false);
     ASSERT_TRUE(wait);
     ASSERT_TRUE(Finished(wait));
-    EXPECT_EQ(wait->Error(), "The asset at: broken with hash " + hash.ToString() + " in cache is not an asset bundle.");
+    EXPECT_EQ(wait->Error(),
+              "The asset at: broken with hash " + hash.ToString() + " in cache is not an asset bundle.");
     EXPECT_FALSE(engine::Files::FileExists(path));
     EXPECT_EQ(server_.Hits("/cdn/broken"), 0);
 }

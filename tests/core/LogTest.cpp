@@ -25,8 +25,9 @@ namespace {
 const char* const kTime = R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)";
 
 class Recorder : public ILogAppender {
-public:
-    explicit Recorder(std::string name, std::vector<std::string>* order = nullptr) : name_(std::move(name)), order_(order) {}
+  public:
+    explicit Recorder(std::string name, std::vector<std::string>* order = nullptr)
+        : name_(std::move(name)), order_(order) {}
     void AppendLog(const LogItem& item) override {
         std::lock_guard lock(mutex_);
         items.push_back(item);
@@ -40,7 +41,7 @@ public:
     std::vector<LogItem> items;
     std::function<void()> onAppend;
 
-private:
+  private:
     std::mutex mutex_;
     std::string name_;
     std::vector<std::string>* order_;
@@ -100,10 +101,12 @@ TEST_F(LogTest, ConsoleAndFileLinesHaveTheirFormats) {
         auto lines = engine::Console::Captured();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].type, c.consoleType);
-        EXPECT_TRUE(std::regex_match(lines[0].message, std::regex(std::string(R"(\[NetClient\]\[)") + kTime + R"(\]: x)")))
+        EXPECT_TRUE(std::regex_match(lines[0].message,
+                                     std::regex(std::string(R"(\[NetClient\]\[)") + kTime + R"(\]: x)")))
             << lines[0].message;
-        EXPECT_TRUE(std::regex_match(file->Lines().back(),
-                                     std::regex("\\[" + std::string(c.fileName) + R"(\]\[NetClient\]\[)" + kTime + R"(\]: x)")))
+        EXPECT_TRUE(std::regex_match(
+            file->Lines().back(),
+            std::regex("\\[" + std::string(c.fileName) + R"(\]\[NetClient\]\[)" + kTime + R"(\]: x)")))
             << file->Lines().back();
     }
 }
@@ -188,9 +191,11 @@ TEST_F(LogTest, AppendersMayChangeWhileOtherThreadsLog) {
         logger->LogInfo("from main");
         EXPECT_TRUE(LogSystem::RemoveAppender(extra));
     }
-    while (logged.load() < 300) std::this_thread::yield();
+    while (logged.load() < 300)
+        std::this_thread::yield();
     stop = true;
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     EXPECT_EQ(steady->Count(), size_t(logged.load()) + 300);
 }
 
@@ -210,7 +215,7 @@ TEST_F(LogTest, TraceCategoriesAreBitsOfTheMask) {
 }
 
 class LogFileTest : public kalvora::test::FrameworkFixture {
-protected:
+  protected:
     void SetUp() override {
         FrameworkFixture::SetUp();
         root = fs::temp_directory_path() / ("corea-logfile-" + std::to_string(::getpid()) + "-" +
@@ -227,12 +232,14 @@ protected:
     }
     std::string Expected(const LogFile& file) {
         std::string text;
-        for (auto& line : file.Lines()) text += line + "\n";
+        for (auto& line : file.Lines())
+            text += line + "\n";
         return text;
     }
     // Steps until the game time reaches `time`.
     void StepTo(float time) {
-        while (engine::Time::time() < time) Step();
+        while (engine::Time::time() < time)
+            Step();
     }
     fs::path root;
 };

@@ -19,27 +19,38 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return ::operator new(size); }
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
 // Kept out of line: inlined, the free() would meet a pointer the compiler knows came from
 // operator new and be reported as a mismatched pair, though this new is malloc underneath.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
 using namespace Kalvora;
 
 class PassAllocationTest : public kalvora::test::FrameworkFixture {
-protected:
+  protected:
     void Pass() { static_cast<engine::Behaviour*>(Scheduler::EnsureInstance())->Update(); }
 };
 
 TEST_F(PassAllocationTest, APassWithoutDelayedTasksAllocatesNothing) {
     int calls = 0;
     FrameListenerHandle self;
-    for (int i = 0; i < 500; ++i) Scheduler::AddFrameListener([&calls] { ++calls; });
+    for (int i = 0; i < 500; ++i)
+        Scheduler::AddFrameListener([&calls] { ++calls; });
     auto queue = [&calls] {
         for (int i = 0; i < 8; ++i) {
             Scheduler::Delay([&calls] { ++calls; });
@@ -57,7 +68,8 @@ TEST_F(PassAllocationTest, APassWithoutDelayedTasksAllocatesNothing) {
     EXPECT_EQ(calls, 4 * (500 + 16));
 
     Signal signal;
-    for (int i = 0; i < 100; ++i) signal.Add([&calls](const SignalArgs&) { ++calls; });
+    for (int i = 0; i < 100; ++i)
+        signal.Add([&calls](const SignalArgs&) { ++calls; });
     const SignalArgs args;
     const long long before = gAllocations.load();
     signal.Invoke(args);

@@ -17,10 +17,12 @@ using namespace Kalvora;
 namespace {
 
 std::vector<std::string>* g_trace = nullptr;
-void TraceHook() { g_trace->push_back("hook"); }
+void TraceHook() {
+    g_trace->push_back("hook");
+}
 
 class SchedulerTest : public kalvora::test::FrameworkFixture {
-public:
+  public:
     void SetUp() override {
         FrameworkFixture::SetUp();
         g_trace = &trace;
@@ -55,33 +57,41 @@ TEST_F(SchedulerTest, OnePassRunsListenersThenPostedNextUpdateDelayedTasksThenTh
 // Listeners A, B, C (when present) and what changes the list during the first pass.
 struct ListCase {
     const char* name;
-    int listeners;                    // how many of A, B, C are added up front
+    int listeners; // how many of A, B, C are added up front
     std::function<void(SchedulerTest*, std::vector<FrameListenerHandle>&, int, bool)> during;
     Trace first, second;
 };
 
 TEST_F(SchedulerTest, ListChangesDuringAPassFollowTheSuccessorReadFirst) {
     const std::vector<ListCase> cases = {
-        {"self-removal", 2,
+        {"self-removal",
+         2,
          [](SchedulerTest*, std::vector<FrameListenerHandle>& h, int who, bool firstPass) {
              if (who == 0 && firstPass) Scheduler::RemoveFrameListener(h[0]);
          },
-         {"A", "B"}, {"B"}},
-        {"adding from a middle node runs in the same pass", 2,
+         {"A", "B"},
+         {"B"}},
+        {"adding from a middle node runs in the same pass",
+         2,
          [](SchedulerTest* t, std::vector<FrameListenerHandle>& h, int who, bool firstPass) {
              if (who == 0 && firstPass) h.push_back(Scheduler::AddFrameListener(t->Record("C")));
          },
-         {"A", "B", "C"}, {"A", "B", "C"}},
-        {"adding from the last node waits for the next pass", 2,
+         {"A", "B", "C"},
+         {"A", "B", "C"}},
+        {"adding from the last node waits for the next pass",
+         2,
          [](SchedulerTest* t, std::vector<FrameListenerHandle>& h, int who, bool firstPass) {
              if (who == 1 && firstPass) h.push_back(Scheduler::AddFrameListener(t->Record("C")));
          },
-         {"A", "B"}, {"A", "B", "C"}},
-        {"removing the next node runs it once and ends the step", 3,
+         {"A", "B"},
+         {"A", "B", "C"}},
+        {"removing the next node runs it once and ends the step",
+         3,
          [](SchedulerTest*, std::vector<FrameListenerHandle>& h, int who, bool firstPass) {
              if (who == 0 && firstPass) Scheduler::RemoveFrameListener(h[1]);
          },
-         {"A", "B", "posted"}, {"A", "C"}},
+         {"A", "B", "posted"},
+         {"A", "C"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,16 +150,20 @@ TEST_F(SchedulerTest, TasksPostedFromManyThreadsAllRunInEachThreadsOrder) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            while (!go.load()) std::this_thread::yield();
-            for (int i = 0; i < kPerThread; ++i) Scheduler::PostTask([&seen, t, i] { seen[t].push_back(i); });
+            while (!go.load())
+                std::this_thread::yield();
+            for (int i = 0; i < kPerThread; ++i)
+                Scheduler::PostTask([&seen, t, i] { seen[t].push_back(i); });
         });
     }
     go = true;
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     Step();
     for (int t = 0; t < kThreads; ++t) {
         ASSERT_EQ(seen[t].size(), size_t(kPerThread));
-        for (int i = 0; i < kPerThread; ++i) ASSERT_EQ(seen[t][i], i);
+        for (int i = 0; i < kPerThread; ++i)
+            ASSERT_EQ(seen[t][i], i);
     }
     EXPECT_EQ(Scheduler::PendingTaskCount(), 0u);
 }
@@ -249,7 +263,8 @@ TEST_F(SchedulerTest, CoroutinesNeedAPlayingApplication) {
 }
 
 TEST_F(SchedulerTest, TheObjectAndItsTasksSurviveASceneLoad) {
-    engine::SceneManager::SetBuildScene(0, "First", [](engine::Scene&) { engine::GameObject::Create("Thing"); });
+    engine::SceneManager::SetBuildScene(0, "First",
+                                        [](engine::Scene&) { engine::GameObject::Create("Thing"); });
     engine::SceneManager::SetBuildScene(1, "Second", [](engine::Scene&) {});
     engine::SceneManager::LoadScene(0);
     Step();

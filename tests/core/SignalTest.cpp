@@ -23,31 +23,41 @@ struct SignalCase {
 
 TEST(SignalTest, ListChangesDuringAnInvocationFollowTheSuccessorReadFirst) {
     const std::vector<SignalCase> cases = {
-        {"a listener disposing its own handle", 2,
+        {"a listener disposing its own handle",
+         2,
          [](Signal&, std::vector<SignalHandle>& h, Trace&, int who) {
              if (who == 0) h[0].Dispose();
          },
-         {"A", "B"}, {"B"}},
-        {"a listener added in the middle runs in the same invocation", 2,
+         {"A", "B"},
+         {"B"}},
+        {"a listener added in the middle runs in the same invocation",
+         2,
          [](Signal& s, std::vector<SignalHandle>& h, Trace& t, int who) {
              if (who == 0) h.push_back(s.Add([&t](const SignalArgs&) { t.push_back("C"); }));
          },
-         {"A", "B", "C"}, {"A", "B", "C"}},
-        {"a listener added by the last one waits for the next invocation", 2,
+         {"A", "B", "C"},
+         {"A", "B", "C"}},
+        {"a listener added by the last one waits for the next invocation",
+         2,
          [](Signal& s, std::vector<SignalHandle>& h, Trace& t, int who) {
              if (who == 1) h.push_back(s.Add([&t](const SignalArgs&) { t.push_back("C"); }));
          },
-         {"A", "B"}, {"A", "B", "C"}},
-        {"disposing the next listener runs it once and ends the invocation", 3,
+         {"A", "B"},
+         {"A", "B", "C"}},
+        {"disposing the next listener runs it once and ends the invocation",
+         3,
          [](Signal&, std::vector<SignalHandle>& h, Trace&, int who) {
              if (who == 0) h[1].Dispose();
          },
-         {"A", "B"}, {"A", "C"}},
-        {"clearing from a listener still runs the successor already read", 3,
+         {"A", "B"},
+         {"A", "C"}},
+        {"clearing from a listener still runs the successor already read",
+         3,
          [](Signal& s, std::vector<SignalHandle>&, Trace&, int who) {
              if (who == 0) s.Clear();
          },
-         {"A", "B"}, {}},
+         {"A", "B"},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -40,7 +40,7 @@ TEST(SingletonTest, ReadingTheInstanceFromItsOwnConstructorRaises) {
 }
 
 class TestManager final : public ComponentSingleton<TestManager> {
-public:
+  public:
     void Awake() override { ++awoken; }
     static inline int awoken = 0;
 };

@@ -45,7 +45,9 @@ TEST_F(GameRootSurface, RestartFromAScriptReloadsTheFirstScene) {
     ASSERT_TRUE(GameRoot::StartupDone()) << GameRoot::StartupError();
     int before = root->GetInstanceID();
     root->GetLuaState()->DoString("GameRoot.Instance:Restart()");
-    ASSERT_TRUE(StepUntil([&] { return GameRoot::Instance() && GameRoot::Instance()->GetInstanceID() != before &&
-                                       GameRoot::StartupDone(); }));
+    ASSERT_TRUE(StepUntil([&] {
+        return GameRoot::Instance() && GameRoot::Instance()->GetInstanceID() != before &&
+               GameRoot::StartupDone();
+    }));
     EXPECT_NE(GameRoot::Instance()->GetLuaState(), nullptr);
 }

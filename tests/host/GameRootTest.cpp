@@ -4,10 +4,10 @@
 #include "core/LogSystem.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
-#include "ui_visuals/FontTextureReBuild.h"
 #include "engine/platform/Tween.h"
 #include "engine/runtime/Application.h"
 #include "host/HostFixture.h"
+#include "ui_visuals/FontTextureReBuild.h"
 
 using Kalvora::GameRoot;
 using kalvora::test::HostFixture;
@@ -129,7 +129,7 @@ TEST_F(GameRootTest, LimitScreenResolutionCapsTheShorterSide) {
     struct Case {
         int w, h, limit, w2, h2;
     } cases[] = {
-        {1920, 1080, 720, 1280, 720}, {1080, 1920, 720, 720, 1280}, {1920, 1080, 1080, 1920, 1080},
+        {1920, 1080, 720, 1280, 720},   {1080, 1920, 720, 720, 1280}, {1920, 1080, 1080, 1920, 1080},
         {1080, 1920, 2000, 1080, 1920}, {1000, 1000, 500, 500, 500},  {2340, 1080, 720, 1560, 720},
     };
     for (const auto& c : cases) {
@@ -183,7 +183,8 @@ TEST_F(GameRootTest, RestartWithoutStateStillReloads) {
     auto tween = engine::Tweens::To([&] { return alpha; }, [&](float v) { alpha = v; }, 1.0f, 10.0f);
     root->Restart();
     EXPECT_FALSE(tween->IsActive());
-    ASSERT_TRUE(StepUntil([&] { return bootCount_ == 2 && GameRoot::Instance() && GameRoot::Instance() != root; }));
+    ASSERT_TRUE(
+        StepUntil([&] { return bootCount_ == 2 && GameRoot::Instance() && GameRoot::Instance() != root; }));
 }
 
 TEST_F(GameRootTest, ErrorInGameStopEndsRestartLeavingEverything) {
@@ -206,8 +207,10 @@ TEST_F(GameRootTest, LoadingScreenIsMadeOnceAndSurvivesRestarts) {
     auto count = [] {
         int n = 0;
         for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
-            for (auto* go : engine::SceneManager::GetSceneAt(i)->GetRootGameObjects()) n += go->name() == "Loading";
-        for (auto* go : engine::SceneManager::PersistentScene()->GetRootGameObjects()) n += go->name() == "Loading";
+            for (auto* go : engine::SceneManager::GetSceneAt(i)->GetRootGameObjects())
+                n += go->name() == "Loading";
+        for (auto* go : engine::SceneManager::PersistentScene()->GetRootGameObjects())
+            n += go->name() == "Loading";
         return n;
     };
     ASSERT_NE(engine::GameObject::Find("Loading"), nullptr);

@@ -42,16 +42,22 @@ class HostFixture : public AssetsFixture {
     }
 
     static std::string StartScriptFolder() {
-        return (std::filesystem::path(__FILE__).parent_path() / "../../src/lua/scripts").lexically_normal().string();
+        return (std::filesystem::path(__FILE__).parent_path() / "../../src/lua/scripts")
+            .lexically_normal()
+            .string();
     }
 
     // Scripts by module path ("main", "ui/login"); `bundles` adds raw description entries.
-    void BuildContent(const std::map<std::string, std::string>& scripts, const std::string& extraBundles = "") {
-        for (const auto& [path, text] : scripts) Write("content/lua/" + path + ".lua", text);
+    void BuildContent(const std::map<std::string, std::string>& scripts,
+                      const std::string& extraBundles = "") {
+        for (const auto& [path, text] : scripts)
+            Write("content/lua/" + path + ".lua", text);
         Write("content/extra/extra.txt", "extra text");
-        std::string description = R"({"bundles": [{"name": "extra", "prefix": "Assets/Game", "files": ["extra/*"]})" +
-                                  extraBundles + R"(], "scripts": [{"folder": "lua", "bundle": "luajit/game"},
-            {"folder": ")" + StartScriptFolder() + R"(", "bundle": "luajit/kalvora"}]})";
+        std::string description =
+            R"({"bundles": [{"name": "extra", "prefix": "Assets/Game", "files": ["extra/*"]})" +
+            extraBundles + R"(], "scripts": [{"folder": "lua", "bundle": "luajit/game"},
+            {"folder": ")" +
+            StartScriptFolder() + R"(", "bundle": "luajit/kalvora"}]})";
         Write("description.json", description);
         engine::ContentBuildOptions o;
         o.contentFolder = (content_ / "content").string();
@@ -61,7 +67,9 @@ class HostFixture : public AssetsFixture {
         built_ = engine::ContentBuilder::Build(o);
         ASSERT_TRUE(built_.ok) << (built_.errors.empty() ? "" : built_.errors[0]);
     }
-    void Write(const std::string& rel, const std::string& text) { WriteText((content_ / rel).string(), text); }
+    void Write(const std::string& rel, const std::string& text) {
+        WriteText((content_ / rel).string(), text);
+    }
     std::string serverDir() const { return (content_ / "server").string(); }
 
     const engine::BuiltBundle& Built(const std::string& name) const {
@@ -105,7 +113,8 @@ class HostFixture : public AssetsFixture {
         return Kalvora::GameRoot::Instance();
     }
     bool StartupEnded() {
-        return StepUntil([] { return Kalvora::GameRoot::StartupDone() || Kalvora::GameRoot::StartupFailed(); });
+        return StepUntil(
+            [] { return Kalvora::GameRoot::StartupDone() || Kalvora::GameRoot::StartupFailed(); });
     }
     // Boots and runs the start-up to its end; the live root.
     Kalvora::GameRoot* StartUp() {
@@ -127,7 +136,8 @@ class HostFixture : public AssetsFixture {
     }
     size_t CountLines(const std::string& fragment) const {
         size_t n = 0;
-        for (const auto& line : LogLines()) n += line.find(fragment) != std::string::npos;
+        for (const auto& line : LogLines())
+            n += line.find(fragment) != std::string::npos;
         return n;
     }
 

@@ -31,11 +31,12 @@ TEST(LuaBundleLoaderLookup, ParsesTwoPartLinesOnly) {
         size_t added;
         Map entries;
     } cases[] = {
-        {"assets/game/luabundlejit/ui/login.lua.bytes luajit/ui\n", 1,
+        {"assets/game/luabundlejit/ui/login.lua.bytes luajit/ui\n",
+         1,
          {{"assets/game/luabundlejit/ui/login.lua.bytes", "luajit/ui"}}},
         {"a b\nc d", 2, {{"a", "b"}, {"c", "d"}}},
-        {"a b c\nd e\n\n", 1, {{"d", "e"}}},  // three parts and empty lines are ignored
-        {"a  b\n", 0, {}},                     // two blanks give three parts
+        {"a b c\nd e\n\n", 1, {{"d", "e"}}}, // three parts and empty lines are ignored
+        {"a  b\n", 0, {}},                   // two blanks give three parts
         {"", 0, {}},
         // CRLF line ends: the carriage return is not part of the bundle name.
         {"a b\r\nc d\r\n", 2, {{"a", "b"}, {"c", "d"}}},
@@ -73,7 +74,8 @@ TEST_F(LoaderTest, ConstructionInstallsTheReaderAndReadsGiveTheirReferenceBack) 
         LuaBundleLoader loader;
         EXPECT_EQ(&Kalvora::LuaFileReader::Current(), &loader);
         loader.SetupLoadTable();
-        EXPECT_TRUE(LogContains("SetupLoadTableByLookupFile lookup count:" + std::to_string(loader.Lookup().size())));
+        EXPECT_TRUE(
+            LogContains("SetupLoadTableByLookupFile lookup count:" + std::to_string(loader.Lookup().size())));
         EXPECT_EQ(loader.Lookup().at("assets/game/luabundlejit/ui/login.lua.bytes"), "luajit/game");
         EXPECT_EQ(RefCount("lua_lookup"), 0);
 
@@ -92,7 +94,8 @@ TEST_F(LoaderTest, ConstructionInstallsTheReaderAndReadsGiveTheirReferenceBack) 
 
         ClearLog();
         EXPECT_FALSE(loader.ReadFile("ui/none"));
-        EXPECT_EQ(ErrorLines(), std::vector<std::string>{"Load lua file failed: ui/none.lua.bytes, bundle is not existed."});
+        EXPECT_EQ(ErrorLines(), std::vector<std::string>{
+                                    "Load lua file failed: ui/none.lua.bytes, bundle is not existed."});
     }
     EXPECT_NE(&Kalvora::LuaFileReader::Current(), nullptr);
 }
@@ -105,13 +108,14 @@ TEST_F(LoaderTest, MissingAssetInAKnownBundleIsOneErrorAndNoLeftReference) {
     loader.SetupLoadTable();
     ClearLog();
     EXPECT_FALSE(loader.ReadFile("ghost"));
-    EXPECT_EQ(ErrorLines(),
-              std::vector<std::string>{"Load lua file failed: ghost.lua.bytes, can not load asset fomr bundle."});
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{
+                                "Load lua file failed: ghost.lua.bytes, can not load asset fomr bundle."});
     EXPECT_EQ(RefCount("luajit/game"), 0);
 }
 
 TEST_F(LoaderTest, WithoutLookupTheScanSkipsAnUnopenableBundleAndPruneGivesBackWhatItHeld) {
-    BuildContent({{"main", "x = 1"}}, R"(, {"name": "luajit/broken", "prefix": "Assets/Game", "files": ["extra2/*"]})");
+    BuildContent({{"main", "x = 1"}},
+                 R"(, {"name": "luajit/broken", "prefix": "Assets/Game", "files": ["extra2/*"]})");
     Unpack({"lua_lookup", "luajit/broken"});
     Ready();
     LuaBundleLoader loader;

@@ -37,21 +37,24 @@ TEST_F(StartupTest, RunsItsStepsInOrderAndBindsTheEntryFunctions) {
     });
     GameRoot* root = StartUp();
     ASSERT_TRUE(GameRoot::StartupDone()) << GameRoot::StartupError();
-    EXPECT_EQ(steps, (std::vector<std::string>{
-                         "AssetManager.Dispose", "AssetManager.LoadLocalManifest", "AssetManager.IgnoreHashCheck",
-                         "LuaBundleLoader", "LuaBundleLoader.SetupLoadTable", "LuaState", "LuaState.Start", "struct",
-                         "socket", "cjson", "LuaLog.OpenLibs", "LuaSetTop", "LuaBinder.Bind", "DelegateFactory",
-                         "LuaWaits.Register", "main.lua", "done"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"AssetManager.Dispose", "AssetManager.LoadLocalManifest",
+                                               "AssetManager.IgnoreHashCheck", "LuaBundleLoader",
+                                               "LuaBundleLoader.SetupLoadTable", "LuaState", "LuaState.Start",
+                                               "struct", "socket", "cjson", "LuaLog.OpenLibs", "LuaSetTop",
+                                               "LuaBinder.Bind", "DelegateFactory", "LuaWaits.Register",
+                                               "main.lua", "done"}));
     // The start script came through the loader (it exists nowhere else).
     EXPECT_EQ(Global(root, "started_ok"), "true");
     EXPECT_EQ(Global(root, "struct_ok"), "true");
     EXPECT_EQ(Global(root, "type(print_log)"), "function");
     EXPECT_EQ(Global(root, "type(WaitForSeconds)"), "function");
-    for (const char* name : {"GameUpdate", "GameStop", "GameFocus", "GamePause", "ExecuteGm", "Collectgarbage"})
+    for (const char* name :
+         {"GameUpdate", "GameStop", "GameFocus", "GamePause", "ExecuteGm", "Collectgarbage"})
         EXPECT_TRUE(root->IsBoundForTest(name)) << name;
     auto lines = LogLines();
     auto at = [&](const std::string& text) {
-        return std::find_if(lines.begin(), lines.end(), [&](auto& l) { return l.ends_with(text); }) - lines.begin();
+        return std::find_if(lines.begin(), lines.end(), [&](auto& l) { return l.ends_with(text); }) -
+               lines.begin();
     };
     EXPECT_LT(at("Start loading local manifest."), at("Local manifest loaded."));
     EXPECT_LT(at("Local manifest loaded."), at("LuaState start"));
@@ -138,7 +141,8 @@ TEST_F(StartupTest, ScriptErrorInMainLogsOnceAndBindsNothing) {
     ASSERT_NE(root->GetLuaState(), nullptr); // runs with a state, skipping every call
     EXPECT_EQ(CountLines("main exploded"), 1u);
     ASSERT_EQ(ErrorLines().size(), 1u);
-    for (const char* name : {"GameUpdate", "GameStop", "GameFocus", "GamePause", "ExecuteGm", "Collectgarbage"})
+    for (const char* name :
+         {"GameUpdate", "GameStop", "GameFocus", "GamePause", "ExecuteGm", "Collectgarbage"})
         EXPECT_FALSE(root->IsBoundForTest(name)) << name;
     Step(2);
     EXPECT_EQ(ErrorLines().size(), 1u);
@@ -151,7 +155,8 @@ TEST_F(StartupTest, MissingMainIsAScriptErrorAfterTheLoadersLine) {
     auto errors = ErrorLines();
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], "Load lua file failed: main.lua.bytes, bundle is not existed.");
-    EXPECT_NE(errors[1].find("cannot open main.lua: No such file or directory"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[1].find("cannot open main.lua: No such file or directory"), std::string::npos)
+        << errors[1];
 }
 
 // The asset system's disposal must end even with a download in flight, so a root started

@@ -19,14 +19,14 @@ struct Counter {
     virtual ~Counter() { --alive; }
     int value = 0;
 };
-struct Logger : Counter {};  // declared below with Counter as base
+struct Logger : Counter {};   // declared below with Counter as base
 struct Unwrapped : Logger {}; // never declared: reaches scripts as its nearest base
 
 class Mover : public engine::Behaviour {};
 class FastMover : public Mover {}; // not declared
 
 class HostObjects : public kalvora::test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         reader = std::make_unique<KalvoraTest::MemoryReader>();
@@ -116,7 +116,8 @@ TEST_F(HostObjects, SameObjectPushesAsSameUserdataAndDestroyedEngineObjectsPushN
 
 TEST_F(HostObjects, ObjectsCarryTheirClassOrNearestRegisteredBaseAndWarnOncePerType) {
     std::vector<std::string> warnings;
-    LuaTypes::SetFallbackHook([&](const std::string& type, const std::string& as) { warnings.push_back(type + ">" + as); });
+    LuaTypes::SetFallbackHook(
+        [&](const std::string& type, const std::string& as) { warnings.push_back(type + ">" + as); });
     state->Objects()->RegisterClass<Counter>();
     lua_pop(L, 1);
     state->Objects()->RegisterClass<engine::Behaviour>();
@@ -153,7 +154,8 @@ TEST_F(HostObjects, ChecksAcceptTheClassAndDerivedAndNameWhatWasGiven) {
     struct Case {
         int index;
         std::string message;
-    } cases[] = {{2, "Kalvora.Logger expected, got Kalvora.Counter"}, {3, "Kalvora.Logger expected, got number"}};
+    } cases[] = {{2, "Kalvora.Logger expected, got Kalvora.Counter"},
+                 {3, "Kalvora.Logger expected, got number"}};
     for (const auto& c : cases) {
         try {
             LuaCheckObject<Logger>(L, c.index, "Kalvora.Logger");

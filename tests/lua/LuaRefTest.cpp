@@ -13,7 +13,8 @@ TEST_F(LuaFixture, ReferencesDroppedOnAnotherThreadAreFreedByNextCollect) {
 
     std::thread([f = std::move(held)]() mutable { f.Reset(); }).join();
     EXPECT_EQ(state->PendingReleases(), 1u);
-    EXPECT_TRUE(Eval<bool>("collectgarbage('collect'); result = probe[1] ~= nil")); // not freed before Collect
+    EXPECT_TRUE(
+        Eval<bool>("collectgarbage('collect'); result = probe[1] ~= nil")); // not freed before Collect
     state->Collect();
     EXPECT_EQ(state->PendingReleases(), 0u);
     EXPECT_TRUE(Eval<bool>("collectgarbage('collect'); result = probe[1] == nil"));

@@ -38,26 +38,27 @@ TEST(LuaStateStart, ReadsStartScriptThroughReaderInstalledBeforeCreationAndLogsS
     MemoryReader reader;
     LuaFileReader::Install(&reader);
     LuaPlainFileReader& plain = LuaPlainFileReader::Default();
-    bool plainHadDefault = std::find(plain.SearchPaths().begin(), plain.SearchPaths().end(), LuaConst::luaResDir) !=
-                           plain.SearchPaths().end();
+    bool plainHadDefault = std::find(plain.SearchPaths().begin(), plain.SearchPaths().end(),
+                                     LuaConst::luaResDir) != plain.SearchPaths().end();
     {
         LuaState state;
         state.Start();
         // The start script and the value scripts it requires, all through the reader.
         EXPECT_EQ(reader.asked, (std::vector<std::string>{"kalvora.lua", "Vector2", "ValueText", "Vector3",
-                                                           "Vector4", "Quaternion", "Color"}));
+                                                          "Vector4", "Quaternion", "Color"}));
         state.DoString("local C = class('C'); function C:ctor(v) self.v = v end; result = C.New(7).v");
         state.LuaGetGlobal("result");
         EXPECT_EQ(LuaTo<int>(state.L(), -1), 7);
     }
     LuaDebugLog::SetFrameCountProvider({});
     // Another reader was installed: the plain reader got no default search path.
-    bool plainHasDefault = std::find(plain.SearchPaths().begin(), plain.SearchPaths().end(), LuaConst::luaResDir) !=
-                           plain.SearchPaths().end();
+    bool plainHasDefault = std::find(plain.SearchPaths().begin(), plain.SearchPaths().end(),
+                                     LuaConst::luaResDir) != plain.SearchPaths().end();
     EXPECT_EQ(plainHasDefault, plainHadDefault);
 
     auto lines = engine::Console::Captured();
-    auto start = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.message.ends_with("LuaState start"); });
+    auto start = std::find_if(lines.begin(), lines.end(),
+                              [](auto& l) { return l.message.ends_with("LuaState start"); });
     ASSERT_NE(start, lines.end());
     EXPECT_EQ(start->type, engine::LogType::Log);
     EXPECT_TRUE(std::regex_match(start->message, std::regex(R"(\d\d:\d\d:\d\d\.\d{1,3}-42: LuaState start)")))
@@ -137,7 +138,8 @@ int AppendChunk(lua_State*, const void* data, size_t size, void* out) {
 std::string DumpInProcess(const std::string& source) {
     lua_State* L = luaL_newstate();
     std::string bytes;
-    if (L && luaL_loadbuffer(L, source.data(), source.size(), "@src.lua") == 0) lua_dump(L, AppendChunk, &bytes);
+    if (L && luaL_loadbuffer(L, source.data(), source.size(), "@src.lua") == 0)
+        lua_dump(L, AppendChunk, &bytes);
     if (L) lua_close(L);
     return bytes;
 }
@@ -193,9 +195,15 @@ TEST_F(LuaFixture, ScriptErrorBecomesLuaExceptionWithTextAndTraceback) {
 }
 
 namespace {
-int ThrowsStd(lua_State*) { throw std::runtime_error("host failure"); }
-int ThrowsEngine(lua_State*) { throw engine::ArgumentException("bad argument from host"); }
-int ThrowsOther(lua_State*) { throw 42; }
+int ThrowsStd(lua_State*) {
+    throw std::runtime_error("host failure");
+}
+int ThrowsEngine(lua_State*) {
+    throw engine::ArgumentException("bad argument from host");
+}
+int ThrowsOther(lua_State*) {
+    throw 42;
+}
 int CallsBack(lua_State* L) { // a Lua error raised inside a guarded function passes through unchanged
     luaL_checktype(L, 1, LUA_TFUNCTION);
     lua_call(L, 0, 0);
@@ -227,7 +235,8 @@ TEST_F(LuaFixture, CppExceptionsOfCFunctionsSurfaceAsLuaErrors) {
 }
 
 TEST_F(LuaFixture, GetFunctionLogsMissAndGivesEmptyReference) {
-    state->DoString("GameUpdate = function() end; Kalvora = { Net = { Send = function() return 3 end } }; NotFn = 1");
+    state->DoString(
+        "GameUpdate = function() end; Kalvora = { Net = { Send = function() return 3 end } }; NotFn = 1");
     EXPECT_TRUE(state->GetFunction("GameUpdate"));
     EXPECT_EQ(state->GetFunction("Kalvora.Net.Send").Call<int>(), 3);
     engine::Console::ClearCapture();
@@ -235,7 +244,8 @@ TEST_F(LuaFixture, GetFunctionLogsMissAndGivesEmptyReference) {
         LuaFunction f = state->GetFunction(name);
         EXPECT_TRUE(f.IsEmpty()) << name;
         f.Call(); // an empty reference is skipped
-        EXPECT_TRUE(engine::Console::CapturedContains(std::string("Lua function ") + name + " does not exist"));
+        EXPECT_TRUE(
+            engine::Console::CapturedContains(std::string("Lua function ") + name + " does not exist"));
     }
     EXPECT_EQ(engine::Console::Captured().size(), 4u);
     EXPECT_EQ(state->LuaGetTop(), 0);
@@ -294,10 +304,12 @@ TEST_F(LuaFixture, NativeModulesOpenedAsTheStartUpDoes) {
     EXPECT_TRUE(Eval<bool>("result = require('cjson') == storedCjson"));
     EXPECT_EQ(Eval<std::string>("result = require('cjson').encode({ a = { 1, 2 } })"), R"({"a":[1,2]})");
     EXPECT_EQ(Eval<int>("result = require('cjson').decode('{\"n\":[5,6]}').n[2]"), 6);
-    EXPECT_EQ(Eval<std::string>("local v, e = require('cjson.safe').decode('{'); result = tostring(v) .. type(e)"),
-              "nilstring");
+    EXPECT_EQ(
+        Eval<std::string>("local v, e = require('cjson.safe').decode('{'); result = tostring(v) .. type(e)"),
+        "nilstring");
     EXPECT_EQ(Eval<std::string>("result = type(struct.pack)"), "function");
     // Standard and LuaJIT libraries are there.
-    EXPECT_EQ(Eval<int>("result = bit.band(0xff, 0x0f) + (require('ffi') and 1 or 0) + (jit and 1 or 0)"), 17);
+    EXPECT_EQ(Eval<int>("result = bit.band(0xff, 0x0f) + (require('ffi') and 1 or 0) + (jit and 1 or 0)"),
+              17);
     EXPECT_EQ(reader->asked.size(), 7u) << "natives must not go through the reader";
 }

@@ -9,7 +9,7 @@ using namespace Kalvora;
 namespace {
 
 class LuaStructTest : public KalvoraTest::LuaFixture {
-protected:
+  protected:
     void SetUp() override {
         LuaFixture::SetUp();
         state->OpenLibs(luaopen_struct);
@@ -62,7 +62,8 @@ TEST_F(LuaStructTest, EachLetterRoundTripsWithExactBytes) {
         {"roundtrip('!2>bi', 1, 2)", "010000000002|1,2|7"},
         {"roundtrip('>bi', 1, 2)", "0100000002|1,2|6"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Run(c.call), c.expected) << c.call;
+    for (const auto& c : cases)
+        EXPECT_EQ(Run(c.call), c.expected) << c.call;
 }
 
 TEST_F(LuaStructTest, PlatformSizesAndUnpackFromHandWrittenBytes) {
@@ -95,7 +96,8 @@ TEST_F(LuaStructTest, ErrorsAreClear) {
         const char* fragment;
     } cases[] = {
         {"struct.pack('q', 1)", "invalid format option 'q'"},
-        {"struct.pack('>i', 1, 2); struct.pack('ii', 1)", "bad argument #3 to 'pack' (number expected, got no value)"},
+        {"struct.pack('>i', 1, 2); struct.pack('ii', 1)",
+         "bad argument #3 to 'pack' (number expected, got no value)"},
         {"struct.pack('b', 'x')", "number expected, got string"},
         {"struct.pack('c4', 'abc')", "string too short"},
         {"struct.pack('s', 'a\\0b')", "string contains zeros"},

@@ -16,11 +16,13 @@
 namespace KalvoraTest {
 
 inline std::string ScriptsFolder() {
-    return (std::filesystem::path(__FILE__).parent_path() / "../../src/lua/scripts").lexically_normal().string();
+    return (std::filesystem::path(__FILE__).parent_path() / "../../src/lua/scripts")
+        .lexically_normal()
+        .string();
 }
 
 class MemoryReader : public Kalvora::LuaFileReader {
-public:
+  public:
     MemoryReader() : scripts_({ScriptsFolder()}) {}
     std::optional<std::vector<uint8_t>> ReadFile(const std::string& name) override {
         asked.push_back(name);
@@ -31,13 +33,13 @@ public:
     std::map<std::string, std::string> files;
     std::vector<std::string> asked;
 
-private:
+  private:
     Kalvora::LuaPlainFileReader scripts_;
 };
 
 // A started state over a MemoryReader installed before the state is created.
 class LuaFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Console::Reset();
         reader = std::make_unique<MemoryReader>();
@@ -50,8 +52,7 @@ protected:
         reader.reset(); // uninstalls itself
     }
     // Runs code and returns the global `result` as T.
-    template <class T>
-    T Eval(const std::string& code) {
+    template <class T> T Eval(const std::string& code) {
         state->DoString(code);
         state->LuaGetGlobal("result");
         T value = Kalvora::LuaTo<T>(state->L(), -1);

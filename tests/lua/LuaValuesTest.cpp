@@ -5,23 +5,22 @@
 #include "lua/LuaGuard.h"
 #include "lua/LuaValues.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
 using namespace Kalvora;
-using KalvoraTest::LuaFixture;
 using engine::Color;
 using engine::Quaternion;
 using engine::Vector2;
 using engine::Vector3;
 using engine::Vector4;
+using KalvoraTest::LuaFixture;
 
 namespace {
 
-template <class V>
-V RoundTrip(LuaState& state, lua_State* L, const V& v, const char* kind) {
+template <class V> V RoundTrip(LuaState& state, lua_State* L, const V& v, const char* kind) {
     LuaPushValue(L, v);
     lua_setglobal(L, "v");
     state.DoString(std::string("result = getmetatable(v) == ") + kind);
@@ -34,13 +33,16 @@ V RoundTrip(LuaState& state, lua_State* L, const V& v, const char* kind) {
     return back;
 }
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 } // namespace
 
 TEST_F(LuaFixture, ValueTablesRoundTripBitExact) {
     lua_State* L = state->L();
-    const float odd[] = {0.1f, -0.0f, 1e-45f, 3.4028235e38f, std::numeric_limits<float>::infinity(), 16777217.0f};
+    const float odd[] = {0.1f,       -0.0f, 1e-45f, 3.4028235e38f, std::numeric_limits<float>::infinity(),
+                         16777217.0f};
     for (float f : odd) {
         Vector3 v3 = RoundTrip(*state, L, Vector3{f, -f, 0.3f}, "Vector3");
         EXPECT_TRUE(SameBits(v3.x, f) && SameBits(v3.y, -f) && SameBits(v3.z, 0.3f)) << f;
@@ -120,7 +122,8 @@ TEST_F(LuaFixture, ScriptSideMathAgreesWithTheEngine) {
     EXPECT_TRUE(near3(vec3("q * a"), q * a));
     EXPECT_TRUE(near3(vec3("(q * Quaternion.Euler(Vector3.New(10, 0, 0))) * Vector3.forward"),
                       (q * Quaternion::Euler(10, 0, 0)) * Vector3::forward));
-    EXPECT_NEAR(num("Quaternion.Angle(q, Quaternion.identity)"), Quaternion::Angle(q, Quaternion::identity), 1e-3);
+    EXPECT_NEAR(num("Quaternion.Angle(q, Quaternion.identity)"), Quaternion::Angle(q, Quaternion::identity),
+                1e-3);
 
     state->DoString("c = Color.Lerp(Color.red, Color.New(0, 0, 1, 0.5), 0.25)");
     lua_getglobal(L, "c");
@@ -130,7 +133,8 @@ TEST_F(LuaFixture, ScriptSideMathAgreesWithTheEngine) {
     EXPECT_TRUE(c == e);
 
     // Operators, text forms and fresh constants.
-    EXPECT_EQ(Eval<std::string>("result = tostring(Vector3.New(1, 2.25, -3))"), Vector3(1, 2.25f, -3).ToString());
+    EXPECT_EQ(Eval<std::string>("result = tostring(Vector3.New(1, 2.25, -3))"),
+              Vector3(1, 2.25f, -3).ToString());
     // Floats from the host print as the engine prints them, ties and negative zero included.
     LuaPushValue(L, Vector2(-0.05f, 0.35f));
     lua_setglobal(L, "p");
@@ -156,12 +160,16 @@ int MakeCallbackImpl(lua_State* L) {
     made->push_back(lua_gettop(L) == 1 ? Score::FromStack(L, 1) : Score::FromStack(L, 1, 2));
     return 0;
 }
-int MakeCallback(lua_State* L) { return MakeCallbackImpl(L); }
+int MakeCallback(lua_State* L) {
+    return MakeCallbackImpl(L);
+}
 
 // An event variable's setter: carries out the request of handle +/- f.
 std::vector<LuaCallback<void(int)>>* subscribers = nullptr;
 int SetEvent(lua_State* L) {
-    if (!LuaIsEventHandle(L, 2)) throw std::runtime_error("The event 'Demo.Changed' can only appear on the left hand side of += or -=");
+    if (!LuaIsEventHandle(L, 2))
+        throw std::runtime_error(
+            "The event 'Demo.Changed' can only appear on the left hand side of += or -=");
     LuaEventRequest request = LuaToEventRequest(L, 2);
     request.value.Push(L);
     auto cb = LuaCallback<void(int)>::FromStack(L, lua_gettop(L));
@@ -229,11 +237,13 @@ TEST_F(LuaFixture, EventHandlesMakeAddAndRemoveRequests) {
         SetEvent(nil, GetEvent() + function(n) got[#got + 1] = -n end)
     )");
     ASSERT_EQ(subs.size(), 3u);
-    for (auto& s : std::vector(subs)) s(7);
+    for (auto& s : std::vector(subs))
+        s(7);
     EXPECT_EQ(Eval<std::string>("result = table.concat(got, ',')"), "7,7,-7");
     state->DoString("SetEvent(nil, GetEvent() - onChanged)");
     EXPECT_EQ(subs.size(), 2u);
-    EXPECT_EQ(Eval<std::string>("result = tostring(GetEvent() + onChanged)"), "event handle of Demo.ChangedDelegate +");
+    EXPECT_EQ(Eval<std::string>("result = tostring(GetEvent() + onChanged)"),
+              "event handle of Demo.ChangedDelegate +");
 
     struct Case {
         const char* code;

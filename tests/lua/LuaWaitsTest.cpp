@@ -2,8 +2,8 @@
 
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
-#include "lua/LuaObjects.h"
 #include "lua/LuaDebugLog.h"
+#include "lua/LuaObjects.h"
 #include "lua/LuaWaits.h"
 #include "support/EngineFixture.h"
 
@@ -23,7 +23,7 @@ struct Gate : engine::CustomYieldInstruction {
 };
 
 class Waits : public kalvora::test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         reader = std::make_unique<KalvoraTest::MemoryReader>();
@@ -35,7 +35,8 @@ protected:
         LuaWaits::Register(*state, root);
         LuaTypes::Declare<Gate, engine::CustomYieldInstruction>("Gate");
         // mark(tag) records "tag@frame"; frame() reads the engine's frame count.
-        state->DoString("log = {} base = 0 function mark(t) log[#log + 1] = t .. '@' .. (frame() - base) end");
+        state->DoString(
+            "log = {} base = 0 function mark(t) log[#log + 1] = t .. '@' .. (frame() - base) end");
     }
     void TearDown() override {
         state.reset();
@@ -141,7 +142,8 @@ TEST_F(Waits, MisuseIsAClearErrorAndScriptErrorsAfterAResumeAreLogged) {
         const char* fragment;
     } cases[] = {
         {"WaitForSeconds(1)", "must be called from inside a coroutine"},
-        {"co = coroutine.create(function() WaitForSeconds('x') end) local ok, e = coroutine.resume(co) error(e)",
+        {"co = coroutine.create(function() WaitForSeconds('x') end) local ok, e = coroutine.resume(co) "
+         "error(e)",
          "number expected, got string"},
         {"StopCoroutine(5)", "thread expected, got number"},
     };

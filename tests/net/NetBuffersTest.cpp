@@ -20,14 +20,16 @@ namespace {
 ByteArray Frame(const ByteArray& body) {
     ByteArray out(4);
     const auto n = static_cast<uint32_t>(body.size());
-    for (int i = 0; i < 4; ++i) out[std::size_t(i)] = static_cast<uint8_t>(n >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[std::size_t(i)] = static_cast<uint8_t>(n >> (8 * i));
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }
 
 ByteArray Body(std::size_t n, uint8_t seed) {
     ByteArray b(n);
-    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(seed + i * 7);
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = static_cast<uint8_t>(seed + i * 7);
     return b;
 }
 
@@ -47,10 +49,11 @@ struct Cutter {
 
     int Feed(const ByteArray& bytes, std::size_t from, std::size_t n) {
         Receive(buffer, bytes.data() + from, n);
-        last = CutFrames(buffer, message, NetClient::DefaultMaxBodyLength, [&](const ByteArray& m, uint32_t length) {
-            EXPECT_GE(m.size(), length);
-            frames.emplace_back(m.begin(), m.begin() + length);
-        });
+        last = CutFrames(buffer, message, NetClient::DefaultMaxBodyLength,
+                         [&](const ByteArray& m, uint32_t length) {
+                             EXPECT_GE(m.size(), length);
+                             frames.emplace_back(m.begin(), m.begin() + length);
+                         });
         return last.Frames;
     }
 };
@@ -89,7 +92,8 @@ TEST(NetReceiveBufferTest, RearrangingKeepsUnreadBytesAndFollowsTheNeed) {
     // 100 unread bytes at index 3900.
     EXPECT_EQ(b.Reserve(4000), 0);
     ASSERT_TRUE(b.Submit(4000));
-    for (int i = 0; i < 100; ++i) b.Buffer()[std::size_t(3900 + i)] = static_cast<uint8_t>(i + 1);
+    for (int i = 0; i < 100; ++i)
+        b.Buffer()[std::size_t(3900 + i)] = static_cast<uint8_t>(i + 1);
     b.Consume(3900);
     ASSERT_EQ(b.ReadIndex(), 3900);
     ASSERT_EQ(b.UnreadLength(), 100);
@@ -98,7 +102,8 @@ TEST(NetReceiveBufferTest, RearrangingKeepsUnreadBytesAndFollowsTheNeed) {
     EXPECT_EQ(b.Capacity(), 2148);
     EXPECT_EQ(b.ReadIndex(), 0);
     EXPECT_EQ(b.UnreadLength(), 100);
-    for (int i = 0; i < 100; ++i) ASSERT_EQ(b.Buffer()[std::size_t(i)], i + 1) << i;
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(b.Buffer()[std::size_t(i)], i + 1) << i;
 
     // Growth: a frame longer than the capacity grows the buffer one chunk at a time.
     ASSERT_TRUE(b.Submit(2048));
@@ -144,10 +149,13 @@ TEST(NetSendPacketTest, FrameBytesAndReuseOfALongerStream) {
 TEST(NetSendPacketTest, PoolKeepsAtMostEightIdlePackets) {
     NetSendPacket::ClearPool();
     std::vector<std::unique_ptr<NetSendPacket>> made;
-    for (int i = 0; i < 9; ++i) made.push_back(NetSendPacket::Get());
+    for (int i = 0; i < 9; ++i)
+        made.push_back(NetSendPacket::Get());
     std::vector<NetSendPacket*> raw;
-    for (auto& p : made) raw.push_back(p.get());
-    for (auto& p : made) NetSendPacket::Release(std::move(p));
+    for (auto& p : made)
+        raw.push_back(p.get());
+    for (auto& p : made)
+        NetSendPacket::Release(std::move(p));
     EXPECT_EQ(NetSendPacket::PoolCount(), 8u); // the ninth was dropped
 
     std::vector<std::unique_ptr<NetSendPacket>> got;
@@ -211,10 +219,11 @@ TEST(NetFramesTest, LargeBodyGrowsTheMessageArrayAndASmallOneReusesIt) {
         const std::size_t n = std::min<std::size_t>(2048, stream.size() - at);
         Receive(cut.buffer, stream.data() + at, n);
         at += n;
-        CutFrames(cut.buffer, cut.message, NetClient::DefaultMaxBodyLength, [&](const ByteArray& m, uint32_t length) {
-            lengths.push_back(length);
-            arraySizes.push_back(m.size());
-        });
+        CutFrames(cut.buffer, cut.message, NetClient::DefaultMaxBodyLength,
+                  [&](const ByteArray& m, uint32_t length) {
+                      lengths.push_back(length);
+                      arraySizes.push_back(m.size());
+                  });
     }
     EXPECT_EQ(lengths, (std::vector<uint32_t>{20000, 10}));
     EXPECT_EQ(arraySizes, (std::vector<std::size_t>{20000, 20000}));
@@ -349,7 +358,9 @@ TEST(NetworkInfoTest, FirstNonEmptyHardwareAddress) {
         {{{0xDE, 0xAD}, {0xBE, 0xEF}}, "DEAD"},
         {{{}, {}}, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(NetworkInfo::FirstHardwareAddress(c.addresses), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(NetworkInfo::FirstHardwareAddress(c.addresses), c.expected);
     const std::string mac = NetworkInfo::GetMacAddress();
-    for (char ch : mac) EXPECT_TRUE((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F')) << mac;
+    for (char ch : mac)
+        EXPECT_TRUE((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F')) << mac;
 }

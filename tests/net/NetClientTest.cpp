@@ -24,8 +24,8 @@
 #include "engine/runtime/World.h"
 #include "engine/support/Errors.h"
 #include "net/NetClient.h"
-#include "support/LoopbackServer.h"
 #include "support/FrameworkFixture.h"
+#include "support/LoopbackServer.h"
 
 using namespace Kalvora;
 
@@ -37,14 +37,16 @@ ByteArray Frame(const ByteArray& body) {
     ByteArray out;
     out.reserve(4 + body.size());
     const auto n = static_cast<uint32_t>(body.size());
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(n >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(n >> (8 * i)));
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }
 
 ByteArray Body(std::size_t n, uint8_t seed) {
     ByteArray b(n);
-    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(seed + i * 13 + (i >> 9));
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = static_cast<uint8_t>(seed + i * 13 + (i >> 9));
     return b;
 }
 
@@ -54,10 +56,11 @@ std::vector<ByteArray> SplitFrames(const ByteArray& stream, bool* whole) {
     std::vector<ByteArray> frames;
     std::size_t at = 0;
     while (at + 4 <= stream.size()) {
-        const uint32_t n = uint32_t(stream[at]) | uint32_t(stream[at + 1]) << 8 | uint32_t(stream[at + 2]) << 16 |
-                           uint32_t(stream[at + 3]) << 24;
+        const uint32_t n = uint32_t(stream[at]) | uint32_t(stream[at + 1]) << 8 |
+                           uint32_t(stream[at + 2]) << 16 | uint32_t(stream[at + 3]) << 24;
         if (at + 4 + n > stream.size()) break;
-        frames.emplace_back(stream.begin() + std::ptrdiff_t(at + 4), stream.begin() + std::ptrdiff_t(at + 4 + n));
+        frames.emplace_back(stream.begin() + std::ptrdiff_t(at + 4),
+                            stream.begin() + std::ptrdiff_t(at + 4 + n));
         at += 4 + n;
     }
     *whole = at == stream.size();
@@ -65,7 +68,7 @@ std::vector<ByteArray> SplitFrames(const ByteArray& stream, bool* whole) {
 }
 
 class NetClientLoopbackTest : public kalvora::test::FrameworkFixture {
-protected:
+  protected:
     // Steps frames until `done` holds, for at most `seconds` of wall time.
     bool StepUntil(const std::function<bool()>& done, double seconds = 5.0) {
         const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
@@ -88,7 +91,8 @@ protected:
 
     int CountLines(const std::string& fragment) const {
         int n = 0;
-        for (const auto& l : LogLines()) n += l.find(fragment) != std::string::npos;
+        for (const auto& l : LogLines())
+            n += l.find(fragment) != std::string::npos;
         return n;
     }
 };
@@ -200,7 +204,8 @@ TEST_F(NetClientLoopbackTest, ReceivesFramesInOrderWithinOnePass) {
                        engine::World::Current().IsMainThread()});
     });
     // A throwing listener first: the one after it still gets every frame.
-    client.ReceiveEvent().Set([](const ByteArray&, uint32_t) { throw engine::InvalidOperationException("listener"); });
+    client.ReceiveEvent().Set(
+        [](const ByteArray&, uint32_t) { throw engine::InvalidOperationException("listener"); });
     client.ReceiveEvent().Add([&](const ByteArray& m, uint32_t length) {
         got.push_back({ByteArray(m.begin(), m.begin() + length), engine::Time::frameCount(),
                        engine::World::Current().IsMainThread()});
@@ -240,9 +245,11 @@ TEST_F(NetClientLoopbackTest, SendsGoOutWholeAndInOrderAfterPartialSends) {
     NetClient client;
     ConnectTo(client, server);
     // Bodies far larger than the socket buffers need several partial sends each.
-    const std::vector<ByteArray> bodies = {Body(6 << 20, 1), Body(5, 2), Body(3 << 20, 3), ByteArray{}, Body(1000, 4)};
+    const std::vector<ByteArray> bodies = {Body(6 << 20, 1), Body(5, 2), Body(3 << 20, 3), ByteArray{},
+                                           Body(1000, 4)};
     std::size_t total = 0;
-    for (const auto& b : bodies) total += b.size() + 4;
+    for (const auto& b : bodies)
+        total += b.size() + 4;
 
     std::vector<int> done;
     std::vector<bool> doneOnMain;
@@ -262,7 +269,8 @@ TEST_F(NetClientLoopbackTest, SendsGoOutWholeAndInOrderAfterPartialSends) {
     reader.join();
     ASSERT_TRUE(finished);
     EXPECT_EQ(done, (std::vector<int>{0, 1, 2, 3, 4}));
-    for (bool b : doneOnMain) EXPECT_TRUE(b);
+    for (bool b : doneOnMain)
+        EXPECT_TRUE(b);
     bool whole = false;
     EXPECT_EQ(SplitFrames(stream, &whole), bodies);
     EXPECT_TRUE(whole);
@@ -283,7 +291,8 @@ TEST_F(NetClientLoopbackTest, DisconnectFlushesWholeFramesThenNotifiesOnce) {
     ByteArray stream;
     bool eof = false;
     std::thread reader([&] { eof = server.ReadToEnd(stream, 20000); });
-    for (const auto& b : bodies) client.SendMsg(b, [&] { ++sendCallbacks; });
+    for (const auto& b : bodies)
+        client.SendMsg(b, [&] { ++sendCallbacks; });
     ASSERT_EQ(client.SendQueueCount(), 2u); // one in flight, two queued
     client.Disconnect();
     EXPECT_EQ(disconnects, 1);

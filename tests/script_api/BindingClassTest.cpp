@@ -12,7 +12,7 @@ using namespace KalvoraTest;
 namespace {
 
 class BindingClass : public kalvora::test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         reader = std::make_unique<MemoryReader>();
@@ -36,16 +36,15 @@ protected:
     }
     // Runs code as a function body under pcall; the error text, or "" on success.
     std::string Error(const std::string& code) {
-        state->DoString("local ok, e = pcall(function() " + code + " end); result = ok and '' or tostring(e)");
+        state->DoString("local ok, e = pcall(function() " + code +
+                        " end); result = ok and '' or tostring(e)");
         return Global<std::string>("result");
     }
-    template <class T>
-    T Eval(const std::string& expr) {
+    template <class T> T Eval(const std::string& expr) {
         state->DoString("result = " + expr);
         return Global<T>("result");
     }
-    template <class T>
-    T Global(const char* name) {
+    template <class T> T Global(const char* name) {
         state->LuaGetGlobal(name);
         T v = LuaTo<T>(state->L(), -1);
         state->LuaPop(1);
@@ -69,15 +68,18 @@ TEST_F(BindingClass, EachRefusalAndShapeGivesItsExactMessage) {
         {"p:SetMode(1)", "bad argument #1 to 'SetMode' (Kalvora.ProbeMode expected, got number)"},
         {"p:Double(nil)", "bad argument #1 to 'Double' (Kalvora.ProbeValue expected, got nil)"},
         {"p:Double(p)", "bad argument #1 to 'Double' (Kalvora.ProbeValue expected, got Kalvora.Probe)"},
-        {"p:Host(ProbeValue.New())", "bad argument #1 to 'Host' (Kalvora.ProbeComponent expected, got Kalvora.ProbeValue)"},
+        {"p:Host(ProbeValue.New())",
+         "bad argument #1 to 'Host' (Kalvora.ProbeComponent expected, got Kalvora.ProbeValue)"},
         {"p:Take(5)", "bad argument #1 to 'Take' (Kalvora.Probe.IntDelegate expected, got number)"},
         {"Probe.Echo({})", "bad argument #1 to 'Echo' (string expected, got table)"},
-        {"ProbeValue.Bump(p, 1)", "bad argument #1 to 'Bump' (Kalvora.ProbeValue expected, got Kalvora.Probe)"},
+        {"ProbeValue.Bump(p, 1)",
+         "bad argument #1 to 'Bump' (Kalvora.ProbeValue expected, got Kalvora.Probe)"},
         {"p:TryGet('k')", "no overload for method takes '2' arguments"},
-        {"p.Changed = function() end",
-         "The event 'Kalvora.Probe.Changed' can only appear on the left hand side of += or -= when used outside of "
-         "the type 'Kalvora.Probe'"},
-        {"local get = getmetatable(p).__index; return get(nil, 'value')", "attempt to index value on a nil value"},
+        {"p.Changed = function() end", "The event 'Kalvora.Probe.Changed' can only appear on the left hand "
+                                       "side of += or -= when used outside of "
+                                       "the type 'Kalvora.Probe'"},
+        {"local get = getmetatable(p).__index; return get(nil, 'value')",
+         "attempt to index value on a nil value"},
         {"p.missing = 1", "field or property missing does not exist in Kalvora.Probe"},
         {"ProbeMode.Off = 3", "property Off of Kalvora.ProbeMode is read-only"},
     };
@@ -118,7 +120,8 @@ TEST_F(BindingClass, OverloadsPickTheFirstPassingFormAndPassDefaults) {
     std::string e = Error("p:Pick(true)");
     EXPECT_EQ(e.rfind("invalid arguments to method: Kalvora.Probe.Pick\nstack traceback:", 0), 0u) << e;
     e = Error("ProbeValue.New(1, 2, 3)");
-    EXPECT_EQ(e.rfind("invalid arguments to ctor method: Kalvora.ProbeValue.New\nstack traceback:", 0), 0u) << e;
+    EXPECT_EQ(e.rfind("invalid arguments to ctor method: Kalvora.ProbeValue.New\nstack traceback:", 0), 0u)
+        << e;
     EXPECT_EQ(Error("p:Pick(1, 2)").rfind("invalid arguments to method: Kalvora.Probe.Pick", 0), 0u)
         << "the shared count is tested from the first differing position";
 }
@@ -196,7 +199,8 @@ TEST_F(BindingClass, DelegatesFromScriptFunctions) {
         {"Probe.IntDelegate(g, 'x')", "bad argument #2 to 'IntDelegate' (table expected, got string)"},
         {"Probe.IntDelegate(g, 3)", "bad argument #2 to 'IntDelegate' (table expected, got number)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Error(c.code), c.detail) << c.code;
+    for (const auto& c : cases)
+        EXPECT_EQ(Error(c.code), c.detail) << c.code;
     state->DoString("p:Take(Probe.IntDelegate(function(s, x) return s == nil and x or -5 end, nil))");
     EXPECT_EQ(probe->Fire(8), 8) << "nil self is passed first";
 }
@@ -214,13 +218,15 @@ TEST_F(BindingClass, EngineObjectsDestroyedAndFallbackPushes) {
     state->LuaSetGlobal("d2");
     EXPECT_EQ(Eval<int>("c:Needs()"), 1);
     EXPECT_EQ(Eval<int>("d.plain"), 7) << "an undeclared class is pushed as its nearest base";
-    EXPECT_EQ(Eval<std::string>("ProbeComponent.BaseEcho('up')"), "up") << "base declared after the derived class";
+    EXPECT_EQ(Eval<std::string>("ProbeComponent.BaseEcho('up')"), "up")
+        << "base declared after the derived class";
     EXPECT_TRUE(Eval<bool>("c.enabled"));
     EXPECT_TRUE(Eval<bool>("c == c"));
     EXPECT_FALSE(Eval<bool>("c == d"));
     int warnings = 0;
     for (const auto& line : LogLines())
-        if (line.find("not wrap to lua, push as Kalvora.ProbeComponent, the warning is only raised once") != std::string::npos)
+        if (line.find("not wrap to lua, push as Kalvora.ProbeComponent, the warning is only raised once") !=
+            std::string::npos)
             ++warnings;
     EXPECT_EQ(warnings, 0) << "no hook without Bind";
 

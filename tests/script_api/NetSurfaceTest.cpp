@@ -6,8 +6,8 @@
 #include "lua/LuaTestSupport.h"
 #include "script_api/LuaBinder.h"
 #include "script_api/NetWraps.h"
-#include "support/LoopbackServer.h"
 #include "support/FrameworkFixture.h"
+#include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +33,15 @@ using Clock = std::chrono::steady_clock;
 std::string Frame(const std::string& body) {
     std::string out(4, '\0');
     const auto n = static_cast<uint32_t>(body.size());
-    for (int i = 0; i < 4; ++i) out[std::size_t(i)] = static_cast<char>(n >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[std::size_t(i)] = static_cast<char>(n >> (8 * i));
     return out + body;
 }
 
 using kalvora::test::LoopbackServer;
 
 class NetSurface : public kalvora::test::FrameworkFixture {
-protected:
+  protected:
     void SetUp() override {
         FrameworkFixture::SetUp();
         reader = std::make_unique<MemoryReader>();
@@ -56,8 +57,7 @@ protected:
     }
 
     void Run(const std::string& code) { state->DoString(code); }
-    template <class T>
-    T Global(const char* name) {
+    template <class T> T Global(const char* name) {
         state->LuaGetGlobal(name);
         T v = LuaTo<T>(state->L(), -1);
         state->LuaPop(1);
@@ -129,11 +129,13 @@ TEST_F(NetSurface, ScriptConnectsSendsReceivesAndHearsTheDisconnect) {
     EXPECT_EQ(Global<std::string>("g2"), zeros);
     EXPECT_TRUE(Truth("g3 == ''"));
     // The event's delegate sees the body and its length.
-    EXPECT_TRUE(Truth("#viaEvent == 3 and viaEvent[2][1] == g2 and viaEvent[2][2] == 7 and viaEvent[3][2] == 0"));
+    EXPECT_TRUE(
+        Truth("#viaEvent == 3 and viaEvent[2][1] == g2 and viaEvent[2][2] == 7 and viaEvent[3][2] == 0"));
 
     server.ClosePeer();
     ASSERT_TRUE(StepUntil([&] { return Global<int>("drops") == 1; }));
-    for (int i = 0; i < 5; ++i) Step();
+    for (int i = 0; i < 5; ++i)
+        Step();
     EXPECT_EQ(Global<int>("drops"), 1);
 }
 
@@ -208,12 +210,12 @@ TEST_F(NetSurface, MisuseIsAScriptErrorWithTheBindingsMessages) {
         {"client:Connect('127.0.0.1')", "invalid arguments to method: Kalvora.NetClient.Connect"},
         {"client:SendMsg()", "invalid arguments to method: Kalvora.NetClient.SendMsg"},
         {"client.ListenMessage(f)", "no overload for method takes '1' arguments"},
-        {"client.ReceiveEvent = f",
-         "The event 'Kalvora.NetClient.ReceiveEvent' can only appear on the left hand side of += or -= when used "
-         "outside of the type 'Kalvora.NetClient'"},
-        {"client.DisconnectEvent = 1",
-         "The event 'Kalvora.NetClient.DisconnectEvent' can only appear on the left hand side of += or -= when "
-         "used outside of the type 'Kalvora.NetClient'"},
+        {"client.ReceiveEvent = f", "The event 'Kalvora.NetClient.ReceiveEvent' can only appear on the left "
+                                    "hand side of += or -= when used "
+                                    "outside of the type 'Kalvora.NetClient'"},
+        {"client.DisconnectEvent = 1", "The event 'Kalvora.NetClient.DisconnectEvent' can only appear on the "
+                                       "left hand side of += or -= when "
+                                       "used outside of the type 'Kalvora.NetClient'"},
         {"client:SendMsg(nil)", "Object reference not set to an instance of an object."},
         {"local x = client.ReceiveTimeout", "Object reference not set to an instance of an object."},
         {"NetClient.Disconnect(nil)", "Object reference not set to an instance of an object"},

@@ -26,13 +26,12 @@ struct ProbeValue {
 
 } // namespace KalvoraTest
 
-template <>
-inline constexpr bool Kalvora::LuaValueType<KalvoraTest::ProbeValue> = true;
+template <> inline constexpr bool Kalvora::LuaValueType<KalvoraTest::ProbeValue> = true;
 
 namespace KalvoraTest {
 
 class ProbeComponent : public engine::Behaviour {
-public:
+  public:
     int plain = 7;
     int Needs() const {
         if (IsDestroyed()) throw engine::NullReferenceException("the component is destroyed");
@@ -42,7 +41,7 @@ public:
 class ProbeDerived : public ProbeComponent {}; // never declared: pushed as its base
 
 class Probe {
-public:
+  public:
     int value = 0;
     ProbeMode mode = ProbeMode::Off;
     ProbeValue box;
@@ -67,14 +66,20 @@ public:
 };
 
 // Free-function forms.
-inline float Scale1(Probe& p, float f) { return p.Scale(f, 2.0f); }
+inline float Scale1(Probe& p, float f) {
+    return p.Scale(f, 2.0f);
+}
 inline bool TryGet(Probe&, std::string key, Kalvora::LuaOut<int>& out) {
     out.value = key == "k" ? 42 : 0;
     return key == "k";
 }
-inline std::shared_ptr<Probe> NewProbe() { return std::make_shared<Probe>(); }
+inline std::shared_ptr<Probe> NewProbe() {
+    return std::make_shared<Probe>();
+}
 inline int Counter = 3;
-inline int GetCounter() { return Counter; }
+inline int GetCounter() {
+    return Counter;
+}
 
 struct Kalvora_ProbeWrap {
     static void Register(Kalvora::LuaState& s) {
@@ -83,8 +88,9 @@ struct Kalvora_ProbeWrap {
         LuaBind::Function(s, "Add", LuaMethod<&Probe::Add>);
         LuaBind::Function(s, "Flag", LuaMethod<&Probe::Flag>);
         LuaBind::Function(s, "SetMode", LuaMethod<&Probe::SetMode>);
-        LuaBind::Function(s, "Pick", LuaOverloads<M<&Probe::PickInt>, M<&Probe::PickString>, M<&Probe::PickBoth>,
-                                                  M<&Probe::PickBothText>>);
+        LuaBind::Function(s, "Pick",
+                          LuaOverloads<M<&Probe::PickInt>, M<&Probe::PickString>, M<&Probe::PickBoth>,
+                                       M<&Probe::PickBothText>>);
         LuaBind::Function(s, "Scale", LuaOverloads<M<&Scale1>, M<&Probe::Scale>>);
         LuaBind::Function(s, "Fire", LuaMethod<&Probe::Fire>);
         LuaBind::Function(s, "Take", LuaMethod<&Probe::Take>);
@@ -106,17 +112,20 @@ struct Kalvora_ProbeWrap {
         LuaBeginClass<ProbeValue>(s, "ProbeValue", "Kalvora.ProbeValue", "", LuaBindKind::ValueType);
         LuaBind::Function(s, "Bump", LuaMethod<&ProbeValue::Bump>);
         LuaBind::Function(s, "ToString", LuaMethod<&ProbeValue::ToString>);
-        LuaBind::Function(s, "New", LuaCtor<S<&LuaNew<ProbeValue>::Make>, S<&LuaNew<ProbeValue, std::string, int>::Make>>);
+        LuaBind::Function(
+            s, "New", LuaCtor<S<&LuaNew<ProbeValue>::Make>, S<&LuaNew<ProbeValue, std::string, int>::Make>>);
         LuaBind::Function(s, "__tostring", LuaToString<ProbeValue>);
         LuaBind::Variable(s, "name", LuaGetter<&ProbeValue::name>, LuaSetter<&ProbeValue::name>);
         LuaBind::Variable(s, "count", LuaGetter<&ProbeValue::count>, LuaSetter<&ProbeValue::count>);
         LuaBind::EndClass(s);
 
-        LuaRegisterEnum<ProbeMode>(s, "ProbeMode", "Kalvora.ProbeMode",
-                                   {{"Off", ProbeMode::Off}, {"On", ProbeMode::On}, {"Auto", ProbeMode::Auto}});
+        LuaRegisterEnum<ProbeMode>(
+            s, "ProbeMode", "Kalvora.ProbeMode",
+            {{"Off", ProbeMode::Off}, {"On", ProbeMode::On}, {"Auto", ProbeMode::Auto}});
 
         // Derived before its base: the base's members appear once it is declared.
-        LuaBeginClass<ProbeComponent, engine::Behaviour>(s, "ProbeComponent", "Kalvora.ProbeComponent", "ProbeBase");
+        LuaBeginClass<ProbeComponent, engine::Behaviour>(s, "ProbeComponent", "Kalvora.ProbeComponent",
+                                                         "ProbeBase");
         LuaBind::Function(s, "Needs", LuaMethod<&ProbeComponent::Needs>);
         LuaBind::Function(s, "__eq", LuaEq<ProbeComponent>);
         LuaBind::Function(s, "__tostring", LuaToString<ProbeComponent>);
@@ -125,10 +134,10 @@ struct Kalvora_ProbeWrap {
         LuaBind::EndClass(s);
         LuaBind::BeginClass(s, LuaBindKind::Class, "ProbeBase", "Kalvora.ProbeBase", "", nullptr);
         LuaBind::Function(s, "BaseEcho", LuaStatic<&Probe::Echo>);
-        LuaBind::Variable(s, "enabled", LuaGetter<&engine::Behaviour::enabled>, LuaSetter<&engine::Behaviour::SetEnabled>);
+        LuaBind::Variable(s, "enabled", LuaGetter<&engine::Behaviour::enabled>,
+                          LuaSetter<&engine::Behaviour::SetEnabled>);
         LuaBind::EndClass(s);
     }
 };
 
 } // namespace KalvoraTest
-

@@ -30,7 +30,8 @@ std::vector<std::vector<std::string>> ReadTable(const char* name) {
         std::vector<std::string> cells;
         std::stringstream ss(line);
         std::string cell;
-        while (std::getline(ss, cell, '\t')) cells.push_back(cell);
+        while (std::getline(ss, cell, '\t'))
+            cells.push_back(cell);
         if (!line.empty() && line.back() == '\t') cells.emplace_back();
         rows.push_back(cells);
     }
@@ -40,7 +41,7 @@ std::vector<std::vector<std::string>> ReadTable(const char* name) {
 // Matches a table field against an actual value; a placeholder <...> learns its name on first
 // use and must give the same name afterwards; "*" matches anything.
 class Placeholders {
-public:
+  public:
     bool Match(const std::string& expected, const std::string& actual, std::string& why) {
         if (expected == "*") return true;
         static const std::regex ph("<[^>]+>");
@@ -80,7 +81,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static std::string Escape(const std::string& s) {
         static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
         return std::regex_replace(s, special, R"(\$&)");
@@ -89,7 +90,7 @@ private:
 };
 
 class Registry : public kalvora::test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         reader = std::make_unique<MemoryReader>();
@@ -130,7 +131,8 @@ TEST_F(Registry, ListingMatchesTheCheckedInTablesStepByStep) {
     EXPECT_EQ(state->LuaGetTop(), 0) << "Bind leaves the stack as it found it";
 
     // IosAudit is ours: one more global static library right after the last global class.
-    auto audit = std::find_if(rows.begin(), rows.end(), [](const LuaBindRow& r) { return r.name == "IosAudit"; });
+    auto audit =
+        std::find_if(rows.begin(), rows.end(), [](const LuaBindRow& r) { return r.name == "IosAudit"; });
     ASSERT_NE(audit, rows.end());
     EXPECT_EQ(audit->action, "static");
     EXPECT_EQ(audit->modulePath, "");
@@ -160,7 +162,8 @@ TEST_F(Registry, ListingMatchesTheCheckedInTablesStepByStep) {
     for (const auto& r : rows)
         if (!r.items.empty()) bound[r.modulePath.empty() ? r.name : r.modulePath + "." + r.name] = r.items;
     std::map<std::string, std::vector<std::string>> expectedMembers;
-    for (const auto& m : ReadTable("members.tsv")) expectedMembers[m[0]].push_back(m[1]);
+    for (const auto& m : ReadTable("members.tsv"))
+        expectedMembers[m[0]].push_back(m[1]);
     for (const auto& [cls, members] : expectedMembers) {
         auto it = bound.find(cls);
         if (it == bound.end()) continue;
@@ -183,13 +186,14 @@ TEST_F(Registry, PlacementsScriptsRelyOn) {
         "Kalvora.NetClient.ReceiveDelegate(print) == Kalvora.NetClient.ReceiveDelegate(print)",
         "Engine.GameObject ~= nil and Engine.Time ~= nil and IosAudit ~= nil",
     };
-    for (const char* t : truths) EXPECT_TRUE(Eval(*state, t)) << t;
+    for (const char* t : truths)
+        EXPECT_TRUE(Eval(*state, t)) << t;
 }
 
 TEST_F(Registry, PreloadedClassesResolveThroughRequireAndMemberAccess) {
-    const char* names[] = {"MeshRenderer", "BoxCollider", "MeshCollider", "SphereCollider", "CharacterController",
-                           "CapsuleCollider", "Animation", "AnimationClip", "AnimationState", "BlendWeights",
-                           "RenderTexture", "Rigidbody"};
+    const char* names[] = {"MeshRenderer",        "BoxCollider",     "MeshCollider",  "SphereCollider",
+                           "CharacterController", "CapsuleCollider", "Animation",     "AnimationClip",
+                           "AnimationState",      "BlendWeights",    "RenderTexture", "Rigidbody"};
     auto a = NewState();
     LuaBinder::Bind(*a);
     auto b = NewState();
@@ -198,7 +202,9 @@ TEST_F(Registry, PreloadedClassesResolveThroughRequireAndMemberAccess) {
         std::string name(n);
         EXPECT_TRUE(Eval(*a, "rawget(Engine, '" + name + "') == nil")) << n << " is not declared eagerly";
         EXPECT_TRUE(Eval(*a, "require('Engine." + name + "') == rawget(Engine, '" + name + "')")) << n;
-        EXPECT_TRUE(Eval(*b, "type(Engine." + name + ") == 'table' and rawget(Engine, '" + name + "') ~= nil")) << n;
+        EXPECT_TRUE(
+            Eval(*b, "type(Engine." + name + ") == 'table' and rawget(Engine, '" + name + "') ~= nil"))
+            << n;
         EXPECT_EQ(a->LuaGetTop(), 0);
     }
     EXPECT_TRUE(Eval(*b, "Engine.NoSuchClass == nil"));
@@ -211,8 +217,9 @@ TEST_F(Registry, SecondBindOnANewStateGivesTheSameListing) {
     auto two = BindListing(*second);
     ASSERT_EQ(one.size(), two.size());
     for (size_t i = 0; i < one.size(); ++i) {
-        EXPECT_EQ(one[i].action + one[i].modulePath + one[i].name + one[i].kind + one[i].base + one[i].fullName,
-                  two[i].action + two[i].modulePath + two[i].name + two[i].kind + two[i].base + two[i].fullName);
+        EXPECT_EQ(
+            one[i].action + one[i].modulePath + one[i].name + one[i].kind + one[i].base + one[i].fullName,
+            two[i].action + two[i].modulePath + two[i].name + two[i].kind + two[i].base + two[i].fullName);
         EXPECT_EQ(one[i].items, two[i].items);
     }
     EXPECT_TRUE(Eval(*first, "Engine.GameObject ~= nil")) << "the first state is untouched";

@@ -20,23 +20,30 @@ void EngineFixture::TearDown() {
 }
 
 void EngineFixture::Step(int frames, float dt) {
-    for (int i = 0; i < frames; ++i) world_->Step(dt);
+    for (int i = 0; i < frames; ++i)
+        world_->Step(dt);
 }
 
 std::vector<std::string> EngineFixture::LogLines() const {
     std::vector<std::string> out;
-    for (auto& l : engine::Console::Captured()) out.push_back(l.message);
+    for (auto& l : engine::Console::Captured())
+        out.push_back(l.message);
     return out;
 }
 
 std::vector<std::string> EngineFixture::ErrorLines() const {
     std::vector<std::string> out;
     for (auto& l : engine::Console::Captured())
-        if (l.type == engine::LogType::Error || l.type == engine::LogType::Exception) out.push_back(l.message);
+        if (l.type == engine::LogType::Error || l.type == engine::LogType::Exception)
+            out.push_back(l.message);
     return out;
 }
 
-bool EngineFixture::LogContains(const std::string& fragment) const { return engine::Console::CapturedContains(fragment); }
-void EngineFixture::ClearLog() { engine::Console::ClearCapture(); }
+bool EngineFixture::LogContains(const std::string& fragment) const {
+    return engine::Console::CapturedContains(fragment);
+}
+void EngineFixture::ClearLog() {
+    engine::Console::ClearCapture();
+}
 
 } // namespace kalvora::test

@@ -13,7 +13,7 @@
 namespace kalvora::test {
 
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -27,7 +27,7 @@ protected:
     bool LogContains(const std::string& fragment) const;
     void ClearLog();
 
-private:
+  private:
     engine::World* world_ = nullptr;
     std::shared_ptr<engine::ManualClock> clock_;
 };

@@ -7,7 +7,7 @@
 namespace kalvora::test {
 
 class FrameworkFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 };

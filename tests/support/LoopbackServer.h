@@ -16,7 +16,7 @@
 namespace kalvora::test {
 
 class LoopbackServer {
-public:
+  public:
     LoopbackServer() {
         listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -82,7 +82,7 @@ public:
         peer_ = -1;
     }
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
     int listen_ = -1;
     int peer_ = -1;

@@ -29,11 +29,16 @@ int main(int argc, char** argv) {
             return true;
         };
         bool ok = true;
-        if (arg == "--content") ok = value(options.contentFolder);
-        else if (arg == "--description") ok = value(options.descriptionPath);
-        else if (arg == "--package") ok = value(options.packageFolder);
-        else if (arg == "--server") ok = value(options.serverFolder);
-        else if (arg == "--luajit") ok = value(options.luajit);
+        if (arg == "--content")
+            ok = value(options.contentFolder);
+        else if (arg == "--description")
+            ok = value(options.descriptionPath);
+        else if (arg == "--package")
+            ok = value(options.packageFolder);
+        else if (arg == "--server")
+            ok = value(options.serverFolder);
+        else if (arg == "--luajit")
+            ok = value(options.luajit);
         else if (arg == "--help" || arg == "-h") {
             Usage();
             return 0;
@@ -51,8 +56,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto result = engine::ContentBuilder::Build(options);
-    for (auto& w : result.warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
-    for (auto& e : result.errors) std::fprintf(stderr, "error: %s\n", e.c_str());
+    for (auto& w : result.warnings)
+        std::fprintf(stderr, "warning: %s\n", w.c_str());
+    for (auto& e : result.errors)
+        std::fprintf(stderr, "error: %s\n", e.c_str());
     if (!result.ok) {
         std::fprintf(stderr, "kalvora-bundle: build failed (%zu error%s)\n", result.errors.size(),
                      result.errors.size() == 1 ? "" : "s");

@@ -20,7 +20,9 @@ namespace {
 
 constexpr uint32_t kMaxBody = 1u << 20;
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
 struct Client {
     int fd;
@@ -40,9 +42,11 @@ void Frame(Client& c, const std::string& body) {
 }
 
 std::string Word(const std::string& body, size_t& pos) {
-    while (pos < body.size() && body[pos] == ' ') ++pos;
+    while (pos < body.size() && body[pos] == ' ')
+        ++pos;
     size_t start = pos;
-    while (pos < body.size() && body[pos] != ' ') ++pos;
+    while (pos < body.size() && body[pos] != ' ')
+        ++pos;
     return body.substr(start, pos - start);
 }
 
@@ -87,12 +91,18 @@ int main(int argc, char** argv) {
     bool verbose = true;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--host" && i + 1 < argc) host = argv[++i];
-        else if (a == "--port" && i + 1 < argc) port = std::atoi(argv[++i]);
-        else if (a == "--port-file" && i + 1 < argc) portFile = argv[++i];
-        else if (a == "--quiet") verbose = false;
-        else if (a == "--help" || a == "-h") return Usage(0);
-        else return Usage(2);
+        if (a == "--host" && i + 1 < argc)
+            host = argv[++i];
+        else if (a == "--port" && i + 1 < argc)
+            port = std::atoi(argv[++i]);
+        else if (a == "--port-file" && i + 1 < argc)
+            portFile = argv[++i];
+        else if (a == "--quiet")
+            verbose = false;
+        else if (a == "--help" || a == "-h")
+            return Usage(0);
+        else
+            return Usage(2);
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -109,7 +119,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listener, 128) != 0) {
-        std::fprintf(stderr, "kalvora-demo-server: cannot listen on %s:%d: %s\n", host.c_str(), port, std::strerror(errno));
+        std::fprintf(stderr, "kalvora-demo-server: cannot listen on %s:%d: %s\n", host.c_str(), port,
+                     std::strerror(errno));
         return 1;
     }
     socklen_t len = sizeof addr;
@@ -131,7 +142,8 @@ int main(int argc, char** argv) {
     int nextId = 1;
     while (!g_stop) {
         std::vector<pollfd> fds{{listener, POLLIN, 0}};
-        for (auto& [fd, c] : clients) fds.push_back({fd, short(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
+        for (auto& [fd, c] : clients)
+            fds.push_back({fd, short(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
         if (poll(fds.data(), fds.size(), 200) < 0) continue;
         if (fds[0].revents & POLLIN) {
             for (;;) {
@@ -163,7 +175,9 @@ int main(int argc, char** argv) {
                             break;
                         }
                         if (c.in.size() - off - 4 < body) break;
-                        Handle(c, std::string(c.in.begin() + long(off + 4), c.in.begin() + long(off + 4 + body)), verbose);
+                        Handle(c,
+                               std::string(c.in.begin() + long(off + 4), c.in.begin() + long(off + 4 + body)),
+                               verbose);
                         off += 4 + body;
                     }
                     c.in.erase(c.in.begin(), c.in.begin() + long(off));
@@ -171,8 +185,10 @@ int main(int argc, char** argv) {
             }
             if (!drop && !c.out.empty()) {
                 ssize_t n = send(c.fd, c.out.data(), c.out.size(), 0);
-                if (n > 0) c.out.erase(c.out.begin(), c.out.begin() + n);
-                else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) drop = true;
+                if (n > 0)
+                    c.out.erase(c.out.begin(), c.out.begin() + n);
+                else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                    drop = true;
             }
             if (drop || (c.closing && c.out.empty())) {
                 if (verbose) std::printf("[demo-server] client %d disconnected\n", c.id);
@@ -182,7 +198,8 @@ int main(int argc, char** argv) {
         }
         std::fflush(stdout);
     }
-    for (auto& [fd, c] : clients) close(fd);
+    for (auto& [fd, c] : clients)
+        close(fd);
     close(listener);
     std::printf("[demo-server] stopped\n");
     return 0;

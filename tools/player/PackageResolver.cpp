@@ -37,7 +37,8 @@ std::shared_ptr<engine::Object> PackageResolver::Resolve(const engine::AssetKey&
 
 std::shared_ptr<engine::Object> PackageResolver::Load(const std::string& path) {
     if (!IsSafeRelativePath(path)) {
-        engine::Console::LogError("Boot scene: asset path '" + path + "' is not a plain path inside the package");
+        engine::Console::LogError("Boot scene: asset path '" + path +
+                                  "' is not a plain path inside the package");
         return nullptr;
     }
     std::string error;

@@ -12,15 +12,16 @@
 namespace kalvora::player {
 
 class PackageResolver : public engine::AssetResolver {
-public:
+  public:
     explicit PackageResolver(std::string packageFolder) : folder_(std::move(packageFolder)) {}
     // Loaded once and kept: the boot scene is built again after every restart.
-    std::shared_ptr<engine::Object> Resolve(const engine::AssetKey& key, const engine::Type* expected) override;
+    std::shared_ptr<engine::Object> Resolve(const engine::AssetKey& key,
+                                            const engine::Type* expected) override;
 
     // A relative path without empty, "." or ".." parts and without backslashes.
     static bool IsSafeRelativePath(const std::string& path);
 
-private:
+  private:
     std::shared_ptr<engine::Object> Load(const std::string& path);
 
     std::string folder_;

@@ -33,10 +33,14 @@ bool ParseDouble(const std::string& text, double& out) {
 
 bool ParseLogLevel(const std::string& text, engine::LogType& out) {
     // The engine console has no separate debug level: debug and info keep every line.
-    if (text == "debug" || text == "info") out = engine::LogType::Log;
-    else if (text == "warning") out = engine::LogType::Warning;
-    else if (text == "error") out = engine::LogType::Error;
-    else return false;
+    if (text == "debug" || text == "info")
+        out = engine::LogType::Log;
+    else if (text == "warning")
+        out = engine::LogType::Warning;
+    else if (text == "error")
+        out = engine::LogType::Error;
+    else
+        return false;
     return true;
 }
 
@@ -105,7 +109,8 @@ ParseResult ParseOptions(int argc, char** argv) {
             o.dataFolder = v;
         } else if (arg == "--frames") {
             long n = 0;
-            if (!value(v) || !ParseLong(v, n) || n <= 0) return fail("--frames needs a positive whole number");
+            if (!value(v) || !ParseLong(v, n) || n <= 0)
+                return fail("--frames needs a positive whole number");
             o.frames = n;
         } else if (arg == "--seconds") {
             double s = 0;
@@ -113,18 +118,21 @@ ParseResult ParseOptions(int argc, char** argv) {
             o.seconds = s;
         } else if (arg == "--fps") {
             long n = 0;
-            if (!value(v) || !ParseLong(v, n) || n < 1 || n > 1000) return fail("--fps needs a whole number from 1 to 1000");
+            if (!value(v) || !ParseLong(v, n) || n < 1 || n > 1000)
+                return fail("--fps needs a whole number from 1 to 1000");
             o.fps = int(n);
         } else if (arg == "--fixed-step") {
             // The step is optional: take the next word only when it is not another option.
             double dt = kDefaultFixedStep;
             if (hasInline || (i + 1 < argc && std::string_view(argv[i + 1]).rfind("-", 0) != 0)) {
                 value(v);
-                if (!ParseDouble(v, dt) || dt <= 0 || dt > 1) return fail("--fixed-step needs a step in seconds, above 0 and at most 1");
+                if (!ParseDouble(v, dt) || dt <= 0 || dt > 1)
+                    return fail("--fixed-step needs a step in seconds, above 0 and at most 1");
             }
             o.fixedStep = float(dt);
         } else if (arg == "--log-level") {
-            if (!value(v) || !ParseLogLevel(v, o.logFilter)) return fail("--log-level needs debug, info, warning or error");
+            if (!value(v) || !ParseLogLevel(v, o.logFilter))
+                return fail("--log-level needs debug, info, warning or error");
         } else if (arg == "--log-file") {
             if (hasInline) return fail("--log-file takes no value");
             o.logFile = true;

@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "PackageResolver.h"
-#include "assets/PoolStrategy.h"
 #include "PlayerOptions.h"
+#include "assets/PoolStrategy.h"
 #include "core/LogFile.h"
 #include "core/LogSystem.h"
 #include "core/Scheduler.h"
@@ -58,7 +58,9 @@ constexpr double kMaxDeltaTime = 1.0 / 3.0;
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
-extern "C" void OnSignal(int) { g_interrupted = 1; }
+extern "C" void OnSignal(int) {
+    g_interrupted = 1;
+}
 
 bool g_quiet = false;
 
@@ -72,7 +74,9 @@ void Say(const std::string& text) {
     if (!g_quiet) std::fprintf(stderr, "kalvora-player: %s\n", text.c_str());
 }
 
-void Fail(const std::string& text) { std::fprintf(stderr, "kalvora-player: %s\n", text.c_str()); }
+void Fail(const std::string& text) {
+    std::fprintf(stderr, "kalvora-player: %s\n", text.c_str());
+}
 
 std::string ProgramFolder(const char* argv0) {
     std::error_code ec;
@@ -84,17 +88,20 @@ std::string ProgramFolder(const char* argv0) {
 // A "package" folder next to the program, else the demo package of the build tree
 // (build/<kind>/tools/kalvora-player -> build/demo/package).
 std::optional<std::string> DefaultPackage(const std::string& programFolder) {
-    for (const fs::path& candidate : {fs::path(programFolder) / "package",
-                                     fs::path(programFolder) / ".." / ".." / "demo" / "package"}) {
+    for (const fs::path& candidate :
+         {fs::path(programFolder) / "package", fs::path(programFolder) / ".." / ".." / "demo" / "package"}) {
         std::error_code ec;
-        if (fs::is_regular_file(candidate / kBootScene, ec)) return fs::weakly_canonical(candidate, ec).string();
+        if (fs::is_regular_file(candidate / kBootScene, ec))
+            return fs::weakly_canonical(candidate, ec).string();
     }
     return std::nullopt;
 }
 
 std::string DefaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/kalvora";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/kalvora";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/kalvora";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/kalvora";
     return (fs::temp_directory_path() / "kalvora").string();
 }
 
@@ -207,8 +214,10 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
 
     // --- the world ---
     std::shared_ptr<engine::Clock> clock;
-    if (options.fixedStep) clock = std::make_shared<engine::ManualClock>();
-    else clock = std::make_shared<engine::RealClock>();
+    if (options.fixedStep)
+        clock = std::make_shared<engine::ManualClock>();
+    else
+        clock = std::make_shared<engine::RealClock>();
     engine::World& world = engine::World::Create(clock);
     // Before the first scene: creating the scheduler's object empties its lists.
     Kalvora::Scheduler::EnsureInstance();

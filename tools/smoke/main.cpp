@@ -16,12 +16,12 @@ using namespace engine;
 
 namespace {
 class Spinner : public Behaviour {
-public:
+  public:
     void Update() override { transform()->Rotate(Vector3{0, 90.0f * Time::deltaTime(), 0}); }
 };
 
 class Reporter : public Behaviour {
-public:
+  public:
     void Start() override { StartCoroutine(Report()); }
     Routine Report() {
         for (int i = 0; i < 4; ++i) {
@@ -43,7 +43,8 @@ int main() {
         GameObject::Create("Reporter")->AddComponent<Reporter>();
     });
     SceneManager::LoadScene(0);
-    for (int i = 0; i < 40; ++i) World::Current().Step(1.0f / 32.0f);
+    for (int i = 0; i < 40; ++i)
+        World::Current().Step(1.0f / 32.0f);
     World::Destroy();
     return 0;
 }

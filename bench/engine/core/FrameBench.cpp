@@ -15,7 +15,7 @@ using namespace engine;
 
 namespace {
 class Counter : public Behaviour {
-public:
+  public:
     int n = 0;
     void Update() override { benchmark::DoNotOptimize(++n); }
 };
@@ -23,9 +23,11 @@ public:
 void BM_FrameStepPerBehaviour(benchmark::State& state) {
     World::Create();
     const int count = int(state.range(0));
-    for (int i = 0; i < count; ++i) GameObject::Create("b")->AddComponent<Counter>();
+    for (int i = 0; i < count; ++i)
+        GameObject::Create("b")->AddComponent<Counter>();
     World::Current().Step(1.0f / 32);
-    for (auto _ : state) World::Current().Step(1.0f / 32);
+    for (auto _ : state)
+        World::Current().Step(1.0f / 32);
     state.SetItemsProcessed(state.iterations() * count);
     World::Destroy();
 }
@@ -36,10 +38,13 @@ void BM_BareVirtualLoop(benchmark::State& state) {
     World::Create();
     const int count = int(state.range(0));
     std::vector<Behaviour*> list;
-    for (int i = 0; i < count; ++i) list.push_back(GameObject::Create("b")->AddComponent<Counter>());
+    for (int i = 0; i < count; ++i)
+        list.push_back(GameObject::Create("b")->AddComponent<Counter>());
     for (auto _ : state) {
-        for (auto* b : list) b->Update();
-        for (auto* b : list) b->LateUpdate();
+        for (auto* b : list)
+            b->Update();
+        for (auto* b : list)
+            b->LateUpdate();
     }
     state.SetItemsProcessed(state.iterations() * count);
     World::Destroy();
@@ -47,22 +52,26 @@ void BM_BareVirtualLoop(benchmark::State& state) {
 BENCHMARK(BM_BareVirtualLoop)->Arg(100)->Arg(10000);
 
 Routine Forever() {
-    for (;;) co_await NextFrame{};
+    for (;;)
+        co_await NextFrame{};
 }
 
 void BM_ResumeWaitingTask(benchmark::State& state) {
     World::Create();
     const int count = int(state.range(0));
     auto* host = GameObject::Create("host")->AddComponent<Counter>();
-    for (int i = 0; i < count; ++i) host->StartCoroutine(Forever());
-    for (auto _ : state) World::Current().Step(1.0f / 32);
+    for (int i = 0; i < count; ++i)
+        host->StartCoroutine(Forever());
+    for (auto _ : state)
+        World::Current().Step(1.0f / 32);
     state.SetItemsProcessed(state.iterations() * count);
     World::Destroy();
 }
 BENCHMARK(BM_ResumeWaitingTask)->Arg(1000);
 
 void BM_CompositeFormat(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(Format("{0}:{1:F2}", 42, 3.14159f));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Format("{0}:{1:F2}", 42, 3.14159f));
 }
 BENCHMARK(BM_CompositeFormat);
 } // namespace

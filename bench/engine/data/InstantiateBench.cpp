@@ -29,7 +29,7 @@ struct Item {
 };
 
 class Widget : public Behaviour {
-public:
+  public:
     int value = 0;
     float weight = 0;
     std::string title;
@@ -37,8 +37,12 @@ public:
     std::vector<Item> items;
     Ref<GameObject> link;
     static void DeclareFields(FieldList<Widget>& f) {
-        f.Add("value", &Widget::value).Add("weight", &Widget::weight).Add("title", &Widget::title)
-            .Add("offset", &Widget::offset).Add("items", &Widget::items).Add("link", &Widget::link);
+        f.Add("value", &Widget::value)
+            .Add("weight", &Widget::weight)
+            .Add("title", &Widget::title)
+            .Add("offset", &Widget::offset)
+            .Add("items", &Widget::items)
+            .Add("link", &Widget::link);
     }
 };
 
@@ -85,10 +89,13 @@ std::shared_ptr<GameObject> MakeTemplate(std::vector<PlainNode>& plain) {
         w->weight = 0.5f * float(i);
         w->title = "widget title " + std::to_string(i);
         w->link = Ref<GameObject>(all[size_t((i * 7) % kObjects)]);
-        for (int k = 0; k < 3; ++k) w->items.push_back({"item label " + std::to_string(k), k, Ref<GameObject>(all[size_t((i + k) % kObjects)])});
+        for (int k = 0; k < 3; ++k)
+            w->items.push_back(
+                {"item label " + std::to_string(k), k, Ref<GameObject>(all[size_t((i + k) % kObjects)])});
         auto& n = plain[size_t(i)];
         n.value = w->value, n.weight = w->weight, n.title = w->title, n.link = (i * 7) % kObjects;
-        for (int k = 0; k < 3; ++k) n.items.push_back({"item label " + std::to_string(k), k, (i + k) % kObjects});
+        for (int k = 0; k < 3; ++k)
+            n.items.push_back({"item label " + std::to_string(k), k, (i + k) % kObjects});
     }
     return root;
 }
@@ -103,7 +110,8 @@ void BM_InstantiateTemplate(benchmark::State& state) {
         if (copies.size() == 32) {
             // Destroying is the object model's cost, not the copy's: kept out of the timing.
             state.PauseTiming();
-            for (auto* c : copies) Object::DestroyImmediate(c);
+            for (auto* c : copies)
+                Object::DestroyImmediate(c);
             copies.clear();
             World::Current().Step(1.0f / 32);
             state.ResumeTiming();

@@ -11,13 +11,14 @@ constexpr int kMaxSamples = 48000 * 60 * 30; // half an hour at 48 kHz
 }
 
 AudioClip::AudioClip(const AudioClip& other)
-    : Object(other.name()), samples_(other.samples_), channels_(other.channels_), frequency_(other.frequency_),
-      data_(other.data_) {}
+    : Object(other.name()), samples_(other.samples_), channels_(other.channels_),
+      frequency_(other.frequency_), data_(other.data_) {}
 AudioClip::~AudioClip() = default;
 
-std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, int lengthSamples, int channels, int frequency) {
-    if (lengthSamples <= 0 || lengthSamples > kMaxSamples || channels <= 0 || channels > 8 || frequency <= 0 ||
-        frequency > 192000) {
+std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, int lengthSamples, int channels,
+                                             int frequency) {
+    if (lengthSamples <= 0 || lengthSamples > kMaxSamples || channels <= 0 || channels > 8 ||
+        frequency <= 0 || frequency > 192000) {
         Console::LogError("AudioClip.Create: length, channels and frequency must be positive and in range");
         return nullptr;
     }
@@ -57,7 +58,8 @@ void AudioClip::SetChannels(int n) {
 
 void AudioClip::DeclareFields(FieldList<AudioClip>& f) {
     f.Property("channels", &AudioClip::channels, &AudioClip::SetChannels)
-        .Property("frequency", &AudioClip::frequency, [](AudioClip& c, int v) { c.frequency_ = std::max(v, 1); })
+        .Property("frequency", &AudioClip::frequency,
+                  [](AudioClip& c, int v) { c.frequency_ = std::max(v, 1); })
         .Property("samples", &AudioClip::samples, &AudioClip::SetSamples);
 }
 

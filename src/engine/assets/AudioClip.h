@@ -10,13 +10,14 @@
 namespace engine {
 
 class AudioClip : public Object {
-public:
+  public:
     AudioClip() = default;
     AudioClip(const AudioClip& other);
     ~AudioClip() override;
 
     // lengthSamples per channel; null (and an error line) for counts out of range.
-    static std::shared_ptr<AudioClip> Create(const std::string& name, int lengthSamples, int channels, int frequency);
+    static std::shared_ptr<AudioClip> Create(const std::string& name, int lengthSamples, int channels,
+                                             int frequency);
 
     int samples() const { return samples_; }
     int channels() const { return channels_; }
@@ -29,7 +30,7 @@ public:
 
     static void DeclareFields(FieldList<AudioClip>& f);
 
-private:
+  private:
     void SetSamples(int n);
     void SetChannels(int n);
     int samples_ = 0;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Font : public Object {
-public:
+  public:
     Font() = default;
     explicit Font(std::string name) : Object(std::move(name)) {}
     Font(const Font& other);

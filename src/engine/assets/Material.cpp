@@ -4,16 +4,25 @@
 
 namespace engine {
 
-void MaterialFloat::DeclareFields(FieldList<MaterialFloat>& f) { f.Add("name", &MaterialFloat::name).Add("value", &MaterialFloat::value); }
-void MaterialColor::DeclareFields(FieldList<MaterialColor>& f) { f.Add("name", &MaterialColor::name).Add("value", &MaterialColor::value); }
-void MaterialVector::DeclareFields(FieldList<MaterialVector>& f) { f.Add("name", &MaterialVector::name).Add("value", &MaterialVector::value); }
-void MaterialTexture::DeclareFields(FieldList<MaterialTexture>& f) { f.Add("name", &MaterialTexture::name).Add("value", &MaterialTexture::value); }
+void MaterialFloat::DeclareFields(FieldList<MaterialFloat>& f) {
+    f.Add("name", &MaterialFloat::name).Add("value", &MaterialFloat::value);
+}
+void MaterialColor::DeclareFields(FieldList<MaterialColor>& f) {
+    f.Add("name", &MaterialColor::name).Add("value", &MaterialColor::value);
+}
+void MaterialVector::DeclareFields(FieldList<MaterialVector>& f) {
+    f.Add("name", &MaterialVector::name).Add("value", &MaterialVector::value);
+}
+void MaterialTexture::DeclareFields(FieldList<MaterialTexture>& f) {
+    f.Add("name", &MaterialTexture::name).Add("value", &MaterialTexture::value);
+}
 
 Material::Material() = default;
-Material::Material(std::shared_ptr<Shader> shader) : Object(shader ? shader->name() : std::string()), shader_(std::move(shader)) {}
+Material::Material(std::shared_ptr<Shader> shader)
+    : Object(shader ? shader->name() : std::string()), shader_(std::move(shader)) {}
 Material::Material(const Material& other)
-    : Object(other.name()), shader_(other.shader_), renderQueue_(other.renderQueue_), keywords_(other.keywords_),
-      properties_(other.properties_), order_(other.order_) {}
+    : Object(other.name()), shader_(other.shader_), renderQueue_(other.renderQueue_),
+      keywords_(other.keywords_), properties_(other.properties_), order_(other.order_) {}
 Material::~Material() = default;
 
 int Material::renderQueue() const {
@@ -24,13 +33,16 @@ int Material::renderQueue() const {
 void Material::EnableKeyword(const std::string& keyword) {
     if (!IsKeywordEnabled(keyword)) keywords_.push_back(keyword);
 }
-void Material::DisableKeyword(const std::string& keyword) { std::erase(keywords_, keyword); }
+void Material::DisableKeyword(const std::string& keyword) {
+    std::erase(keywords_, keyword);
+}
 bool Material::IsKeywordEnabled(const std::string& keyword) const {
     return std::find(keywords_.begin(), keywords_.end(), keyword) != keywords_.end();
 }
 void Material::SetShaderKeywords(std::vector<std::string> keywords) {
     keywords_.clear();
-    for (auto& k : keywords) EnableKeyword(k);
+    for (auto& k : keywords)
+        EnableKeyword(k);
 }
 
 const Material::Property* Material::Find(int id) const {
@@ -44,7 +56,9 @@ Vector4 Material::Default(int id) const {
     return Vector4();
 }
 
-bool Material::HasProperty(const std::string& name) const { return HasProperty(Shader::PropertyToID(name)); }
+bool Material::HasProperty(const std::string& name) const {
+    return HasProperty(Shader::PropertyToID(name));
+}
 bool Material::HasProperty(int id) const {
     return Find(id) != nullptr || (shader_ && shader_->FindProperty(Shader::IDToProperty(id)) != nullptr);
 }
@@ -60,8 +74,12 @@ float Material::GetFloat(int id) const {
     auto* p = Find(id);
     return p ? p->value.x : Default(id).x;
 }
-void Material::SetInt(int id, int value) { SetFloat(id, float(value)); }
-int Material::GetInt(int id) const { return int(GetFloat(id)); }
+void Material::SetInt(int id, int value) {
+    SetFloat(id, float(value));
+}
+int Material::GetInt(int id) const {
+    return int(GetFloat(id));
+}
 
 void Material::SetColor(int id, const Color& value) {
     auto [it, added] = properties_.try_emplace(id);
@@ -111,11 +129,13 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
 std::vector<MaterialFloat> Material::floats() const {
     std::vector<MaterialFloat> out;
     for (int id : order_)
-        if (auto* p = Find(id); p && p->kind == Kind::Float) out.push_back({Shader::IDToProperty(id), p->value.x});
+        if (auto* p = Find(id); p && p->kind == Kind::Float)
+            out.push_back({Shader::IDToProperty(id), p->value.x});
     return out;
 }
 void Material::SetFloats(std::vector<MaterialFloat> values) {
-    for (auto& v : values) SetFloat(v.name, v.value);
+    for (auto& v : values)
+        SetFloat(v.name, v.value);
 }
 std::vector<MaterialColor> Material::colors() const {
     std::vector<MaterialColor> out;
@@ -125,30 +145,36 @@ std::vector<MaterialColor> Material::colors() const {
     return out;
 }
 void Material::SetColors(std::vector<MaterialColor> values) {
-    for (auto& v : values) SetColor(v.name, v.value);
+    for (auto& v : values)
+        SetColor(v.name, v.value);
 }
 std::vector<MaterialVector> Material::vectors() const {
     std::vector<MaterialVector> out;
     for (int id : order_)
-        if (auto* p = Find(id); p && p->kind == Kind::Vector) out.push_back({Shader::IDToProperty(id), p->value});
+        if (auto* p = Find(id); p && p->kind == Kind::Vector)
+            out.push_back({Shader::IDToProperty(id), p->value});
     return out;
 }
 void Material::SetVectors(std::vector<MaterialVector> values) {
-    for (auto& v : values) SetVector(v.name, v.value);
+    for (auto& v : values)
+        SetVector(v.name, v.value);
 }
 std::vector<MaterialTexture> Material::textures() const {
     std::vector<MaterialTexture> out;
     for (int id : order_)
-        if (auto* p = Find(id); p && p->kind == Kind::Texture) out.push_back({Shader::IDToProperty(id), p->texture});
+        if (auto* p = Find(id); p && p->kind == Kind::Texture)
+            out.push_back({Shader::IDToProperty(id), p->texture});
     return out;
 }
 void Material::SetTextures(std::vector<MaterialTexture> values) {
-    for (auto& v : values) SetTexture(v.name, v.value);
+    for (auto& v : values)
+        SetTexture(v.name, v.value);
 }
 
 void Material::DeclareFields(FieldList<Material>& f) {
     f.Property("shader", &Material::shader, &Material::SetShader)
-        .Property("renderQueue", [](const Material& m) { return m.renderQueue_; }, &Material::SetRenderQueue)
+        .Property(
+            "renderQueue", [](const Material& m) { return m.renderQueue_; }, &Material::SetRenderQueue)
         .Property("shaderKeywords", &Material::shaderKeywords, &Material::SetShaderKeywords)
         .Property("floats", &Material::floats, &Material::SetFloats)
         .Property("colors", &Material::colors, &Material::SetColors)

@@ -36,7 +36,7 @@ struct MaterialTexture {
 };
 
 class Material : public Object {
-public:
+  public:
     Material();
     explicit Material(std::shared_ptr<Shader> shader);
     Material(const Material& other);
@@ -65,17 +65,25 @@ public:
     void SetInt(int id, int value);
     int GetInt(const std::string& name) const { return GetInt(Shader::PropertyToID(name)); }
     int GetInt(int id) const;
-    void SetColor(const std::string& name, const Color& value) { SetColor(Shader::PropertyToID(name), value); }
+    void SetColor(const std::string& name, const Color& value) {
+        SetColor(Shader::PropertyToID(name), value);
+    }
     void SetColor(int id, const Color& value);
     Color GetColor(const std::string& name) const { return GetColor(Shader::PropertyToID(name)); }
     Color GetColor(int id) const;
-    void SetVector(const std::string& name, const Vector4& value) { SetVector(Shader::PropertyToID(name), value); }
+    void SetVector(const std::string& name, const Vector4& value) {
+        SetVector(Shader::PropertyToID(name), value);
+    }
     void SetVector(int id, const Vector4& value);
     Vector4 GetVector(const std::string& name) const { return GetVector(Shader::PropertyToID(name)); }
     Vector4 GetVector(int id) const;
-    void SetTexture(const std::string& name, std::shared_ptr<Texture> value) { SetTexture(Shader::PropertyToID(name), std::move(value)); }
+    void SetTexture(const std::string& name, std::shared_ptr<Texture> value) {
+        SetTexture(Shader::PropertyToID(name), std::move(value));
+    }
     void SetTexture(int id, std::shared_ptr<Texture> value);
-    std::shared_ptr<Texture> GetTexture(const std::string& name) const { return GetTexture(Shader::PropertyToID(name)); }
+    std::shared_ptr<Texture> GetTexture(const std::string& name) const {
+        return GetTexture(Shader::PropertyToID(name));
+    }
     std::shared_ptr<Texture> GetTexture(int id) const;
 
     // "_Color" and "_MainTex".
@@ -99,7 +107,7 @@ public:
 
     static void DeclareFields(FieldList<Material>& f);
 
-private:
+  private:
     enum class Kind { Float, Color, Vector, Texture };
     struct Property {
         Kind kind = Kind::Float;

@@ -8,9 +8,13 @@
 namespace engine {
 
 void BoneWeight::DeclareFields(FieldList<BoneWeight>& f) {
-    f.Add("weight0", &BoneWeight::weight0).Add("weight1", &BoneWeight::weight1).Add("weight2", &BoneWeight::weight2)
-        .Add("weight3", &BoneWeight::weight3).Add("boneIndex0", &BoneWeight::boneIndex0)
-        .Add("boneIndex1", &BoneWeight::boneIndex1).Add("boneIndex2", &BoneWeight::boneIndex2)
+    f.Add("weight0", &BoneWeight::weight0)
+        .Add("weight1", &BoneWeight::weight1)
+        .Add("weight2", &BoneWeight::weight2)
+        .Add("weight3", &BoneWeight::weight3)
+        .Add("boneIndex0", &BoneWeight::boneIndex0)
+        .Add("boneIndex1", &BoneWeight::boneIndex1)
+        .Add("boneIndex2", &BoneWeight::boneIndex2)
         .Add("boneIndex3", &BoneWeight::boneIndex3);
 }
 
@@ -18,13 +22,17 @@ Mesh::Mesh(const Mesh& other)
     : Object(other.name()), bindposes(other.bindposes), vertices_(other.vertices_), normals_(other.normals_),
       tangents_(other.tangents_), colors_(other.colors_), boneWeights_(other.boneWeights_),
       subMeshes_(other.subMeshes_), bounds_(other.bounds_) {
-    for (int i = 0; i < 4; ++i) uv_[i] = other.uv_[i];
+    for (int i = 0; i < 4; ++i)
+        uv_[i] = other.uv_[i];
 }
 Mesh::~Mesh() = default;
 
 template <class V> void Mesh::SetChannel(std::vector<V>& slot, std::vector<V> value, const char* name) {
     if (!value.empty() && value.size() != vertices_.size()) {
-        Console::LogError(std::string("Mesh.") + name + " is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.", this);
+        Console::LogError(
+            std::string("Mesh.") + name +
+                " is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
+            this);
         return;
     }
     slot = std::move(value);
@@ -43,7 +51,8 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
         if (channel.size() != n) channel.clear();
     };
     drop(normals_), drop(tangents_), drop(colors_), drop(boneWeights_);
-    for (auto& u : uv_) drop(u);
+    for (auto& u : uv_)
+        drop(u);
     for (auto& s : subMeshes_)
         if (!ValidTriangles(s)) s.clear();
 }
@@ -58,11 +67,14 @@ void Mesh::SetUVs(int channel, std::vector<Vector2> v) {
     SetChannel(uv_[channel], std::move(v), "uv");
 }
 
-void Mesh::SetSubMeshCount(int count) { subMeshes_.resize(size_t(std::max(count, 1))); }
+void Mesh::SetSubMeshCount(int count) {
+    subMeshes_.resize(size_t(std::max(count, 1)));
+}
 
 std::vector<int> Mesh::triangles() const {
     std::vector<int> out;
-    for (auto& s : subMeshes_) out.insert(out.end(), s.begin(), s.end());
+    for (auto& s : subMeshes_)
+        out.insert(out.end(), s.begin(), s.end());
     return out;
 }
 
@@ -77,9 +89,11 @@ bool Mesh::SetTriangles(std::vector<int> triangles, int submesh, bool calculateB
         return false;
     }
     if (!ValidTriangles(triangles)) {
-        Console::LogError(triangles.size() % 3 ? "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3."
-                                               : "Failed setting triangles. Some indices are referencing out of bounds vertices.",
-                          this);
+        Console::LogError(
+            triangles.size() % 3
+                ? "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3."
+                : "Failed setting triangles. Some indices are referencing out of bounds vertices.",
+            this);
         return false;
     }
     subMeshes_[size_t(submesh)] = std::move(triangles);
@@ -88,7 +102,8 @@ bool Mesh::SetTriangles(std::vector<int> triangles, int submesh, bool calculateB
 }
 
 const std::vector<int>& Mesh::GetTriangles(int submesh) const {
-    if (submesh < 0 || submesh >= subMeshCount()) throw IndexOutOfRangeException("Failed getting triangles. Submesh index is out of bounds.");
+    if (submesh < 0 || submesh >= subMeshCount())
+        throw IndexOutOfRangeException("Failed getting triangles. Submesh index is out of bounds.");
     return subMeshes_[size_t(submesh)];
 }
 
@@ -96,7 +111,8 @@ void Mesh::SetSubMeshes(std::vector<std::vector<int>> subMeshes) {
     if (subMeshes.empty()) subMeshes.emplace_back();
     for (auto& s : subMeshes)
         if (!ValidTriangles(s)) {
-            Console::LogError("Failed setting triangles. Some indices are referencing out of bounds vertices.", this);
+            Console::LogError(
+                "Failed setting triangles. Some indices are referencing out of bounds vertices.", this);
             return;
         }
     subMeshes_ = std::move(subMeshes);
@@ -117,8 +133,10 @@ void Mesh::RecalculateBounds() {
 
 void Mesh::Clear(bool) {
     vertices_.clear(), normals_.clear(), tangents_.clear(), colors_.clear(), boneWeights_.clear();
-    for (auto& u : uv_) u.clear();
-    for (auto& s : subMeshes_) s.clear();
+    for (auto& u : uv_)
+        u.clear();
+    for (auto& s : subMeshes_)
+        s.clear();
     bounds_ = Bounds();
 }
 

@@ -21,7 +21,7 @@ struct BoneWeight {
 };
 
 class Mesh : public Object {
-public:
+  public:
     Mesh() : subMeshes_(1) {}
     Mesh(const Mesh& other);
     ~Mesh() override;
@@ -69,7 +69,7 @@ public:
 
     static void DeclareFields(FieldList<Mesh>& f);
 
-private:
+  private:
     template <class V> void SetChannel(std::vector<V>& slot, std::vector<V> value, const char* name);
     bool ValidTriangles(const std::vector<int>& triangles) const;
     std::vector<Vector3> vertices_;

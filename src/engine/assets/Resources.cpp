@@ -38,7 +38,9 @@ bool Resources::IsTracked(const Object* asset) {
     return std::any_of(t.begin(), t.end(), [&](auto& a) { return a.get() == asset; });
 }
 
-size_t Resources::trackedCount() { return Tracked().size(); }
+size_t Resources::trackedCount() {
+    return Tracked().size();
+}
 
 void Resources::UnloadAsset(Object* asset) {
     auto& t = Tracked();
@@ -75,7 +77,9 @@ std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
     return op;
 }
 
-void Resources::Reset() { Tracked().clear(); }
+void Resources::Reset() {
+    Tracked().clear();
+}
 
 int GC::AddCollectCallback(std::function<void()> callback) {
     auto& gc = Gc();
@@ -83,15 +87,20 @@ int GC::AddCollectCallback(std::function<void()> callback) {
     return gc.nextId++;
 }
 
-void GC::RemoveCollectCallback(int id) { std::erase_if(Gc().callbacks, [&](auto& c) { return c.id == id; }); }
+void GC::RemoveCollectCallback(int id) {
+    std::erase_if(Gc().callbacks, [&](auto& c) { return c.id == id; });
+}
 
 void GC::Collect() {
     auto& gc = Gc();
     ++gc.count;
     auto callbacks = gc.callbacks; // a callback may add or remove callbacks
-    for (auto& c : callbacks) lifecycle::Guard(nullptr, [&] { c.fn(); });
+    for (auto& c : callbacks)
+        lifecycle::Guard(nullptr, [&] { c.fn(); });
 }
 
-int GC::CollectionCount() { return Gc().count; }
+int GC::CollectionCount() {
+    return Gc().count;
+}
 
 } // namespace engine

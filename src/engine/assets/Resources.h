@@ -16,7 +16,7 @@
 namespace engine {
 
 class Resources {
-public:
+  public:
     static void Track(std::shared_ptr<Object> asset);
     static bool IsTracked(const Object* asset);
     static size_t trackedCount();
@@ -32,7 +32,7 @@ public:
 // runtime's collector, deferred releases). An error thrown by a callback is logged and the
 // others still run.
 class GC {
-public:
+  public:
     static int AddCollectCallback(std::function<void()> callback);
     static void RemoveCollectCallback(int id);
     static void Collect();

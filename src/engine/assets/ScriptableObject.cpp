@@ -11,8 +11,9 @@ ScriptableObject::~ScriptableObject() = default;
 std::shared_ptr<ScriptableObject> ScriptableObject::CreateInstance(const Type* type) {
     const Type* base = Type::Of<ScriptableObject>();
     if (!type || !base->IsAssignableFrom(type) || type->IsAbstract()) {
-        Console::LogError(std::string("Instance of ") + (type ? type->FullName() : "null") +
-                          " couldn't be created because it is not a ScriptableObject type that can be created.");
+        Console::LogError(
+            std::string("Instance of ") + (type ? type->FullName() : "null") +
+            " couldn't be created because it is not a ScriptableObject type that can be created.");
         return nullptr;
     }
     auto object = std::dynamic_pointer_cast<ScriptableObject>(type->CreateInstance());
@@ -24,7 +25,8 @@ std::shared_ptr<ScriptableObject> ScriptableObject::CreateInstance(const Type* t
 std::shared_ptr<ScriptableObject> ScriptableObject::CreateInstance(std::string_view typeName) {
     const Type* type = Type::Find(typeName);
     if (!type) {
-        Console::LogError("Instance of " + std::string(typeName) + " couldn't be created: the type is unknown.");
+        Console::LogError("Instance of " + std::string(typeName) +
+                          " couldn't be created: the type is unknown.");
         return nullptr;
     }
     return CreateInstance(type);

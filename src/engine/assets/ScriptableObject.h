@@ -12,7 +12,7 @@
 namespace engine {
 
 class ScriptableObject : public Object {
-public:
+  public:
     ScriptableObject();
     ~ScriptableObject() override;
 
@@ -30,14 +30,14 @@ public:
     // Runs OnDisable when enabled (the object stays usable).
     void NotifyUnloaded();
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     bool DestroyNow() override;
 
-private:
+  private:
     bool awoken_ = false;
     bool enabled_ = false;
 };

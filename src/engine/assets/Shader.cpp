@@ -1,8 +1,8 @@
 #include "engine/assets/Shader.h"
 
 #include <algorithm>
-#include <mutex>
 #include <deque>
+#include <mutex>
 #include <unordered_map>
 
 namespace engine {
@@ -30,11 +30,15 @@ const std::vector<std::pair<std::string_view, int>>& KalvoraEnumNames(ShaderProp
 }
 
 void ShaderProperty::DeclareFields(FieldList<ShaderProperty>& f) {
-    f.Add("name", &ShaderProperty::name).Add("type", &ShaderProperty::type).Add("defaultValue", &ShaderProperty::defaultValue);
+    f.Add("name", &ShaderProperty::name)
+        .Add("type", &ShaderProperty::type)
+        .Add("defaultValue", &ShaderProperty::defaultValue);
 }
 
-Shader::Shader(std::string name, std::vector<std::string> keywords_, std::vector<ShaderProperty> properties_, int queue)
-    : Object(std::move(name)), keywords(std::move(keywords_)), properties(std::move(properties_)), renderQueue(queue) {}
+Shader::Shader(std::string name, std::vector<std::string> keywords_, std::vector<ShaderProperty> properties_,
+               int queue)
+    : Object(std::move(name)), keywords(std::move(keywords_)), properties(std::move(properties_)),
+      renderQueue(queue) {}
 Shader::~Shader() = default;
 
 const ShaderProperty* Shader::FindProperty(const std::string& name) const {
@@ -80,7 +84,9 @@ const std::string& Shader::IDToProperty(int id) {
 }
 
 void Shader::DeclareFields(FieldList<Shader>& f) {
-    f.Add("keywords", &Shader::keywords).Add("properties", &Shader::properties).Add("renderQueue", &Shader::renderQueue);
+    f.Add("keywords", &Shader::keywords)
+        .Add("properties", &Shader::properties)
+        .Add("renderQueue", &Shader::renderQueue);
 }
 
 } // namespace engine

@@ -21,10 +21,10 @@ struct ShaderProperty {
 };
 
 class Shader : public Object {
-public:
+  public:
     Shader() = default;
-    explicit Shader(std::string name, std::vector<std::string> keywords = {}, std::vector<ShaderProperty> properties = {},
-                    int renderQueue = 2000);
+    explicit Shader(std::string name, std::vector<std::string> keywords = {},
+                    std::vector<ShaderProperty> properties = {}, int renderQueue = 2000);
     ~Shader() override;
 
     std::vector<std::string> keywords;

@@ -3,15 +3,15 @@
 namespace engine {
 
 Sprite::Sprite(const Sprite& other)
-    : Object(other.name()), texture_(other.texture_), rect_(other.rect_), pivot_(other.pivot_), border_(other.border_),
-      pixelsPerUnit_(other.pixelsPerUnit_) {}
+    : Object(other.name()), texture_(other.texture_), rect_(other.rect_), pivot_(other.pivot_),
+      border_(other.border_), pixelsPerUnit_(other.pixelsPerUnit_) {}
 Sprite::~Sprite() = default;
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Rect& rect, const Vector2& pivot,
-                                       float pixelsPerUnit, const Vector4& border) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Rect& rect,
+                                       const Vector2& pivot, float pixelsPerUnit, const Vector4& border) {
     if (!texture) return nullptr;
-    if (rect.x < 0 || rect.y < 0 || rect.width <= 0 || rect.height <= 0 || rect.xMax() > float(texture->width()) ||
-        rect.yMax() > float(texture->height()))
+    if (rect.x < 0 || rect.y < 0 || rect.width <= 0 || rect.height <= 0 ||
+        rect.xMax() > float(texture->width()) || rect.yMax() > float(texture->height()))
         return nullptr;
     auto s = New<Sprite>();
     s->SetName(texture->name());
@@ -38,7 +38,8 @@ Vector4 Sprite::innerUV() const {
 
 Bounds Sprite::bounds() const {
     Vector3 size(rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_, 0);
-    Vector3 center((rect_.width * 0.5f - pivot_.x) / pixelsPerUnit_, (rect_.height * 0.5f - pivot_.y) / pixelsPerUnit_, 0);
+    Vector3 center((rect_.width * 0.5f - pivot_.x) / pixelsPerUnit_,
+                   (rect_.height * 0.5f - pivot_.y) / pixelsPerUnit_, 0);
     return Bounds(center, size);
 }
 

@@ -12,14 +12,15 @@
 namespace engine {
 
 class Sprite : public Object {
-public:
+  public:
     Sprite() = default;
     Sprite(const Sprite& other);
     ~Sprite() override;
 
     // `pivot` is normalised (0..1 over the rect). Null for a null texture or a rect outside it.
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, const Rect& rect, const Vector2& pivot,
-                                          float pixelsPerUnit = 100.0f, const Vector4& border = Vector4());
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, const Rect& rect,
+                                          const Vector2& pivot, float pixelsPerUnit = 100.0f,
+                                          const Vector4& border = Vector4());
 
     const std::shared_ptr<Texture2D>& texture() const { return texture_; }
     const Rect& rect() const { return rect_; }
@@ -35,7 +36,7 @@ public:
 
     static void DeclareFields(FieldList<Sprite>& f);
 
-private:
+  private:
     std::shared_ptr<Texture2D> texture_;
     Rect rect_;
     Vector2 pivot_;

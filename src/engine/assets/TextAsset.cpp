@@ -2,7 +2,8 @@
 
 namespace engine {
 
-TextAsset::TextAsset(std::string content, std::string name) : Object(std::move(name)), data_(std::move(content)) {}
+TextAsset::TextAsset(std::string content, std::string name)
+    : Object(std::move(name)), data_(std::move(content)) {}
 TextAsset::TextAsset(const TextAsset& other) : Object(other.name()), data_(other.data_) {}
 TextAsset::~TextAsset() = default;
 

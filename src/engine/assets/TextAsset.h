@@ -11,7 +11,7 @@
 namespace engine {
 
 class TextAsset : public Object {
-public:
+  public:
     TextAsset() = default;
     explicit TextAsset(std::string content, std::string name = "");
     TextAsset(const TextAsset& other);
@@ -28,7 +28,7 @@ public:
 
     static void DeclareFields(FieldList<TextAsset>& f);
 
-private:
+  private:
     std::string data_;
 };
 

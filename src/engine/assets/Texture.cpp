@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 constexpr int kMaxTextureSize = 16384;
-bool ValidSize(int w, int h) { return w > 0 && h > 0 && w <= kMaxTextureSize && h <= kMaxTextureSize; }
+bool ValidSize(int w, int h) {
+    return w > 0 && h > 0 && w <= kMaxTextureSize && h <= kMaxTextureSize;
+}
 void AppendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
     auto* p = static_cast<uint8_t*>(data);
@@ -21,17 +23,61 @@ void AppendBytes(void* context, void* data, int size) {
 
 const std::vector<std::pair<std::string_view, int>>& KalvoraEnumNames(TextureFormat) {
     static const std::vector<std::pair<std::string_view, int>> names = {
-        {"Alpha8", 1}, {"ARGB4444", 2}, {"RGB24", 3}, {"RGBA32", 4}, {"ARGB32", 5}, {"RGB565", 7}, {"R16", 9},
-        {"DXT1", 10}, {"DXT5", 12}, {"RGBA4444", 13}, {"BGRA32", 14}, {"RHalf", 15}, {"RGHalf", 16},
-        {"RGBAHalf", 17}, {"RFloat", 18}, {"RGFloat", 19}, {"RGBAFloat", 20}, {"YUY2", 21}, {"RGB9e5Float", 22},
-        {"BC6H", 24}, {"BC7", 25}, {"BC4", 26}, {"BC5", 27}, {"DXT1Crunched", 28}, {"DXT5Crunched", 29},
-        {"PVRTC_RGB2", 30}, {"PVRTC_RGBA2", 31}, {"PVRTC_RGB4", 32}, {"PVRTC_RGBA4", 33}, {"ETC_RGB4", 34},
-        {"ATC_RGB4", 35}, {"ATC_RGBA8", 36}, {"EAC_R", 41}, {"EAC_R_SIGNED", 42}, {"EAC_RG", 43},
-        {"EAC_RG_SIGNED", 44}, {"ETC2_RGB", 45}, {"ETC2_RGBA1", 46}, {"ETC2_RGBA8", 47}, {"ASTC_RGB_4x4", 48},
-        {"ASTC_RGB_5x5", 49}, {"ASTC_RGB_6x6", 50}, {"ASTC_RGB_8x8", 51}, {"ASTC_RGB_10x10", 52},
-        {"ASTC_RGB_12x12", 53}, {"ASTC_RGBA_4x4", 54}, {"ASTC_RGBA_5x5", 55}, {"ASTC_RGBA_6x6", 56},
-        {"ASTC_RGBA_8x8", 57}, {"ASTC_RGBA_10x10", 58}, {"ASTC_RGBA_12x12", 59}, {"ETC_RGB4_3DS", 60},
-        {"ETC_RGBA8_3DS", 61}, {"RG16", 62}, {"R8", 63},
+        {"Alpha8", 1},
+        {"ARGB4444", 2},
+        {"RGB24", 3},
+        {"RGBA32", 4},
+        {"ARGB32", 5},
+        {"RGB565", 7},
+        {"R16", 9},
+        {"DXT1", 10},
+        {"DXT5", 12},
+        {"RGBA4444", 13},
+        {"BGRA32", 14},
+        {"RHalf", 15},
+        {"RGHalf", 16},
+        {"RGBAHalf", 17},
+        {"RFloat", 18},
+        {"RGFloat", 19},
+        {"RGBAFloat", 20},
+        {"YUY2", 21},
+        {"RGB9e5Float", 22},
+        {"BC6H", 24},
+        {"BC7", 25},
+        {"BC4", 26},
+        {"BC5", 27},
+        {"DXT1Crunched", 28},
+        {"DXT5Crunched", 29},
+        {"PVRTC_RGB2", 30},
+        {"PVRTC_RGBA2", 31},
+        {"PVRTC_RGB4", 32},
+        {"PVRTC_RGBA4", 33},
+        {"ETC_RGB4", 34},
+        {"ATC_RGB4", 35},
+        {"ATC_RGBA8", 36},
+        {"EAC_R", 41},
+        {"EAC_R_SIGNED", 42},
+        {"EAC_RG", 43},
+        {"EAC_RG_SIGNED", 44},
+        {"ETC2_RGB", 45},
+        {"ETC2_RGBA1", 46},
+        {"ETC2_RGBA8", 47},
+        {"ASTC_RGB_4x4", 48},
+        {"ASTC_RGB_5x5", 49},
+        {"ASTC_RGB_6x6", 50},
+        {"ASTC_RGB_8x8", 51},
+        {"ASTC_RGB_10x10", 52},
+        {"ASTC_RGB_12x12", 53},
+        {"ASTC_RGBA_4x4", 54},
+        {"ASTC_RGBA_5x5", 55},
+        {"ASTC_RGBA_6x6", 56},
+        {"ASTC_RGBA_8x8", 57},
+        {"ASTC_RGBA_10x10", 58},
+        {"ASTC_RGBA_12x12", 59},
+        {"ETC_RGB4_3DS", 60},
+        {"ETC_RGBA8_3DS", 61},
+        {"RG16", 62},
+        {"R8", 63},
     };
     return names;
 }
@@ -48,16 +94,20 @@ const std::vector<std::pair<std::string_view, int>>& KalvoraEnumNames(TextureWra
     return names;
 }
 const std::vector<std::pair<std::string_view, int>>& KalvoraEnumNames(FilterMode) {
-    static const std::vector<std::pair<std::string_view, int>> names = {{"Point", 0}, {"Bilinear", 1}, {"Trilinear", 2}};
+    static const std::vector<std::pair<std::string_view, int>> names = {
+        {"Point", 0}, {"Bilinear", 1}, {"Trilinear", 2}};
     return names;
 }
 
 Texture::~Texture() = default;
 Texture::Texture(const Texture& other)
-    : Object(other.name()), wrapMode(other.wrapMode), filterMode(other.filterMode), anisoLevel(other.anisoLevel) {}
+    : Object(other.name()), wrapMode(other.wrapMode), filterMode(other.filterMode),
+      anisoLevel(other.anisoLevel) {}
 
 void Texture::DeclareFields(FieldList<Texture>& f) {
-    f.Add("wrapMode", &Texture::wrapMode).Add("filterMode", &Texture::filterMode).Add("anisoLevel", &Texture::anisoLevel);
+    f.Add("wrapMode", &Texture::wrapMode)
+        .Add("filterMode", &Texture::filterMode)
+        .Add("anisoLevel", &Texture::anisoLevel);
 }
 
 Texture2D::Texture2D() : pixels_(4) {}
@@ -65,27 +115,29 @@ Texture2D::Texture2D() : pixels_(4) {}
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
     : width_(width), height_(height), format_(format), mipChain_(mipChain) {
     if (!ValidSize(width, height))
-        throw ArgumentException("Texture size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range");
+        throw ArgumentException("Texture size " + std::to_string(width) + "x" + std::to_string(height) +
+                                " is out of range");
     pixels_.assign(size_t(width) * size_t(height), Color32(0, 0, 0, 0));
 }
 
 Texture2D::Texture2D(const Texture2D& other)
-    : Texture(other), width_(other.width_), height_(other.height_), format_(other.format_), mipChain_(other.mipChain_),
-      readable_(other.readable_), pixels_(other.pixels_) {}
+    : Texture(other), width_(other.width_), height_(other.height_), format_(other.format_),
+      mipChain_(other.mipChain_), readable_(other.readable_), pixels_(other.pixels_) {}
 
 Texture2D::~Texture2D() = default;
 
 int Texture2D::mipmapCount() const {
     if (!mipChain_) return 1;
     int n = 1;
-    for (int s = std::max(width_, height_); s > 1; s >>= 1) ++n;
+    for (int s = std::max(width_, height_); s > 1; s >>= 1)
+        ++n;
     return n;
 }
 
 void Texture2D::RequireReadable() const {
     if (!readable_)
-        throw InvalidOperationException("Texture '" + name() +
-                                        "' is not readable, the texture memory can not be accessed from scripts.");
+        throw InvalidOperationException(
+            "Texture '" + name() + "' is not readable, the texture memory can not be accessed from scripts.");
 }
 
 const std::vector<Color32>& Texture2D::GetPixels32() const {
@@ -96,7 +148,8 @@ const std::vector<Color32>& Texture2D::GetPixels32() const {
 void Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
     RequireReadable();
     if (pixels.size() != pixels_.size())
-        throw ArgumentException("Texture2D.SetPixels32: size of data to be filled was larger than the texture");
+        throw ArgumentException(
+            "Texture2D.SetPixels32: size of data to be filled was larger than the texture");
     pixels_ = pixels;
 }
 
@@ -142,7 +195,8 @@ bool Texture2D::LoadImage(const uint8_t* data, size_t size, bool markNonReadable
     for (int y = 0; y < h; ++y) {
         const stbi_uc* row = decoded + size_t(h - 1 - y) * size_t(w) * 4;
         for (int x = 0; x < w; ++x)
-            pixels[size_t(y) * size_t(w) + size_t(x)] = Color32(row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]);
+            pixels[size_t(y) * size_t(w) + size_t(x)] =
+                Color32(row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]);
     }
     stbi_image_free(decoded);
     width_ = w;
@@ -179,7 +233,8 @@ std::vector<uint8_t> Texture2D::EncodeToJPG(int quality) const {
     RequireReadable();
     auto rgba = TopDownRgba(pixels_, width_, height_);
     std::vector<uint8_t> out;
-    if (!stbi_write_jpg_to_func(&AppendBytes, &out, width_, height_, 4, rgba.data(), std::clamp(quality, 1, 100)))
+    if (!stbi_write_jpg_to_func(&AppendBytes, &out, width_, height_, 4, rgba.data(),
+                                std::clamp(quality, 1, 100)))
         out.clear();
     return out;
 }

@@ -14,15 +14,61 @@ namespace engine {
 
 // The engine's texture format values.
 enum class TextureFormat : int {
-    Alpha8 = 1, ARGB4444 = 2, RGB24 = 3, RGBA32 = 4, ARGB32 = 5, RGB565 = 7, R16 = 9, DXT1 = 10, DXT5 = 12,
-    RGBA4444 = 13, BGRA32 = 14, RHalf = 15, RGHalf = 16, RGBAHalf = 17, RFloat = 18, RGFloat = 19, RGBAFloat = 20,
-    YUY2 = 21, RGB9e5Float = 22, BC6H = 24, BC7 = 25, BC4 = 26, BC5 = 27, DXT1Crunched = 28, DXT5Crunched = 29,
-    PVRTC_RGB2 = 30, PVRTC_RGBA2 = 31, PVRTC_RGB4 = 32, PVRTC_RGBA4 = 33, ETC_RGB4 = 34, ATC_RGB4 = 35,
-    ATC_RGBA8 = 36, EAC_R = 41, EAC_R_SIGNED = 42, EAC_RG = 43, EAC_RG_SIGNED = 44, ETC2_RGB = 45, ETC2_RGBA1 = 46,
-    ETC2_RGBA8 = 47, ASTC_RGB_4x4 = 48, ASTC_RGB_5x5 = 49, ASTC_RGB_6x6 = 50, ASTC_RGB_8x8 = 51,
-    ASTC_RGB_10x10 = 52, ASTC_RGB_12x12 = 53, ASTC_RGBA_4x4 = 54, ASTC_RGBA_5x5 = 55, ASTC_RGBA_6x6 = 56,
-    ASTC_RGBA_8x8 = 57, ASTC_RGBA_10x10 = 58, ASTC_RGBA_12x12 = 59, ETC_RGB4_3DS = 60, ETC_RGBA8_3DS = 61,
-    RG16 = 62, R8 = 63,
+    Alpha8 = 1,
+    ARGB4444 = 2,
+    RGB24 = 3,
+    RGBA32 = 4,
+    ARGB32 = 5,
+    RGB565 = 7,
+    R16 = 9,
+    DXT1 = 10,
+    DXT5 = 12,
+    RGBA4444 = 13,
+    BGRA32 = 14,
+    RHalf = 15,
+    RGHalf = 16,
+    RGBAHalf = 17,
+    RFloat = 18,
+    RGFloat = 19,
+    RGBAFloat = 20,
+    YUY2 = 21,
+    RGB9e5Float = 22,
+    BC6H = 24,
+    BC7 = 25,
+    BC4 = 26,
+    BC5 = 27,
+    DXT1Crunched = 28,
+    DXT5Crunched = 29,
+    PVRTC_RGB2 = 30,
+    PVRTC_RGBA2 = 31,
+    PVRTC_RGB4 = 32,
+    PVRTC_RGBA4 = 33,
+    ETC_RGB4 = 34,
+    ATC_RGB4 = 35,
+    ATC_RGBA8 = 36,
+    EAC_R = 41,
+    EAC_R_SIGNED = 42,
+    EAC_RG = 43,
+    EAC_RG_SIGNED = 44,
+    ETC2_RGB = 45,
+    ETC2_RGBA1 = 46,
+    ETC2_RGBA8 = 47,
+    ASTC_RGB_4x4 = 48,
+    ASTC_RGB_5x5 = 49,
+    ASTC_RGB_6x6 = 50,
+    ASTC_RGB_8x8 = 51,
+    ASTC_RGB_10x10 = 52,
+    ASTC_RGB_12x12 = 53,
+    ASTC_RGBA_4x4 = 54,
+    ASTC_RGBA_5x5 = 55,
+    ASTC_RGBA_6x6 = 56,
+    ASTC_RGBA_8x8 = 57,
+    ASTC_RGBA_10x10 = 58,
+    ASTC_RGBA_12x12 = 59,
+    ETC_RGB4_3DS = 60,
+    ETC_RGBA8_3DS = 61,
+    RG16 = 62,
+    R8 = 63,
 };
 const std::vector<std::pair<std::string_view, int>>& KalvoraEnumNames(TextureFormat);
 const char* TextureFormatName(TextureFormat format);
@@ -33,7 +79,7 @@ const std::vector<std::pair<std::string_view, int>>& KalvoraEnumNames(TextureWra
 const std::vector<std::pair<std::string_view, int>>& KalvoraEnumNames(FilterMode);
 
 class Texture : public Object {
-public:
+  public:
     Texture() = default;
     ~Texture() override;
     virtual int width() const = 0;
@@ -44,12 +90,12 @@ public:
 
     static void DeclareFields(FieldList<Texture>& f);
 
-protected:
+  protected:
     Texture(const Texture& other);
 };
 
 class Texture2D : public Texture {
-public:
+  public:
     // 2x2 RGBA32 with mipmaps: the placeholder that LoadImage resizes.
     Texture2D();
     // Sizes must be 1..16384 (ArgumentException otherwise). Pixels start transparent black.
@@ -67,8 +113,8 @@ public:
     // Pixel access raises InvalidOperationException on a texture that is not readable.
     const std::vector<Color32>& GetPixels32() const;
     void SetPixels32(const std::vector<Color32>& pixels); // size must be width*height
-    Color32 GetPixel(int x, int y) const;                  // clamped to the edges
-    void SetPixel(int x, int y, const Color32& c);         // outside: ignored
+    Color32 GetPixel(int x, int y) const;                 // clamped to the edges
+    void SetPixel(int x, int y, const Color32& c);        // outside: ignored
     // Uploads; `makeNoLongerReadable` drops the pixel copy.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
     // New size and format, pixels cleared. False for a bad size.
@@ -87,7 +133,7 @@ public:
 
     static void DeclareFields(FieldList<Texture2D>&) {}
 
-private:
+  private:
     void RequireReadable() const;
     int width_ = 2;
     int height_ = 2;
@@ -97,12 +143,22 @@ private:
     std::vector<Color32> pixels_;
 };
 
-enum class RenderTextureFormat : int { ARGB32 = 0, Depth = 1, ARGBHalf = 2, Shadowmap = 3, RGB565 = 4, ARGB4444 = 5, Default = 7, R8 = 16 };
+enum class RenderTextureFormat : int {
+    ARGB32 = 0,
+    Depth = 1,
+    ARGBHalf = 2,
+    Shadowmap = 3,
+    RGB565 = 4,
+    ARGB4444 = 5,
+    Default = 7,
+    R8 = 16
+};
 
 class RenderTexture : public Texture {
-public:
+  public:
     RenderTexture() = default;
-    RenderTexture(int width, int height, int depth, RenderTextureFormat format = RenderTextureFormat::Default);
+    RenderTexture(int width, int height, int depth,
+                  RenderTextureFormat format = RenderTextureFormat::Default);
     ~RenderTexture() override;
 
     int width() const override { return width_; }
@@ -117,7 +173,7 @@ public:
 
     static void DeclareFields(FieldList<RenderTexture>& f);
 
-private:
+  private:
     int width_ = 256;
     int height_ = 256;
     bool created_ = false;

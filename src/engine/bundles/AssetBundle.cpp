@@ -67,13 +67,14 @@ Registry& R() {
 }
 
 std::string AlreadyLoadedText(const std::string& path) {
-    return "The AssetBundle '" + path + "' can't be loaded because another AssetBundle with the same files is already loaded.";
+    return "The AssetBundle '" + path +
+           "' can't be loaded because another AssetBundle with the same files is already loaded.";
 }
 
 // Resolves asset references of documents: no bundle name or this bundle's name means this
 // bundle, any other name a loaded bundle of that name.
 class BundleResolver final : public AssetResolver {
-public:
+  public:
     explicit BundleResolver(std::weak_ptr<AssetBundle> self) : self_(std::move(self)) {}
     std::shared_ptr<Object> Resolve(const AssetKey& key, const Type* expected) override {
         auto self = self_.lock();
@@ -90,7 +91,7 @@ public:
         return bundle->LoadAsset(key.assetName, expected);
     }
 
-private:
+  private:
     std::weak_ptr<AssetBundle> self_;
 };
 
@@ -98,7 +99,9 @@ std::shared_ptr<AssetBundle> SelfOf(AssetBundle& b) {
     return std::static_pointer_cast<AssetBundle>(b.shared_from_this());
 }
 
-std::shared_ptr<Object> LoadText(const AssetLoadContext& c) { return New<TextAsset>(std::string(c.text())); }
+std::shared_ptr<Object> LoadText(const AssetLoadContext& c) {
+    return New<TextAsset>(std::string(c.text()));
+}
 
 std::shared_ptr<Object> LoadTexture(const AssetLoadContext& c) {
     auto t = New<Texture2D>();
@@ -332,7 +335,8 @@ std::shared_ptr<Object> AssetBundle::LoadEntry(size_t index) {
     if (auto it = loaded_.find(index); it != loaded_.end()) return it->second;
     const BundleEntry& entry = reader_->Entries()[index];
     if (loading_.count(index)) {
-        Console::LogError("The asset '" + entry.path + "' of AssetBundle '" + bundleName() + "' refers to itself.");
+        Console::LogError("The asset '" + entry.path + "' of AssetBundle '" + bundleName() +
+                          "' refers to itself.");
         return nullptr;
     }
     EnsureBuiltins();
@@ -342,8 +346,8 @@ std::shared_ptr<Object> AssetBundle::LoadEntry(size_t index) {
     else if (Type::Find(entry.typeName))
         loader = &LoadDocumentAsset;
     if (!loader) {
-        Console::LogError("The asset '" + entry.path + "' of AssetBundle '" + bundleName() + "' has the type '" +
-                          entry.typeName + "', which this build cannot load.");
+        Console::LogError("The asset '" + entry.path + "' of AssetBundle '" + bundleName() +
+                          "' has the type '" + entry.typeName + "', which this build cannot load.");
         return nullptr;
     }
     loading_.insert(index);
@@ -351,7 +355,8 @@ std::shared_ptr<Object> AssetBundle::LoadEntry(size_t index) {
     try {
         object = loader(AssetLoadContext{*this, entry, reader_->Payload(entry)});
     } catch (const std::exception& e) {
-        Console::LogError("Loading '" + entry.path + "' from AssetBundle '" + bundleName() + "' failed: " + FullText(e));
+        Console::LogError("Loading '" + entry.path + "' from AssetBundle '" + bundleName() +
+                          "' failed: " + FullText(e));
         object.reset();
     }
     loading_.erase(index);
@@ -367,7 +372,8 @@ std::shared_ptr<Object> AssetBundle::LoadEntry(size_t index) {
 std::shared_ptr<Object> AssetBundle::LoadAsset(std::string_view name, const Type* type) {
     AssertMainThread();
     if (!reader_) {
-        Console::LogError("The AssetBundle '" + bundleName() + "' is unloaded; cannot load '" + std::string(name) + "'.");
+        Console::LogError("The AssetBundle '" + bundleName() + "' is unloaded; cannot load '" +
+                          std::string(name) + "'.");
         return nullptr;
     }
     auto keep = shared_from_this(); // a loader may unload this bundle
@@ -392,7 +398,8 @@ std::vector<std::shared_ptr<Object>> AssetBundle::LoadAllAssets(const Type* type
 
 std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string_view name, const Type* type) {
     auto request = std::make_shared<AssetBundleRequest>();
-    R().loads.push_back({std::static_pointer_cast<AssetBundle>(shared_from_this()), std::string(name), type, false, request});
+    R().loads.push_back(
+        {std::static_pointer_cast<AssetBundle>(shared_from_this()), std::string(name), type, false, request});
     EnsureService();
     if (!World::TryCurrent()) CompletePending();
     return request;
@@ -422,7 +429,9 @@ std::vector<std::string> AssetBundle::GetAllScenePaths() const {
     return out;
 }
 
-bool AssetBundle::Contains(std::string_view name) const { return !Candidates(name).empty(); }
+bool AssetBundle::Contains(std::string_view name) const {
+    return !Candidates(name).empty();
+}
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     AssertMainThread();
@@ -440,8 +449,9 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     auto loaded = std::move(loaded_);
     loaded_.clear();
     reader_.reset();
-    r.loaded.erase(std::remove_if(r.loaded.begin(), r.loaded.end(), [this](auto& b) { return b.get() == this; }),
-                   r.loaded.end());
+    r.loaded.erase(
+        std::remove_if(r.loaded.begin(), r.loaded.end(), [this](auto& b) { return b.get() == this; }),
+        r.loaded.end());
     if (unloadAllLoadedObjects) {
         for (auto& [index, object] : loaded) {
             if (Resources::IsTracked(object.get()))
@@ -453,11 +463,14 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     Object::DestroyImmediate(this);
 }
 
-std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() { return R().loaded; }
+std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() {
+    return R().loaded;
+}
 
 void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
     auto all = R().loaded;
-    for (auto& b : all) b->Unload(unloadAllObjects);
+    for (auto& b : all)
+        b->Unload(unloadAllObjects);
 }
 
 void AssetBundle::RegisterLoader(std::string typeName, AssetLoader loader) {
@@ -465,6 +478,8 @@ void AssetBundle::RegisterLoader(std::string typeName, AssetLoader loader) {
     R().loaders[std::move(typeName)] = std::move(loader);
 }
 
-std::string AssetBundle::ToString() const { return bundleName() + " (engine.AssetBundle)"; }
+std::string AssetBundle::ToString() const {
+    return bundleName() + " (engine.AssetBundle)";
+}
 
 } // namespace engine

@@ -31,24 +31,24 @@ inline constexpr const char* kBundleInfoPath = ".bundleinfo";
 inline constexpr const char* kBundleInfoType = "BundleInfo";
 
 class AssetBundleCreateRequest : public AsyncOperation {
-public:
+  public:
     // Null until done, and null when the open failed.
     std::shared_ptr<AssetBundle> assetBundle() const { return bundle_; }
 
-private:
+  private:
     friend class AssetBundle;
     std::shared_ptr<AssetBundle> bundle_;
 };
 
 class AssetBundleRequest : public AsyncOperation {
-public:
+  public:
     // Null until done, and null when there is no such asset of the type.
     std::shared_ptr<Object> asset() const { return asset_; }
     template <class T> std::shared_ptr<T> GetAsset() const { return std::dynamic_pointer_cast<T>(asset_); }
     // LoadAllAssetsAsync: every asset of the type.
     const std::vector<std::shared_ptr<Object>>& allAssets() const { return all_; }
 
-private:
+  private:
     friend class AssetBundle;
     std::shared_ptr<Object> asset_;
     std::vector<std::shared_ptr<Object>> all_;
@@ -66,7 +66,7 @@ struct AssetLoadContext {
 using AssetLoader = std::function<std::shared_ptr<Object>(const AssetLoadContext&)>;
 
 class AssetBundle : public Object {
-public:
+  public:
     AssetBundle();
     ~AssetBundle() override;
 
@@ -123,7 +123,7 @@ public:
 
     std::string ToString() const override;
 
-private:
+  private:
     struct Pending;
     static std::shared_ptr<AssetBundle> Open(std::unique_ptr<BundleReader> reader, const std::string& key);
     static std::string FileKey(const std::string& path);

@@ -18,7 +18,8 @@ AssetBundleManifest::~AssetBundleManifest() = default;
 
 void AssetBundleManifest::Index() {
     byName_.clear();
-    for (size_t i = 0; i < records_.size(); ++i) byName_.emplace(records_[i].name, i);
+    for (size_t i = 0; i < records_.size(); ++i)
+        byName_.emplace(records_[i].name, i);
     // The complete list of each bundle: a walk over direct dependencies, then sorted into
     // manifest order so every caller sees the same order.
     all_.assign(records_.size(), {});
@@ -67,19 +68,22 @@ std::shared_ptr<AssetBundleManifest> AssetBundleManifest::Parse(std::string_view
         if (!hash) return fail("bundle '" + r.name + "' has a hash that is not 32 hex digits");
         r.hash = *hash;
         if (b.contains("dependencies")) {
-            if (!b["dependencies"].is_array()) return fail("dependencies of '" + r.name + "' must be an array");
+            if (!b["dependencies"].is_array())
+                return fail("dependencies of '" + r.name + "' must be an array");
             for (auto& d : b["dependencies"]) {
                 if (!d.is_string()) return fail("dependencies of '" + r.name + "' must be texts");
                 r.dependencies.push_back(d.get<std::string>());
             }
         }
         if (b.contains("variant")) r.hasVariant = b["variant"].is_boolean() && b["variant"].get<bool>();
-        if (!names.emplace(r.name, records.size()).second) return fail("bundle '" + r.name + "' is listed twice");
+        if (!names.emplace(r.name, records.size()).second)
+            return fail("bundle '" + r.name + "' is listed twice");
         records.push_back(std::move(r));
     }
     for (auto& r : records)
         for (auto& d : r.dependencies)
-            if (!names.count(d)) return fail("bundle '" + r.name + "' depends on '" + d + "', which is not listed");
+            if (!names.count(d))
+                return fail("bundle '" + r.name + "' depends on '" + d + "', which is not listed");
     return New<AssetBundleManifest>(std::move(records));
 }
 
@@ -100,7 +104,8 @@ std::string AssetBundleManifest::ToJson() const {
 std::vector<std::string> AssetBundleManifest::GetAllAssetBundles() const {
     std::vector<std::string> out;
     out.reserve(records_.size());
-    for (auto& r : records_) out.push_back(r.name);
+    for (auto& r : records_)
+        out.push_back(r.name);
     return out;
 }
 

@@ -14,7 +14,7 @@
 namespace engine {
 
 class AssetBundleManifest : public Object {
-public:
+  public:
     struct Record {
         std::string name;
         Hash128 hash;
@@ -43,7 +43,7 @@ public:
 
     const std::vector<Record>& records() const { return records_; }
 
-private:
+  private:
     void Index();
     const Record* Find(std::string_view name) const;
     std::vector<Record> records_;

@@ -34,7 +34,8 @@ int WriteChunk(lua_State*, const void* data, size_t size, void* out) {
     bytes->insert(bytes->end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
     return 0;
 }
-std::optional<std::vector<uint8_t>> CompileLua(const fs::path& file, const std::string& chunkName, std::string& error) {
+std::optional<std::vector<uint8_t>> CompileLua(const fs::path& file, const std::string& chunkName,
+                                               std::string& error) {
     auto source = Files::ReadAllBytes(file.string(), &error);
     if (!source) return std::nullopt;
     lua_State* L = luaL_newstate();
@@ -44,7 +45,8 @@ std::optional<std::vector<uint8_t>> CompileLua(const fs::path& file, const std::
     }
     std::optional<std::vector<uint8_t>> out;
     std::string name = "@" + chunkName;
-    if (luaL_loadbuffer(L, reinterpret_cast<const char*>(source->data()), source->size(), name.c_str()) != 0) {
+    if (luaL_loadbuffer(L, reinterpret_cast<const char*>(source->data()), source->size(), name.c_str()) !=
+        0) {
         const char* msg = lua_tostring(L, -1);
         error = msg ? msg : "unknown error";
     } else {
@@ -87,7 +89,8 @@ std::vector<std::string> Split(std::string_view s, char sep) {
 }
 
 // '**' is any number of folders; '*' and '?' stay inside one path component.
-bool GlobMatch(const std::vector<std::string>& pat, size_t pi, const std::vector<std::string>& path, size_t si) {
+bool GlobMatch(const std::vector<std::string>& pat, size_t pi, const std::vector<std::string>& path,
+               size_t si) {
     if (pi == pat.size()) return si == path.size();
     if (pat[pi] == "**") {
         for (size_t k = si; k <= path.size(); ++k)
@@ -98,7 +101,9 @@ bool GlobMatch(const std::vector<std::string>& pat, size_t pi, const std::vector
     return GlobMatch(pat, pi + 1, path, si + 1);
 }
 
-bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcard(std::string_view s) {
+    return s.find_first_of("*?") != std::string_view::npos;
+}
 
 // Regular files under folder, as '/'-separated paths relative to it, sorted; hidden names
 // (temporary files) are left out.
@@ -106,8 +111,8 @@ std::vector<std::string> ListTree(const fs::path& folder) {
     std::vector<std::string> out;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::string leaf = it->path().filename().string();
         if (!leaf.empty() && leaf[0] == '.') {
             if (it->is_directory()) it.disable_recursion_pending();
@@ -129,7 +134,9 @@ std::string ParseError(const std::string& text) {
     return "unexpected content";
 }
 
-std::string ReadText(const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); }
+std::string ReadText(const std::vector<uint8_t>& b) {
+    return std::string(b.begin(), b.end());
+}
 
 struct Asset {
     std::string path; // lower case
@@ -157,19 +164,24 @@ void CollectRefs(const Json& j, std::vector<Refs>& out) {
     if (j.is_object()) {
         if (auto it = j.find("$asset"); it != j.end() && it->is_object()) {
             Refs r;
-            if (auto b = it->find("bundleName"); b != it->end() && b->is_string()) r.bundle = b->get<std::string>();
-            if (auto a = it->find("assetName"); a != it->end() && a->is_string()) r.asset = a->get<std::string>();
+            if (auto b = it->find("bundleName"); b != it->end() && b->is_string())
+                r.bundle = b->get<std::string>();
+            if (auto a = it->find("assetName"); a != it->end() && a->is_string())
+                r.asset = a->get<std::string>();
             out.push_back(std::move(r));
         }
-        for (auto& [k, v] : j.items()) CollectRefs(v, out);
+        for (auto& [k, v] : j.items())
+            CollectRefs(v, out);
     } else if (j.is_array()) {
-        for (auto& v : j) CollectRefs(v, out);
+        for (auto& v : j)
+            CollectRefs(v, out);
     }
 }
 
 bool IsDocumentExtension(const std::string& ext) {
-    static const std::set<std::string> exts{".prefab", ".unity", ".scene", ".asset", ".mat", ".shader",
-                                            ".font", ".mesh", ".sprite", ".audioclip", ".fontsettings"};
+    static const std::set<std::string> exts{".prefab", ".unity",     ".scene",       ".asset",
+                                            ".mat",    ".shader",    ".font",        ".mesh",
+                                            ".sprite", ".audioclip", ".fontsettings"};
     return exts.count(ext) > 0;
 }
 
@@ -188,7 +200,8 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& folder)
         return run;
     }
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid < 0) {
@@ -224,12 +237,13 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& folder)
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    while (!run.output.empty() && (run.output.back() == '\n' || run.output.back() == '\r')) run.output.pop_back();
+    while (!run.output.empty() && (run.output.back() == '\n' || run.output.back() == '\r'))
+        run.output.pop_back();
     return run;
 }
 
 class BuildRun {
-public:
+  public:
     BuildRun(const ContentBuildOptions& o, ContentBuildResult& r) : opt_(o), res_(r) {}
 
     void Run() {
@@ -246,7 +260,7 @@ public:
         res_.ok = res_.errors.empty();
     }
 
-private:
+  private:
     void Error(std::string text) { res_.errors.push_back(std::move(text)); }
     void Warning(std::string text) { res_.warnings.push_back(std::move(text)); }
 
@@ -280,7 +294,8 @@ private:
         if (desc_.contains("bundles") && !desc_["bundles"].is_array()) Error("\"bundles\" must be an array");
         if (desc_.contains("scripts") && !desc_["scripts"].is_array()) Error("\"scripts\" must be an array");
         if (desc_.contains("aliases") && !desc_["aliases"].is_array()) Error("\"aliases\" must be an array");
-        if (!fs::is_directory(opt_.contentFolder)) Error("The content folder '" + opt_.contentFolder + "' does not exist");
+        if (!fs::is_directory(opt_.contentFolder))
+            Error("The content folder '" + opt_.contentFolder + "' does not exist");
         return res_.errors.empty();
     }
 
@@ -313,15 +328,16 @@ private:
     static std::string JoinAsset(const std::string& prefix, const std::string& rel) {
         if (prefix.empty()) return rel;
         std::string p = prefix;
-        while (!p.empty() && p.back() == '/') p.pop_back();
+        while (!p.empty() && p.back() == '/')
+            p.pop_back();
         return p + "/" + rel;
     }
 
     bool AddAsset(Bundle& b, Asset a) {
         for (auto& existing : b.assets)
             if (existing.path == a.path) {
-                Error("Bundle '" + b.name + "': the asset path '" + a.path + "' comes from both '" + existing.source +
-                      "' and '" + a.source + "'");
+                Error("Bundle '" + b.name + "': the asset path '" + a.path + "' comes from both '" +
+                      existing.source + "' and '" + a.source + "'");
                 return false;
             }
         b.assets.push_back(std::move(a));
@@ -401,7 +417,8 @@ private:
                 Error(where + ": a bundle needs a \"name\" text");
                 continue;
             }
-            static const std::set<std::string> keys{"name", "files", "prefix", "root", "dependencies", "variant"};
+            static const std::set<std::string> keys{"name", "files",        "prefix",
+                                                    "root", "dependencies", "variant"};
             for (auto& [k, v] : d.items())
                 if (!keys.count(k)) Error(where + ": unknown key '" + k + "'");
             Bundle* b = AddBundle(d["name"].get<std::string>(), where);
@@ -411,17 +428,22 @@ private:
             std::string root = d.value("root", std::string());
             if (!prefix.empty()) {
                 std::string p = prefix;
-                while (!p.empty() && p.back() == '/') p.pop_back();
+                while (!p.empty() && p.back() == '/')
+                    p.pop_back();
                 CheckName(p, where + ": prefix");
             }
             if (!root.empty()) CheckName(root, where + ": root");
-            if (d.contains("variant")) bundles_[bi].variant = d["variant"].is_boolean() && d["variant"].get<bool>();
+            if (d.contains("variant"))
+                bundles_[bi].variant = d["variant"].is_boolean() && d["variant"].get<bool>();
             if (d.contains("dependencies")) {
-                if (!d["dependencies"].is_array()) Error(where + ": \"dependencies\" must be an array");
+                if (!d["dependencies"].is_array())
+                    Error(where + ": \"dependencies\" must be an array");
                 else
                     for (auto& x : d["dependencies"]) {
-                        if (!x.is_string()) Error(where + ": dependencies must be texts");
-                        else bundles_[bi].explicitDeps.push_back(Lower(x.get<std::string>()));
+                        if (!x.is_string())
+                            Error(where + ": dependencies must be texts");
+                        else
+                            bundles_[bi].explicitDeps.push_back(Lower(x.get<std::string>()));
                     }
             }
             if (!d.contains("files") || !d["files"].is_array()) {
@@ -446,7 +468,8 @@ private:
                     auto [it, fresh] = owner.emplace(source, bundles_[bi].name);
                     if (!fresh) {
                         if (it->second != bundles_[bi].name)
-                            Error("'" + source + "' is in both bundles '" + it->second + "' and '" + bundles_[bi].name + "'");
+                            Error("'" + source + "' is in both bundles '" + it->second + "' and '" +
+                                  bundles_[bi].name + "'");
                         continue;
                     }
                     Asset a;
@@ -471,7 +494,8 @@ private:
                     if (HasWildcard(glob))
                         Warning(where + ": the glob '" + glob + "' matches no file");
                     else
-                        Error(where + ": the file '" + (root.empty() ? glob : root + "/" + glob) + "' does not exist");
+                        Error(where + ": the file '" + (root.empty() ? glob : root + "/" + glob) +
+                              "' does not exist");
                 }
             }
         }
@@ -487,8 +511,8 @@ private:
         fs::create_directories(temp, ec);
         for (auto& d : desc_["scripts"]) {
             std::string where = "scripts[" + std::to_string(i++) + "]";
-            if (!d.is_object() || !d.contains("folder") || !d["folder"].is_string() || !d.contains("bundle") ||
-                !d["bundle"].is_string()) {
+            if (!d.is_object() || !d.contains("folder") || !d["folder"].is_string() ||
+                !d.contains("bundle") || !d["bundle"].is_string()) {
                 Error(where + ": a scripts entry needs a \"folder\" and a \"bundle\" text");
                 continue;
             }
@@ -514,7 +538,8 @@ private:
                     continue;
                 }
                 if (rel.find(' ') != std::string::npos) {
-                    Error(where + ": the script '" + rel + "' has a blank in its path, which the lookup text cannot hold");
+                    Error(where + ": the script '" + rel +
+                          "' has a blank in its path, which the lookup text cannot hold");
                     continue;
                 }
                 std::optional<std::vector<uint8_t>> bytes;
@@ -529,8 +554,9 @@ private:
                     fs::path out = temp / ("chunk-" + std::to_string(counter_++) + ".bytes");
                     auto run = RunTool({opt_.luajit, "-b", "-g", rel, out.string()}, folder.string());
                     if (run.exitCode != 0) {
-                        Error("The script '" + (folder / rel).string() + "' does not compile: " +
-                              (run.output.empty() ? "exit code " + std::to_string(run.exitCode) : run.output));
+                        Error(
+                            "The script '" + (folder / rel).string() + "' does not compile: " +
+                            (run.output.empty() ? "exit code " + std::to_string(run.exitCode) : run.output));
                         continue;
                     }
                     std::string error;
@@ -559,7 +585,8 @@ private:
                     return;
                 }
         std::string text;
-        for (auto& [path, bname] : lookup) text += path + " " + bname + "\n";
+        for (auto& [path, bname] : lookup)
+            text += path + " " + bname + "\n";
         Bundle* l = Find(kLookupBundle);
         if (!l) l = AddBundle(kLookupBundle, "scripts");
         if (!l) return;
@@ -588,8 +615,11 @@ private:
     void ResolveReferences() {
         for (auto& b : bundles_)
             for (auto& d : b.explicitDeps) {
-                if (!Find(d)) Error("Bundle '" + b.name + "' depends on '" + d + "', which the description does not build");
-                else if (d != b.name) b.deps.insert(d);
+                if (!Find(d))
+                    Error("Bundle '" + b.name + "' depends on '" + d +
+                          "', which the description does not build");
+                else if (d != b.name)
+                    b.deps.insert(d);
             }
         for (auto& [path, refs] : docRefs_) {
             Bundle* self = OwnerOf(path);
@@ -597,11 +627,13 @@ private:
             for (auto& r : refs) {
                 Bundle* target = r.bundle.empty() ? self : Find(r.bundle);
                 if (!target) {
-                    Error("'" + path + "' refers to the bundle '" + r.bundle + "', which the description does not build");
+                    Error("'" + path + "' refers to the bundle '" + r.bundle +
+                          "', which the description does not build");
                     continue;
                 }
                 if (!HasAsset(*target, r.asset)) {
-                    Error("'" + path + "' refers to '" + r.asset + "', which the bundle '" + target->name + "' does not hold");
+                    Error("'" + path + "' refers to '" + r.asset + "', which the bundle '" + target->name +
+                          "' does not hold");
                     continue;
                 }
                 if (target != self) self->deps.insert(target->name);
@@ -662,7 +694,8 @@ private:
             built.hash = b.hash;
             built.packedPath = "AssetBundle/" + b.name + "-" + b.hash.ToString();
             built.size = b.bytes.size();
-            for (auto& a : b.assets) built.assets.push_back(a.path);
+            for (auto& a : b.assets)
+                built.assets.push_back(a.path);
             built.dependencies = deps;
             res_.bundles.push_back(std::move(built));
             res_.assetCount += b.assets.size();
@@ -678,7 +711,8 @@ private:
         res_.assetCount += 1;
         res_.byteCount += manifestBytes_.size();
         res_.bundleCount = bundles_.size() + 1;
-        res_.version = desc_.contains("version") ? desc_["version"].get<std::string>() : ContentBuilder::FoldVersion(hashes);
+        res_.version = desc_.contains("version") ? desc_["version"].get<std::string>()
+                                                 : ContentBuilder::FoldVersion(hashes);
 
         if (desc_.contains("aliases")) {
             size_t i = 0;
@@ -724,7 +758,8 @@ private:
 
     bool WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
         std::string error;
-        if (!Files::CreateDirectory(path.parent_path().string(), &error) || !Files::WriteAllBytes(path.string(), bytes, &error)) {
+        if (!Files::CreateDirectory(path.parent_path().string(), &error) ||
+            !Files::WriteAllBytes(path.string(), bytes, &error)) {
             Error(error);
             return false;
         }
@@ -752,7 +787,8 @@ private:
             listed.push_back("AssetBundle/res_alias_path_map.txt");
         }
         std::string list;
-        for (size_t i = 0; i < listed.size(); ++i) list += (i ? "\n" : "") + listed[i];
+        for (size_t i = 0; i < listed.size(); ++i)
+            list += (i ? "\n" : "") + listed[i];
         if (!WriteText(pkg / "file_list.txt", list)) return;
 
         if (opt_.serverFolder.empty()) return;

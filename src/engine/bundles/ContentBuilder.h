@@ -45,7 +45,7 @@ struct ContentBuildResult {
 };
 
 class ContentBuilder {
-public:
+  public:
     static ContentBuildResult Build(const ContentBuildOptions& options);
 
     // A relative '/'-separated name that stays inside its folder: not empty, no '\\', not

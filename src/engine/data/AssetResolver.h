@@ -11,7 +11,7 @@
 namespace engine {
 
 class AssetResolver {
-public:
+  public:
     virtual ~AssetResolver() = default;
     // The asset named by `key`, or null when unknown. `expected` is the field's type (the
     // loader checks the result against it).
@@ -21,7 +21,7 @@ public:
 // Assets by (bundle name, asset name). A key without a bundle name matches an asset of that
 // name when exactly one bundle has one.
 class MapAssetResolver : public AssetResolver {
-public:
+  public:
     void Add(const std::string& bundleName, const std::string& assetName, std::shared_ptr<Object> asset) {
         assets_[{bundleName, assetName}] = std::move(asset);
     }
@@ -39,7 +39,7 @@ public:
         return found;
     }
 
-private:
+  private:
     std::map<std::pair<std::string, std::string>, std::shared_ptr<Object>> assets_;
 };
 

@@ -18,7 +18,7 @@ constexpr int kFormatVersion = 1;
 constexpr int kMaxDepth = 128;
 
 class Loader final : public FieldReader {
-public:
+  public:
     explicit Loader(AssetResolver* resolver) : resolver_(resolver) {}
 
     Object* FindLocal(int64_t id) override {
@@ -30,18 +30,20 @@ public:
         if (!resolver_) Fail("no asset resolver to find '" + key.bundleName + ":" + key.assetName + "'");
         auto asset = resolver_->Resolve(key, expected);
         if (asset && expected && !expected->IsAssignableFrom(TypeOf(*asset)))
-            Fail("asset '" + key.bundleName + ":" + key.assetName + "' is " + detail::DescribeObject(asset.get()) +
-                 ", not a " + expected->FullName());
+            Fail("asset '" + key.bundleName + ":" + key.assetName + "' is " +
+                 detail::DescribeObject(asset.get()) + ", not a " + expected->FullName());
         return asset;
     }
 
     void CheckHeader(const Json& doc, const char* kind) {
         if (!doc.is_object()) Fail("a document is a JSON object");
         Push("kalvora");
-        if (!doc.contains("kalvora") || doc["kalvora"] != kind) Fail(std::string("expected \"") + kind + "\"");
+        if (!doc.contains("kalvora") || doc["kalvora"] != kind)
+            Fail(std::string("expected \"") + kind + "\"");
         Pop();
         Push("version");
-        if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int64_t>() != kFormatVersion)
+        if (!doc.contains("version") || !doc["version"].is_number_integer() ||
+            doc["version"].get<int64_t>() != kFormatVersion)
             Fail("unsupported version (this build reads version " + std::to_string(kFormatVersion) + ")");
         Pop();
     }
@@ -49,7 +51,8 @@ public:
     void AllowKeys(const Json& j, std::initializer_list<const char*> keys) {
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool ok = false;
-            for (auto* k : keys) ok = ok || it.key() == k;
+            for (auto* k : keys)
+                ok = ok || it.key() == k;
             if (!ok) {
                 Push(it.key());
                 Fail("unknown key '" + it.key() + "'");
@@ -172,7 +175,7 @@ public:
         return roots;
     }
 
-private:
+  private:
     struct Pending {
         Component* component;
         const Type* type;
@@ -192,19 +195,22 @@ std::optional<Json> Parse(std::string_view text, const char* what, std::string_v
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
-        Console::LogError(std::string(what) + " '" + std::string(name) + "' refused: not valid JSON (" + e.what() + ")");
+        Console::LogError(std::string(what) + " '" + std::string(name) + "' refused: not valid JSON (" +
+                          e.what() + ")");
         return std::nullopt;
     }
 }
 
 } // namespace
 
-std::shared_ptr<GameObject> LoadTemplate(std::string_view text, std::string_view documentName, AssetResolver* resolver) {
+std::shared_ptr<GameObject> LoadTemplate(std::string_view text, std::string_view documentName,
+                                         AssetResolver* resolver) {
     auto doc = Parse(text, "Template", documentName);
     return doc ? LoadTemplateJson(*doc, documentName, resolver) : nullptr;
 }
 
-std::shared_ptr<GameObject> LoadTemplateJson(const Json& document, std::string_view documentName, AssetResolver* resolver) {
+std::shared_ptr<GameObject> LoadTemplateJson(const Json& document, std::string_view documentName,
+                                             AssetResolver* resolver) {
     Loader loader(resolver);
     try {
         loader.CheckHeader(document, "template");
@@ -221,7 +227,8 @@ std::shared_ptr<GameObject> LoadTemplateJson(const Json& document, std::string_v
     }
 }
 
-std::shared_ptr<Object> LoadDataAsset(std::string_view text, std::string_view documentName, AssetResolver* resolver) {
+std::shared_ptr<Object> LoadDataAsset(std::string_view text, std::string_view documentName,
+                                      AssetResolver* resolver) {
     auto doc = Parse(text, "Asset", documentName);
     if (!doc) return nullptr;
     Loader loader(resolver);
@@ -297,10 +304,13 @@ SceneManager::Builder MakeSceneBuilder(std::string_view text, std::string docume
     auto doc = Parse(text, "Scene", documentName);
     if (!doc) return nullptr;
     auto shared = std::make_shared<const Json>(std::move(*doc));
-    return [shared, name = std::move(documentName), resolver](Scene&) { BuildScene(*shared, name, resolver.get()); };
+    return [shared, name = std::move(documentName), resolver](Scene&) {
+        BuildScene(*shared, name, resolver.get());
+    };
 }
 
-bool RegisterSceneDocument(const std::string& sceneName, std::string_view text, std::shared_ptr<AssetResolver> resolver) {
+bool RegisterSceneDocument(const std::string& sceneName, std::string_view text,
+                           std::shared_ptr<AssetResolver> resolver) {
     auto builder = MakeSceneBuilder(text, sceneName, std::move(resolver));
     if (!builder) return false;
     SceneManager::RegisterNamedScene(sceneName, std::move(builder));
@@ -310,7 +320,7 @@ bool RegisterSceneDocument(const std::string& sceneName, std::string_view text, 
 namespace {
 
 class TreeWriter final : public FieldWriter {
-public:
+  public:
     TreeWriter(const AssetIdentifier& identify, bool dump) : identify_(identify), dump_(dump) {}
     std::unordered_map<const Object*, int64_t> ids;
 
@@ -339,19 +349,26 @@ public:
 
     void Number(const GameObject& go) {
         ids[&go] = next_++;
-        for (auto& c : go.components()) ids[c.get()] = next_++;
-        for (int i = 0; i < go.transform()->childCount(); ++i) Number(*go.transform()->GetChild(i)->gameObject());
+        for (auto& c : go.components())
+            ids[c.get()] = next_++;
+        for (int i = 0; i < go.transform()->childCount(); ++i)
+            Number(*go.transform()->GetChild(i)->gameObject());
     }
 
     Json Fields(const Object& o) {
         Json fields = Json::object();
         if (const Type* t = TypeOf(o))
-            for (auto* f : t->Fields()) fields[f->name()] = f->Write(t->Cast(&o), *this);
+            for (auto* f : t->Fields())
+                fields[f->name()] = f->Write(t->Cast(&o), *this);
         return fields;
     }
 
     Json Write(const GameObject& go) {
-        Json j{{"id", ids[&go]}, {"name", go.name()}, {"active", go.activeSelf()}, {"layer", go.layer()}, {"tag", go.tag()}};
+        Json j{{"id", ids[&go]},
+               {"name", go.name()},
+               {"active", go.activeSelf()},
+               {"layer", go.layer()},
+               {"tag", go.tag()}};
         Json components = Json::array();
         for (auto& c : go.components()) {
             const Component& component = *c;
@@ -359,7 +376,8 @@ public:
             if (!t && !dump_) {
                 // A base type would load as another class: leave it out and say so.
                 Console::LogWarning("SaveTemplate: a component of the unregistered class " +
-                                    std::string(typeid(component).name()) + " on '" + go.name() + "' is left out");
+                                    std::string(typeid(component).name()) + " on '" + go.name() +
+                                    "' is left out");
                 continue;
             }
             components.push_back({{"id", ids[c.get()]},
@@ -368,12 +386,13 @@ public:
         }
         j["components"] = std::move(components);
         Json children = Json::array();
-        for (int i = 0; i < go.transform()->childCount(); ++i) children.push_back(Write(*go.transform()->GetChild(i)->gameObject()));
+        for (int i = 0; i < go.transform()->childCount(); ++i)
+            children.push_back(Write(*go.transform()->GetChild(i)->gameObject()));
         j["children"] = std::move(children);
         return j;
     }
 
-private:
+  private:
     const AssetIdentifier& identify_;
     bool dump_;
     int64_t next_ = 1;

@@ -21,7 +21,7 @@ namespace engine {
 std::shared_ptr<GameObject> LoadTemplate(std::string_view text, std::string_view documentName,
                                          AssetResolver* resolver = nullptr);
 std::shared_ptr<GameObject> LoadTemplateJson(const Json& document, std::string_view documentName,
-                                         AssetResolver* resolver = nullptr);
+                                             AssetResolver* resolver = nullptr);
 
 // A data asset (ScriptableObject subclasses get Awake and OnEnable once loaded), or any other
 // creatable non-scene type (materials, meshes...). Null when refused.

@@ -29,7 +29,9 @@ void RectTransformFields(FieldList<RectTransform>& f) {
         .Add("sizeDelta", &RectTransform::sizeDelta)
         .Add("pivot", &RectTransform::pivot);
 }
-void BehaviourFields(FieldList<Behaviour>& f) { f.Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled); }
+void BehaviourFields(FieldList<Behaviour>& f) {
+    f.Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
+}
 } // namespace
 
 void RegisterEngineTypes() {

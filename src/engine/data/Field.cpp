@@ -9,32 +9,55 @@ namespace engine {
 
 const char* FieldKindName(FieldKind kind) {
     switch (kind) {
-    case FieldKind::Bool: return "bool";
-    case FieldKind::Int: return "int";
-    case FieldKind::Float: return "float";
-    case FieldKind::String: return "string";
-    case FieldKind::Enum: return "enum";
-    case FieldKind::Color: return "Color";
-    case FieldKind::Color32: return "Color32";
-    case FieldKind::Vector2: return "Vector2";
-    case FieldKind::Vector3: return "Vector3";
-    case FieldKind::Vector4: return "Vector4";
-    case FieldKind::Quaternion: return "Quaternion";
-    case FieldKind::Rect: return "Rect";
-    case FieldKind::Bounds: return "Bounds";
-    case FieldKind::Record: return "record";
-    case FieldKind::Array: return "array";
-    case FieldKind::ObjectRef: return "object reference";
-    case FieldKind::AssetRef: return "asset reference";
-    case FieldKind::Curve: return "AnimationCurve";
-    case FieldKind::Gradient: return "Gradient";
+    case FieldKind::Bool:
+        return "bool";
+    case FieldKind::Int:
+        return "int";
+    case FieldKind::Float:
+        return "float";
+    case FieldKind::String:
+        return "string";
+    case FieldKind::Enum:
+        return "enum";
+    case FieldKind::Color:
+        return "Color";
+    case FieldKind::Color32:
+        return "Color32";
+    case FieldKind::Vector2:
+        return "Vector2";
+    case FieldKind::Vector3:
+        return "Vector3";
+    case FieldKind::Vector4:
+        return "Vector4";
+    case FieldKind::Quaternion:
+        return "Quaternion";
+    case FieldKind::Rect:
+        return "Rect";
+    case FieldKind::Bounds:
+        return "Bounds";
+    case FieldKind::Record:
+        return "record";
+    case FieldKind::Array:
+        return "array";
+    case FieldKind::ObjectRef:
+        return "object reference";
+    case FieldKind::AssetRef:
+        return "asset reference";
+    case FieldKind::Curve:
+        return "AnimationCurve";
+    case FieldKind::Gradient:
+        return "Gradient";
     }
     return "?";
 }
 
-const Type* TypeOfCpp(const std::type_info& info) { return Type::Find(std::type_index(info)); }
+const Type* TypeOfCpp(const std::type_info& info) {
+    return Type::Find(std::type_index(info));
+}
 
-void FieldReader::Fail(const std::string& message) const { throw FormatException(Path() + ": " + message); }
+void FieldReader::Fail(const std::string& message) const {
+    throw FormatException(Path() + ": " + message);
+}
 
 void FieldReader::PushIndex(size_t index) {
     std::string segment(1, '[');
@@ -45,7 +68,8 @@ void FieldReader::PushIndex(size_t index) {
 
 std::string FieldReader::Path() const {
     std::string out = "$";
-    for (auto& s : path_) out += s;
+    for (auto& s : path_)
+        out += s;
     return out;
 }
 
@@ -60,11 +84,12 @@ Json FieldWriter::WriteAsset(const Object* asset) {
     return Json{{"$asset", {{"assetName", asset->name()}, {"type", t ? t->FullName() : "?"}}}};
 }
 
-void ReadFields(const std::vector<const FieldInfo*>& list, void* object, const Json& fields, FieldReader& reader,
-                const std::string& owner) {
+void ReadFields(const std::vector<const FieldInfo*>& list, void* object, const Json& fields,
+                FieldReader& reader, const std::string& owner) {
     if (!fields.is_object()) reader.Fail("expected an object of fields");
     for (auto it = fields.begin(); it != fields.end(); ++it) {
-        bool known = std::any_of(list.begin(), list.end(), [&](const FieldInfo* f) { return f->name() == it.key(); });
+        bool known =
+            std::any_of(list.begin(), list.end(), [&](const FieldInfo* f) { return f->name() == it.key(); });
         if (!known) {
             reader.Push(it.key());
             reader.Fail("unknown field '" + it.key() + "' of " + owner);
@@ -90,7 +115,8 @@ void ExpectArray(const Json& j, size_t n, FieldReader& r) {
 float ReadFloat(const Json& j, FieldReader& r) {
     if (j.is_number()) {
         double d = j.get<double>();
-        if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max())) r.Fail("number out of range");
+        if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max()))
+            r.Fail("number out of range");
         return float(d);
     }
     if (j.is_string()) {
@@ -139,8 +165,7 @@ std::shared_ptr<Object> ReadAssetRef(const Json& j, FieldReader& r, const Type* 
     }
     if (key.assetName.empty()) r.Fail("asset reference without an assetName");
     auto asset = r.FindAsset(key, expected);
-    if (!asset)
-        r.Fail("asset '" + key.bundleName + ":" + key.assetName + "' could not be resolved");
+    if (!asset) r.Fail("asset '" + key.bundleName + ":" + key.assetName + "' could not be resolved");
     return asset;
 }
 
@@ -168,9 +193,11 @@ void ValueTraits<AnimationCurve>::Read(AnimationCurve& v, const Json& j, FieldRe
             for (size_t i = 0; i < it->size(); ++i) {
                 r.PushIndex(i);
                 const Json& k = (*it)[i];
-                if (!k.is_array() || k.size() < 2 || k.size() > 4) r.Fail("a key is [time, value, inTangent, outTangent]");
+                if (!k.is_array() || k.size() < 2 || k.size() > 4)
+                    r.Fail("a key is [time, value, inTangent, outTangent]");
                 float f[4] = {0, 0, 0, 0};
-                for (size_t n = 0; n < k.size(); ++n) f[n] = detail::ReadFloat(k[n], r);
+                for (size_t n = 0; n < k.size(); ++n)
+                    f[n] = detail::ReadFloat(k[n], r);
                 keys.emplace_back(f[0], f[1], f[2], f[3]);
                 r.Pop();
             }
@@ -190,8 +217,8 @@ void ValueTraits<AnimationCurve>::Read(AnimationCurve& v, const Json& j, FieldRe
 Json ValueTraits<AnimationCurve>::Write(const AnimationCurve& v, FieldWriter&) {
     Json keys = Json::array();
     for (auto& k : v.keys())
-        keys.push_back({detail::WriteFloat(k.time), detail::WriteFloat(k.value), detail::WriteFloat(k.inTangent),
-                        detail::WriteFloat(k.outTangent)});
+        keys.push_back({detail::WriteFloat(k.time), detail::WriteFloat(k.value),
+                        detail::WriteFloat(k.inTangent), detail::WriteFloat(k.outTangent)});
     return Json{{"keys", keys}, {"preWrapMode", int(v.preWrapMode)}, {"postWrapMode", int(v.postWrapMode)}};
 }
 
@@ -208,17 +235,24 @@ void ValueTraits<Gradient>::Read(Gradient& v, const Json& j, FieldReader& r) {
             bool color = it.key() == "colorKeys";
             size_t n = color ? 4 : 2;
             if (!it->is_array()) r.Fail("expected an array of keys");
-            if (color) colors.clear(); else alphas.clear();
+            if (color)
+                colors.clear();
+            else
+                alphas.clear();
             for (size_t i = 0; i < it->size(); ++i) {
                 r.PushIndex(i);
                 detail::ExpectArray((*it)[i], n, r);
                 float f[4];
-                for (size_t c = 0; c < n; ++c) f[c] = detail::ReadFloat((*it)[i][c], r);
-                if (color) colors.emplace_back(Color(f[0], f[1], f[2], 1.0f), f[3]);
-                else alphas.emplace_back(f[0], f[1]);
+                for (size_t c = 0; c < n; ++c)
+                    f[c] = detail::ReadFloat((*it)[i][c], r);
+                if (color)
+                    colors.emplace_back(Color(f[0], f[1], f[2], 1.0f), f[3]);
+                else
+                    alphas.emplace_back(f[0], f[1]);
                 r.Pop();
             }
-            if ((color ? colors.size() : alphas.size()) > size_t(Gradient::kMaxKeys)) r.Fail("at most 8 keys");
+            if ((color ? colors.size() : alphas.size()) > size_t(Gradient::kMaxKeys))
+                r.Fail("at most 8 keys");
         } else {
             r.Fail("unknown gradient key");
         }
@@ -231,9 +265,10 @@ void ValueTraits<Gradient>::Read(Gradient& v, const Json& j, FieldReader& r) {
 Json ValueTraits<Gradient>::Write(const Gradient& v, FieldWriter&) {
     Json colors = Json::array(), alphas = Json::array();
     for (auto& k : v.colorKeys())
-        colors.push_back({detail::WriteFloat(k.color.r), detail::WriteFloat(k.color.g), detail::WriteFloat(k.color.b),
-                          detail::WriteFloat(k.time)});
-    for (auto& k : v.alphaKeys()) alphas.push_back({detail::WriteFloat(k.alpha), detail::WriteFloat(k.time)});
+        colors.push_back({detail::WriteFloat(k.color.r), detail::WriteFloat(k.color.g),
+                          detail::WriteFloat(k.color.b), detail::WriteFloat(k.time)});
+    for (auto& k : v.alphaKeys())
+        alphas.push_back({detail::WriteFloat(k.alpha), detail::WriteFloat(k.time)});
     return Json{{"mode", int(v.mode)}, {"colorKeys", colors}, {"alphaKeys", alphas}};
 }
 

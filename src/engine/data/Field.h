@@ -38,8 +38,25 @@ class Type;
 using Json = nlohmann::json;
 
 enum class FieldKind {
-    Bool, Int, Float, String, Enum, Color, Color32, Vector2, Vector3, Vector4, Quaternion, Rect, Bounds,
-    Record, Array, ObjectRef, AssetRef, Curve, Gradient
+    Bool,
+    Int,
+    Float,
+    String,
+    Enum,
+    Color,
+    Color32,
+    Vector2,
+    Vector3,
+    Vector4,
+    Quaternion,
+    Rect,
+    Bounds,
+    Record,
+    Array,
+    ObjectRef,
+    AssetRef,
+    Curve,
+    Gradient
 };
 const char* FieldKindName(FieldKind kind);
 
@@ -53,7 +70,7 @@ struct AssetKey {
 // Reading values from a document. The loader supplies the lookups; errors throw
 // FormatException with the JSON path of the value.
 class FieldReader {
-public:
+  public:
     virtual ~FieldReader() = default;
     virtual Object* FindLocal(int64_t id) = 0;
     // The asset, or null when the resolver does not know it.
@@ -67,14 +84,14 @@ public:
     const std::vector<std::string>& PathSegments() const { return path_; }
     void SetPathSegments(std::vector<std::string> path) { path_ = std::move(path); }
 
-private:
+  private:
     std::vector<std::string> path_;
 };
 
 // Copying values between an original tree and its clone: scene references to objects of the
 // original tree go to their counterparts; everything else is kept.
 class FieldCloner {
-public:
+  public:
     std::unordered_map<const Object*, Object*> map;
     Object* Map(Object* original) const {
         auto it = map.find(original);
@@ -84,7 +101,7 @@ public:
 
 // Writing values for a dump or a document: the writer names scene objects by local id.
 class FieldWriter {
-public:
+  public:
     virtual ~FieldWriter() = default;
     virtual Json WriteRef(const Object* object);
     virtual Json WriteAsset(const Object* asset);
@@ -96,10 +113,14 @@ template <class T> class FieldList;
 template <class M, class = void> struct ValueTraits;
 
 namespace detail {
-template <class M> constexpr bool kIsRecord = requires(FieldList<M>& f) { M::DeclareFields(f); };
+template <class M> constexpr bool kIsRecord = requires(FieldList<M>& f) {
+    M::DeclareFields(f);
+};
 // Enum names, when the enum provides them: a free function KalvoraEnumNames(E{}) found by
 // argument-dependent lookup, returning pairs of (name, value).
-template <class E> constexpr bool kHasEnumNames = requires(E e) { KalvoraEnumNames(e); };
+template <class E> constexpr bool kHasEnumNames = requires(E e) {
+    KalvoraEnumNames(e);
+};
 void ExpectArray(const Json& j, size_t n, FieldReader& r);
 // Numbers, or "Infinity", "-Infinity", "NaN" for the values JSON has no number for.
 float ReadFloat(const Json& j, FieldReader& r);
@@ -107,7 +128,7 @@ Json WriteFloat(double v);
 } // namespace detail
 
 class FieldInfo {
-public:
+  public:
     FieldInfo(std::string name, FieldKind kind) : name_(std::move(name)), kind_(kind) {}
     virtual ~FieldInfo() = default;
     const std::string& name() const { return name_; }
@@ -117,31 +138,37 @@ public:
     virtual Json Write(const void* object, FieldWriter& writer) const = 0;
     virtual void Copy(const void* from, void* to, const FieldCloner& cloner) const = 0;
 
-private:
+  private:
     std::string name_;
     FieldKind kind_;
 };
 
 // Reads every key of `fields` (an object) into the declared fields; unknown keys are errors.
-void ReadFields(const std::vector<const FieldInfo*>& list, void* object, const Json& fields, FieldReader& reader,
-                const std::string& owner);
+void ReadFields(const std::vector<const FieldInfo*>& list, void* object, const Json& fields,
+                FieldReader& reader, const std::string& owner);
 
 template <class T, class M> class MemberField final : public FieldInfo {
-public:
-    MemberField(std::string name, M T::*member) : FieldInfo(std::move(name), ValueTraits<M>::kind), member_(member) {}
-    void Read(void* o, const Json& v, FieldReader& r) const override { ValueTraits<M>::Read(static_cast<T*>(o)->*member_, v, r); }
-    Json Write(const void* o, FieldWriter& w) const override { return ValueTraits<M>::Write(static_cast<const T*>(o)->*member_, w); }
+  public:
+    MemberField(std::string name, M T::*member)
+        : FieldInfo(std::move(name), ValueTraits<M>::kind), member_(member) {}
+    void Read(void* o, const Json& v, FieldReader& r) const override {
+        ValueTraits<M>::Read(static_cast<T*>(o)->*member_, v, r);
+    }
+    Json Write(const void* o, FieldWriter& w) const override {
+        return ValueTraits<M>::Write(static_cast<const T*>(o)->*member_, w);
+    }
     void Copy(const void* from, void* to, const FieldCloner& c) const override {
         ValueTraits<M>::Copy(static_cast<const T*>(from)->*member_, static_cast<T*>(to)->*member_, c);
     }
 
-private:
+  private:
     M T::*member_;
 };
 
 template <class T, class M, class G, class S> class PropertyField final : public FieldInfo {
-public:
-    PropertyField(std::string name, G get, S set) : FieldInfo(std::move(name), ValueTraits<M>::kind), get_(get), set_(set) {}
+  public:
+    PropertyField(std::string name, G get, S set)
+        : FieldInfo(std::move(name), ValueTraits<M>::kind), get_(get), set_(set) {}
     void Read(void* o, const Json& v, FieldReader& r) const override {
         M value = std::invoke(get_, *static_cast<T*>(o));
         ValueTraits<M>::Read(value, v, r);
@@ -156,13 +183,13 @@ public:
         std::invoke(set_, *static_cast<T*>(to), value);
     }
 
-private:
+  private:
     G get_;
     S set_;
 };
 
 template <class T> class FieldList {
-public:
+  public:
     // A data member.
     template <class M> FieldList& Add(std::string name, M T::*member) {
         fields_.push_back(std::make_unique<MemberField<T, M>>(std::move(name), member));
@@ -177,7 +204,7 @@ public:
     std::vector<std::unique_ptr<FieldInfo>> Take() { return std::move(fields_); }
     const std::vector<std::unique_ptr<FieldInfo>>& fields() const { return fields_; }
 
-private:
+  private:
     std::vector<std::unique_ptr<FieldInfo>> fields_;
 };
 
@@ -190,14 +217,18 @@ template <class M> struct PlainCopy {
 template <> struct ValueTraits<bool> : PlainCopy<bool> {
     static constexpr FieldKind kind = FieldKind::Bool;
     static void Read(bool& v, const Json& j, FieldReader& r) {
-        if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number_integer() && (j.get<int64_t>() == 0 || j.get<int64_t>() == 1)) v = j.get<int64_t>() != 0;
-        else r.Fail("expected a boolean");
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else if (j.is_number_integer() && (j.get<int64_t>() == 0 || j.get<int64_t>() == 1))
+            v = j.get<int64_t>() != 0;
+        else
+            r.Fail("expected a boolean");
     }
     static Json Write(bool v, FieldWriter&) { return v; }
 };
 
-template <class M> struct ValueTraits<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> : PlainCopy<M> {
+template <class M>
+struct ValueTraits<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> : PlainCopy<M> {
     static constexpr FieldKind kind = FieldKind::Int;
     static void Read(M& v, const Json& j, FieldReader& r) {
         if (j.is_number_integer()) {
@@ -209,9 +240,11 @@ template <class M> struct ValueTraits<M, std::enable_if_t<std::is_integral_v<M> 
                         return;
                     }
                 }
-            } else if (!j.is_number_unsigned() || j.get<uint64_t>() <= uint64_t(std::numeric_limits<int64_t>::max())) {
+            } else if (!j.is_number_unsigned() ||
+                       j.get<uint64_t>() <= uint64_t(std::numeric_limits<int64_t>::max())) {
                 int64_t s = j.get<int64_t>();
-                if (s >= int64_t(std::numeric_limits<M>::min()) && s <= int64_t(std::numeric_limits<M>::max())) {
+                if (s >= int64_t(std::numeric_limits<M>::min()) &&
+                    s <= int64_t(std::numeric_limits<M>::max())) {
                     v = M(s);
                     return;
                 }
@@ -226,8 +259,10 @@ template <class M> struct ValueTraits<M, std::enable_if_t<std::is_integral_v<M> 
 template <class M> struct ValueTraits<M, std::enable_if_t<std::is_floating_point_v<M>>> : PlainCopy<M> {
     static constexpr FieldKind kind = FieldKind::Float;
     static void Read(M& v, const Json& j, FieldReader& r) {
-        if constexpr (std::is_same_v<M, float>) v = detail::ReadFloat(j, r);
-        else v = j.is_number() ? j.get<M>() : M(detail::ReadFloat(j, r));
+        if constexpr (std::is_same_v<M, float>)
+            v = detail::ReadFloat(j, r);
+        else
+            v = j.is_number() ? j.get<M>() : M(detail::ReadFloat(j, r));
     }
     static Json Write(M v, FieldWriter&) { return detail::WriteFloat(double(v)); }
 };
@@ -287,28 +322,42 @@ template <class M, size_t N, FieldKind K> struct FloatTuple : PlainCopy<M> {
         float f[N];
         Get(v, f);
         Json out = Json::array();
-        for (size_t i = 0; i < N; ++i) out.push_back(detail::WriteFloat(f[i]));
+        for (size_t i = 0; i < N; ++i)
+            out.push_back(detail::WriteFloat(f[i]));
         return out;
     }
     static void Set(M& v, const float* f) {
-        if constexpr (std::is_same_v<M, Vector2>) v = Vector2(f[0], f[1]);
-        else if constexpr (std::is_same_v<M, Vector3>) v = Vector3(f[0], f[1], f[2]);
-        else if constexpr (std::is_same_v<M, Vector4>) v = Vector4(f[0], f[1], f[2], f[3]);
-        else if constexpr (std::is_same_v<M, Quaternion>) v = Quaternion(f[0], f[1], f[2], f[3]);
-        else if constexpr (std::is_same_v<M, Color>) v = Color(f[0], f[1], f[2], f[3]);
-        else if constexpr (std::is_same_v<M, Rect>) v = Rect(f[0], f[1], f[2], f[3]);
+        if constexpr (std::is_same_v<M, Vector2>)
+            v = Vector2(f[0], f[1]);
+        else if constexpr (std::is_same_v<M, Vector3>)
+            v = Vector3(f[0], f[1], f[2]);
+        else if constexpr (std::is_same_v<M, Vector4>)
+            v = Vector4(f[0], f[1], f[2], f[3]);
+        else if constexpr (std::is_same_v<M, Quaternion>)
+            v = Quaternion(f[0], f[1], f[2], f[3]);
+        else if constexpr (std::is_same_v<M, Color>)
+            v = Color(f[0], f[1], f[2], f[3]);
+        else if constexpr (std::is_same_v<M, Rect>)
+            v = Rect(f[0], f[1], f[2], f[3]);
         else {
             v.center = Vector3(f[0], f[1], f[2]);
             v.extents = Vector3(f[3], f[4], f[5]);
         }
     }
     static void Get(const M& v, float* f) {
-        if constexpr (std::is_same_v<M, Vector2>) f[0] = v.x, f[1] = v.y;
-        else if constexpr (std::is_same_v<M, Vector3>) f[0] = v.x, f[1] = v.y, f[2] = v.z;
-        else if constexpr (std::is_same_v<M, Vector4> || std::is_same_v<M, Quaternion>) f[0] = v.x, f[1] = v.y, f[2] = v.z, f[3] = v.w;
-        else if constexpr (std::is_same_v<M, Color>) f[0] = v.r, f[1] = v.g, f[2] = v.b, f[3] = v.a;
-        else if constexpr (std::is_same_v<M, Rect>) f[0] = v.x, f[1] = v.y, f[2] = v.width, f[3] = v.height;
-        else f[0] = v.center.x, f[1] = v.center.y, f[2] = v.center.z, f[3] = v.extents.x, f[4] = v.extents.y, f[5] = v.extents.z;
+        if constexpr (std::is_same_v<M, Vector2>)
+            f[0] = v.x, f[1] = v.y;
+        else if constexpr (std::is_same_v<M, Vector3>)
+            f[0] = v.x, f[1] = v.y, f[2] = v.z;
+        else if constexpr (std::is_same_v<M, Vector4> || std::is_same_v<M, Quaternion>)
+            f[0] = v.x, f[1] = v.y, f[2] = v.z, f[3] = v.w;
+        else if constexpr (std::is_same_v<M, Color>)
+            f[0] = v.r, f[1] = v.g, f[2] = v.b, f[3] = v.a;
+        else if constexpr (std::is_same_v<M, Rect>)
+            f[0] = v.x, f[1] = v.y, f[2] = v.width, f[3] = v.height;
+        else
+            f[0] = v.center.x, f[1] = v.center.y, f[2] = v.center.z, f[3] = v.extents.x, f[4] = v.extents.y,
+            f[5] = v.extents.z;
     }
 };
 template <> struct ValueTraits<Vector2> : FloatTuple<Vector2, 2, FieldKind::Vector2> {};
@@ -352,12 +401,14 @@ template <class E> struct ValueTraits<std::vector<E>> {
     }
     static Json Write(const std::vector<E>& v, FieldWriter& w) {
         Json out = Json::array();
-        for (auto& e : v) out.push_back(ValueTraits<E>::Write(e, w));
+        for (auto& e : v)
+            out.push_back(ValueTraits<E>::Write(e, w));
         return out;
     }
     static void Copy(const std::vector<E>& from, std::vector<E>& to, const FieldCloner& c) {
         to.resize(from.size());
-        for (size_t i = 0; i < from.size(); ++i) ValueTraits<E>::Copy(from[i], to[i], c);
+        for (size_t i = 0; i < from.size(); ++i)
+            ValueTraits<E>::Copy(from[i], to[i], c);
     }
 };
 template <> struct ValueTraits<std::vector<bool>> {
@@ -376,14 +427,16 @@ template <> struct ValueTraits<std::vector<bool>> {
     }
     static Json Write(const std::vector<bool>& v, FieldWriter&) {
         Json out = Json::array();
-        for (bool b : v) out.push_back(b);
+        for (bool b : v)
+            out.push_back(b);
         return out;
     }
     static void Copy(const std::vector<bool>& from, std::vector<bool>& to, const FieldCloner&) { to = from; }
 };
 
 // Records: plain structs with their own DeclareFields.
-template <class M> struct ValueTraits<M, std::enable_if_t<detail::kIsRecord<M> && !std::is_base_of_v<Object, M>>> {
+template <class M>
+struct ValueTraits<M, std::enable_if_t<detail::kIsRecord<M> && !std::is_base_of_v<Object, M>>> {
     static constexpr FieldKind kind = FieldKind::Record;
     static const std::vector<std::unique_ptr<FieldInfo>>& List() {
         static const std::vector<std::unique_ptr<FieldInfo>> list = [] {
@@ -396,16 +449,19 @@ template <class M> struct ValueTraits<M, std::enable_if_t<detail::kIsRecord<M> &
     static void Read(M& v, const Json& j, FieldReader& r) {
         if (!j.is_object()) r.Fail("expected an object");
         std::vector<const FieldInfo*> fields;
-        for (auto& f : List()) fields.push_back(f.get());
+        for (auto& f : List())
+            fields.push_back(f.get());
         ReadFields(fields, &v, j, r, "record");
     }
     static Json Write(const M& v, FieldWriter& w) {
         Json out = Json::object();
-        for (auto& f : List()) out[f->name()] = f->Write(&v, w);
+        for (auto& f : List())
+            out[f->name()] = f->Write(&v, w);
         return out;
     }
     static void Copy(const M& from, M& to, const FieldCloner& c) {
-        for (auto& f : List()) f->Copy(&from, &to, c);
+        for (auto& f : List())
+            f->Copy(&from, &to, c);
     }
 };
 
@@ -424,7 +480,9 @@ template <class T> struct ValueTraits<Ref<T>> {
             return;
         }
         T* t = dynamic_cast<T*>(o);
-        if (!t) r.Fail("reference " + j["$ref"].dump() + " is " + detail::DescribeObject(o) + ", not the field's type");
+        if (!t)
+            r.Fail("reference " + j["$ref"].dump() + " is " + detail::DescribeObject(o) +
+                   ", not the field's type");
         v = Ref<T>(t);
     }
     static Json Write(const Ref<T>& v, FieldWriter& w) { return w.WriteRef(v.get()); }
@@ -452,7 +510,9 @@ template <class T> struct ValueTraits<std::shared_ptr<T>, std::enable_if_t<std::
         v = std::move(t);
     }
     static Json Write(const std::shared_ptr<T>& v, FieldWriter& w) { return w.WriteAsset(v.get()); }
-    static void Copy(const std::shared_ptr<T>& from, std::shared_ptr<T>& to, const FieldCloner&) { to = from; }
+    static void Copy(const std::shared_ptr<T>& from, std::shared_ptr<T>& to, const FieldCloner&) {
+        to = from;
+    }
 };
 
 } // namespace engine

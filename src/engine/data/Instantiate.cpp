@@ -34,8 +34,10 @@ struct TypeCache {
     }
 };
 
-std::shared_ptr<GameObject> CloneObject(const GameObject& original, FieldCloner& cloner, std::vector<Pair>& pairs,
-                                        std::vector<std::pair<GameObject*, bool>>& activity, TypeCache& types) {
+std::shared_ptr<GameObject> CloneObject(const GameObject& original, FieldCloner& cloner,
+                                        std::vector<Pair>& pairs,
+                                        std::vector<std::pair<GameObject*, bool>>& activity,
+                                        TypeCache& types) {
     auto copy = std::make_shared<GameObject>(original.name());
     copy->SetLayer(original.layer());
     copy->SetTag(original.tag());
@@ -46,10 +48,11 @@ std::shared_ptr<GameObject> CloneObject(const GameObject& original, FieldCloner&
         const Component& component = *c;
         const Type* type = types.Find(typeid(component));
         if (!type || type->IsAbstract())
-            throw NotSupportedException("The component " + std::string(typeid(component).name()) + " on '" + original.name() +
-                                        "' has no registered type and cannot be copied");
+            throw NotSupportedException("The component " + std::string(typeid(component).name()) + " on '" +
+                                        original.name() + "' has no registered type and cannot be copied");
         auto made = std::dynamic_pointer_cast<Component>(type->CreateInstance());
-        if (!made) throw NotSupportedException("The component type " + type->FullName() + " cannot be created");
+        if (!made)
+            throw NotSupportedException("The component type " + type->FullName() + " cannot be created");
         Component* raw = copy->AttachComponent(std::move(made));
         cloner.map[c.get()] = raw;
         pairs.push_back({type, c.get(), raw});
@@ -83,10 +86,12 @@ Copy CloneTree(const GameObject& original) {
     for (auto& p : pairs) {
         const void* from = p.type->Cast(p.from);
         void* to = p.type->Cast(p.to);
-        for (auto* f : p.type->Fields()) f->Copy(from, to, out.cloner);
+        for (auto* f : p.type->Fields())
+            f->Copy(from, to, out.cloner);
     }
     // Detached objects take the flag without running hooks.
-    for (auto& [go, active] : activity) go->SetActive(active);
+    for (auto& [go, active] : activity)
+        go->SetActive(active);
     return out;
 }
 
@@ -154,7 +159,8 @@ Component* InstantiateComponent(const Component* original, Transform* parent, bo
                                 const Vector3* position, const Quaternion* rotation) {
     CheckOriginal(original);
     FieldCloner mapping;
-    if (!InstantiateObject(original->gameObject(), parent, worldPositionStays, position, rotation, &mapping)) return nullptr;
+    if (!InstantiateObject(original->gameObject(), parent, worldPositionStays, position, rotation, &mapping))
+        return nullptr;
     return dynamic_cast<Component*>(mapping.Map(const_cast<Component*>(original)));
 }
 
@@ -172,7 +178,8 @@ std::shared_ptr<Object> Instantiate(const Object& asset) {
     std::shared_ptr<Object> copy = type ? type->Clone(asset) : nullptr;
     if (!copy) {
         Console::LogError("Instantiate of '" + asset.name() + "' refused: its type " +
-                          (type ? type->FullName() : std::string(typeid(asset).name())) + " cannot be copied");
+                          (type ? type->FullName() : std::string(typeid(asset).name())) +
+                          " cannot be copied");
         return nullptr;
     }
     copy->SetName(asset.name() + "(Clone)");

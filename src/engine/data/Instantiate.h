@@ -36,7 +36,8 @@ T* Instantiate(const T* original, Transform* parent = nullptr, bool worldPositio
     return static_cast<T*>(InstantiateComponent(original, parent, worldPositionStays, nullptr, nullptr));
 }
 template <class T, class = std::enable_if_t<std::is_base_of_v<Component, T>>>
-T* Instantiate(const T* original, const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr) {
+T* Instantiate(const T* original, const Vector3& position, const Quaternion& rotation,
+               Transform* parent = nullptr) {
     return static_cast<T*>(InstantiateComponent(original, parent, false, &position, &rotation));
 }
 

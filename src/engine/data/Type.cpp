@@ -64,16 +64,21 @@ bool Type::IsSubclassOf(const Type* other) const {
     return false;
 }
 
-bool Type::IsAssignableFrom(const Type* other) const { return other && (other == this || other->IsSubclassOf(this)); }
+bool Type::IsAssignableFrom(const Type* other) const {
+    return other && (other == this || other->IsSubclassOf(this));
+}
 
-bool Type::IsComponent() const { return Of<Component>()->IsAssignableFrom(this); }
+bool Type::IsComponent() const {
+    return Of<Component>()->IsAssignableFrom(this);
+}
 
 std::shared_ptr<Object> Type::Clone(const Object& original) const {
     if (cloner_) return cloner_(original);
     if (!factory_) return nullptr;
     auto copy = factory_();
     FieldCloner identity;
-    for (auto* f : Fields()) f->Copy(Cast(&original), Cast(copy.get()), identity);
+    for (auto* f : Fields())
+        f->Copy(Cast(&original), Cast(copy.get()), identity);
     copy->SetName(original.name());
     return copy;
 }
@@ -83,10 +88,12 @@ const std::vector<const FieldInfo*>& Type::Fields() const {
         std::lock_guard lock(Reg().mutex);
         if (!fieldsCached_.load(std::memory_order_relaxed)) {
             std::vector<const Type*> chain;
-            for (const Type* t = this; t; t = t->BaseType()) chain.push_back(t);
+            for (const Type* t = this; t; t = t->BaseType())
+                chain.push_back(t);
             allFields_.clear();
             for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-                for (auto& f : (*it)->fields_) allFields_.push_back(f.get());
+                for (auto& f : (*it)->fields_)
+                    allFields_.push_back(f.get());
             fieldsCached_.store(true, std::memory_order_release);
         }
     }
@@ -126,7 +133,8 @@ std::vector<const Type*> Type::All() {
     auto& r = Reg();
     std::lock_guard lock(r.mutex);
     std::vector<const Type*> out;
-    for (auto& t : r.types) out.push_back(t.get());
+    for (auto& t : r.types)
+        out.push_back(t.get());
     return out;
 }
 

@@ -25,7 +25,7 @@
 namespace engine {
 
 class Type {
-public:
+  public:
     using Factory = std::shared_ptr<Object> (*)();
     using Cloner = std::shared_ptr<Object> (*)(const Object&);
 
@@ -72,7 +72,7 @@ public:
     static const Type& Register(std::string_view qualifiedName, std::string_view ns,
                                 void (*declare)(FieldList<T>&) = nullptr);
 
-private:
+  private:
     Type(std::type_index cpp, std::type_index base, std::string name, std::string ns);
     static const Type& Add(std::unique_ptr<Type> type);
     static const Type* FindRegistered(std::type_index cpp);
@@ -95,30 +95,38 @@ private:
 const Type* TypeOf(const Object& object);
 
 namespace detail {
-template <class T> std::shared_ptr<Object> Make() { return std::make_shared<T>(); }
+template <class T> std::shared_ptr<Object> Make() {
+    return std::make_shared<T>();
+}
 template <class T> std::shared_ptr<Object> CopyOf(const Object& o) {
     return std::make_shared<T>(static_cast<const T&>(o));
 }
-template <class T> void* CastTo(Object* o) { return static_cast<void*>(dynamic_cast<T*>(o)); }
+template <class T> void* CastTo(Object* o) {
+    return static_cast<void*>(dynamic_cast<T*>(o));
+}
 struct NoBase {};
 } // namespace detail
 
 template <class T, class Base>
-const Type& Type::Register(std::string_view qualifiedName, std::string_view ns, void (*declare)(FieldList<T>&)) {
+const Type& Type::Register(std::string_view qualifiedName, std::string_view ns,
+                           void (*declare)(FieldList<T>&)) {
     static_assert(std::is_base_of_v<Object, T>);
     std::string name(qualifiedName);
     if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
     if (const Type* existing = FindRegistered(std::type_index(typeid(T)))) return *existing;
     auto type = std::unique_ptr<Type>(new Type(typeid(T), typeid(Base), std::move(name), std::string(ns)));
-    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) type->factory_ = &detail::Make<T>;
-    if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>) type->cloner_ = &detail::CopyOf<T>;
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        type->factory_ = &detail::Make<T>;
+    if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>)
+        type->cloner_ = &detail::CopyOf<T>;
     type->caster_ = &detail::CastTo<T>;
     FieldList<T> list;
     if (declare) {
         declare(list);
-    } else if constexpr (requires(FieldList<T>& f) { T::DeclareFields(f); }) {
+    } else if constexpr (requires(FieldList<T> & f) { T::DeclareFields(f); }) {
         // Only the class's own list: an inherited DeclareFields belongs to the base's Type.
-        if constexpr (std::is_same_v<decltype(&T::DeclareFields), void (*)(FieldList<T>&)>) T::DeclareFields(list);
+        if constexpr (std::is_same_v<decltype(&T::DeclareFields), void (*)(FieldList<T>&)>)
+            T::DeclareFields(list);
     }
     type->fields_ = list.Take();
     return Add(std::move(type));
@@ -130,5 +138,5 @@ const Type& Type::Register(std::string_view qualifiedName, std::string_view ns, 
 #define KALVORA_TYPE_CAT(a, b) KALVORA_TYPE_CAT2(a, b)
 // One registration per class, in the class's .cpp (namespace scope).
 #define KALVORA_TYPE(Class, Namespace, Base)                                                                 \
-    [[maybe_unused]] static const ::engine::Type& KALVORA_TYPE_CAT(kalvoraTypeRegistration_, __LINE__) =    \
+    [[maybe_unused]] static const ::engine::Type& KALVORA_TYPE_CAT(kalvoraTypeRegistration_, __LINE__) =     \
         ::engine::Type::Register<Class, Base>(#Class, Namespace)

@@ -36,12 +36,24 @@ template <class F> void ForLive(F&& f) {
 }
 } // namespace
 
-bool Application::isPlaying() { return S().playing; }
-void Application::SetPlaying(bool playing) { S().playing = playing; }
-const std::string& Application::version() { return S().version; }
-void Application::SetVersion(std::string v) { S().version = std::move(v); }
-const std::string& Application::platform() { return S().platform; }
-void Application::SetPlatform(std::string p) { S().platform = std::move(p); }
+bool Application::isPlaying() {
+    return S().playing;
+}
+void Application::SetPlaying(bool playing) {
+    S().playing = playing;
+}
+const std::string& Application::version() {
+    return S().version;
+}
+void Application::SetVersion(std::string v) {
+    S().version = std::move(v);
+}
+const std::string& Application::platform() {
+    return S().platform;
+}
+void Application::SetPlatform(std::string p) {
+    S().platform = std::move(p);
+}
 
 void Application::RaiseFocus(bool focus) {
     ForLive([&](Behaviour* b) { lifecycle::Guard(b, [&] { b->OnApplicationFocus(focus); }); });
@@ -61,27 +73,48 @@ void Application::RemoveLowMemoryListener(int id) {
 }
 void Application::RaiseLowMemory() {
     auto listeners = S().lowMemory;
-    for (auto& l : listeners) lifecycle::Guard(nullptr, [&] { l.fn(); });
+    for (auto& l : listeners)
+        lifecycle::Guard(nullptr, [&] { l.fn(); });
 }
 void Application::Quit(int exitCode) {
     S().quit = true;
     S().exitCode = exitCode;
 }
-bool Application::quitRequested() { return S().quit; }
-int Application::exitCode() { return S().exitCode; }
-int Application::targetFrameRate() { return S().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
-void Application::Reset() { S() = AppState{}; }
+bool Application::quitRequested() {
+    return S().quit;
+}
+int Application::exitCode() {
+    return S().exitCode;
+}
+int Application::targetFrameRate() {
+    return S().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    S().targetFrameRate = fps;
+}
+void Application::Reset() {
+    S() = AppState{};
+}
 
-int Screen::width() { return S().width; }
-int Screen::height() { return S().height; }
-float Screen::dpi() { return S().dpi; }
+int Screen::width() {
+    return S().width;
+}
+int Screen::height() {
+    return S().height;
+}
+float Screen::dpi() {
+    return S().dpi;
+}
 void Screen::SetResolution(int width, int height, bool fullScreen) {
     S().width = width;
     S().height = height;
     S().fullScreen = fullScreen;
 }
-void Screen::SetDpi(float dpi) { S().dpi = dpi; }
-bool Screen::fullScreen() { return S().fullScreen; }
+void Screen::SetDpi(float dpi) {
+    S().dpi = dpi;
+}
+bool Screen::fullScreen() {
+    return S().fullScreen;
+}
 
 } // namespace engine

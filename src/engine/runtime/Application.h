@@ -7,7 +7,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     static bool isPlaying();
     static void SetPlaying(bool playing); // true in the running program; tests may clear it
     static const std::string& version();
@@ -37,7 +37,7 @@ public:
 };
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static float dpi();

@@ -15,7 +15,9 @@ Awaiter Suspend(Routine::promise_type* p, PendingWait wait) {
 }
 } // namespace
 
-Awaiter Routine::promise_type::await_transform(NextFrame) { return Suspend(this, PendingWait(WaitKind::NextFrame)); }
+Awaiter Routine::promise_type::await_transform(NextFrame) {
+    return Suspend(this, PendingWait(WaitKind::NextFrame));
+}
 Awaiter Routine::promise_type::await_transform(WaitForSeconds w) {
     PendingWait wait{WaitKind::Seconds};
     wait.until = Time::timeAsDouble() + double(w.seconds);
@@ -26,8 +28,12 @@ Awaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
     wait.until = Time::realtimeSinceStartupAsDouble() + double(w.seconds);
     return Suspend(this, std::move(wait));
 }
-Awaiter Routine::promise_type::await_transform(WaitForEndOfFrame) { return Suspend(this, PendingWait(WaitKind::EndOfFrame)); }
-Awaiter Routine::promise_type::await_transform(WaitForFixedUpdate) { return Suspend(this, PendingWait(WaitKind::FixedUpdate)); }
+Awaiter Routine::promise_type::await_transform(WaitForEndOfFrame) {
+    return Suspend(this, PendingWait(WaitKind::EndOfFrame));
+}
+Awaiter Routine::promise_type::await_transform(WaitForFixedUpdate) {
+    return Suspend(this, PendingWait(WaitKind::FixedUpdate));
+}
 
 Awaiter Routine::promise_type::await_transform(WaitUntil w) {
     if (!w.predicate || w.predicate()) return Awaiter{this, true};
@@ -55,7 +61,9 @@ Awaiter Routine::promise_type::await_transform(std::shared_ptr<Coroutine> task) 
     return Suspend(this, std::move(wait));
 }
 
-Routine::NestedAwaiter Routine::promise_type::await_transform(Routine inner) { return NestedAwaiter{inner.release(), this}; }
+Routine::NestedAwaiter Routine::promise_type::await_transform(Routine inner) {
+    return NestedAwaiter{inner.release(), this};
+}
 
 bool Routine::NestedAwaiter::await_ready() {
     Routine routine(std::exchange(inner, {}));
@@ -73,6 +81,8 @@ Coroutine::~Coroutine() {
     if (handle_) handle_.destroy();
 }
 
-void Coroutine::Reset() { throw NotSupportedException("Resetting a resumable task is not supported"); }
+void Coroutine::Reset() {
+    throw NotSupportedException("Resetting a resumable task is not supported");
+}
 
 } // namespace engine

@@ -32,7 +32,7 @@ class Coroutine;
 
 // The engine's wait-object base: a task waits while keepWaiting() is true.
 class CustomYieldInstruction {
-public:
+  public:
     virtual ~CustomYieldInstruction() = default;
     virtual bool keepWaiting() = 0;
 };
@@ -63,12 +63,12 @@ struct PendingWait {
     std::shared_ptr<CustomYieldInstruction> object;
     std::function<bool()> predicate; // true while waiting
     std::shared_ptr<Coroutine> task;
-    int frame = 0;  // frame count when the wait began
-    int phase = 0;  // world phase sequence when the wait began
+    int frame = 0; // frame count when the wait began
+    int phase = 0; // world phase sequence when the wait began
 };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -108,8 +108,8 @@ public:
         Awaiter await_transform(WaitWhile w);
         Awaiter await_transform(std::shared_ptr<CustomYieldInstruction> object);
         template <class T>
-            requires std::is_base_of_v<CustomYieldInstruction, T>
-        Awaiter await_transform(std::shared_ptr<T> object) {
+        requires std::is_base_of_v<CustomYieldInstruction, T>
+            Awaiter await_transform(std::shared_ptr<T> object) {
             return await_transform(std::static_pointer_cast<CustomYieldInstruction>(std::move(object)));
         }
         Awaiter await_transform(std::shared_ptr<Coroutine> task);
@@ -133,7 +133,7 @@ public:
     bool valid() const { return bool(handle_); }
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void Release() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -143,14 +143,14 @@ private:
 
 // The engine's handle of a started task.
 class Coroutine {
-public:
+  public:
     ~Coroutine();
     bool isDone() const { return done_; }
     Behaviour* host() const { return host_; }
     // Resetting a task is not supported (raises NotSupportedException).
     void Reset();
 
-private:
+  private:
     friend class World;
     friend class Behaviour;
     friend struct Routine::NestedAwaiter;

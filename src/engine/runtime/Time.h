@@ -12,34 +12,34 @@
 namespace engine {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual double Now() const = 0; // seconds since the clock's start
 };
 
 class RealClock : public Clock {
-public:
+  public:
     RealClock() : start_(std::chrono::steady_clock::now()) {}
     double Now() const override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
 
-private:
+  private:
     std::chrono::steady_clock::time_point start_;
 };
 
 class ManualClock : public Clock {
-public:
+  public:
     double Now() const override { return now_.load(); }
     void Advance(double seconds) { now_.store(now_.load() + seconds); }
     void Set(double seconds) { now_.store(seconds); }
 
-private:
+  private:
     std::atomic<double> now_{0.0};
 };
 
 class Time {
-public:
+  public:
     static float time();
     static double timeAsDouble();
     static float deltaTime();

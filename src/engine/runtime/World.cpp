@@ -19,7 +19,8 @@ World* g_world = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
 } // namespace
 
-World::World(std::shared_ptr<Clock> clock) : clock_(std::move(clock)), mainThread_(std::this_thread::get_id()) {
+World::World(std::shared_ptr<Clock> clock)
+    : clock_(std::move(clock)), mainThread_(std::this_thread::get_id()) {
     time.realStart = clock_->Now();
 }
 
@@ -37,7 +38,8 @@ void World::Destroy() {
     if (!g_world) return;
     World* w = g_world;
     w->scenes_->DestroyAll();
-    for (auto& c : w->coroutines_) w->EndCoroutine(*c);
+    for (auto& c : w->coroutines_)
+        w->EndCoroutine(*c);
     w->coroutines_.clear();
     // Freeing objects may free more (their destructors let go of others).
     while (!w->graveyard_.empty()) {
@@ -54,13 +56,18 @@ World& World::Current() {
     if (!g_world) throw InvalidOperationException("No engine world exists");
     return *g_world;
 }
-World* World::TryCurrent() { return g_world; }
+World* World::TryCurrent() {
+    return g_world;
+}
 
-ManualClock* World::manualClock() const { return dynamic_cast<ManualClock*>(clock_.get()); }
+ManualClock* World::manualClock() const {
+    return dynamic_cast<ManualClock*>(clock_.get());
+}
 
 void AssertMainThread() {
 #ifndef NDEBUG
-    if (auto* w = World::TryCurrent()) assert(w->IsMainThread() && "engine object touched off the main thread");
+    if (auto* w = World::TryCurrent())
+        assert(w->IsMainThread() && "engine object touched off the main thread");
 #endif
 }
 
@@ -179,7 +186,9 @@ void World::RunDestroys() {
     }
 }
 
-void World::Graveyard(std::shared_ptr<Object> object) { graveyard_.push_back(std::move(object)); }
+void World::Graveyard(std::shared_ptr<Object> object) {
+    graveyard_.push_back(std::move(object));
+}
 
 std::shared_ptr<Coroutine> World::StartCoroutine(Behaviour* host, Routine routine) {
     if (!routine.valid()) return nullptr;

@@ -36,7 +36,7 @@ class SceneManager;
 enum class FramePhase { Input, Render, EndOfFrame };
 
 class World {
-public:
+  public:
     // Creates the current world with the given clock (a ManualClock when none is given).
     static World& Create(std::shared_ptr<Clock> clock = nullptr);
     // Destroys every object (persistent ones included) and drops the world.
@@ -83,7 +83,7 @@ public:
 
     ~World();
 
-private:
+  private:
     explicit World(std::shared_ptr<Clock> clock);
     void RunBehaviours(void (Behaviour::*hook)());
     void RunStarts();

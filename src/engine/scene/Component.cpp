@@ -12,7 +12,9 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string empty;
@@ -25,12 +27,15 @@ const std::string& Component::tag() const {
     static const std::string untagged = "Untagged";
     return gameObject_ ? gameObject_->tag() : untagged;
 }
-bool Component::CompareTag(const std::string& tag) const { return this->tag() == tag; }
+bool Component::CompareTag(const std::string& tag) const {
+    return this->tag() == tag;
+}
 
 bool Component::DestroyNow() {
     if (dynamic_cast<Transform*>(this) && gameObject_ && !gameObject_->IsDestroyed()) {
-        Console::LogError("Can't destroy Transform component of '" + gameObject_->name() +
-                          "'. If you want to destroy the game object, please call 'Destroy' on the game object instead.");
+        Console::LogError(
+            "Can't destroy Transform component of '" + gameObject_->name() +
+            "'. If you want to destroy the game object, please call 'Destroy' on the game object instead.");
         return false;
     }
     lifecycle::Deactivate(this, true);
@@ -61,8 +66,8 @@ void Behaviour::SetEnabled(bool enabled) {
 
 std::shared_ptr<Coroutine> Behaviour::StartCoroutine(Routine routine) {
     if (!gameObject() || !gameObject()->IsLive() || IsDestroyed()) {
-        Console::LogError("Coroutine couldn't be started because the the game object '" + name() +
-                          "' is inactive!", this);
+        Console::LogError(
+            "Coroutine couldn't be started because the the game object '" + name() + "' is inactive!", this);
         return nullptr;
     }
     return World::Current().StartCoroutine(this, std::move(routine));
@@ -118,7 +123,8 @@ void SetHierarchyLive(GameObject* root, bool live) {
     }
     std::vector<GameObject*> children;
     auto* t = root->transform();
-    for (int i = 0; i < t->childCount(); ++i) children.push_back(t->GetChild(i)->gameObject());
+    for (int i = 0; i < t->childCount(); ++i)
+        children.push_back(t->GetChild(i)->gameObject());
     for (auto* child : children)
         if (child->Parent() == root) SetHierarchyLive(child, live);
 }

@@ -32,7 +32,7 @@ void DestroyComponent(Component*);
 } // namespace lifecycle
 
 class Component : public Object {
-public:
+  public:
     Component();
     ~Component() override;
 
@@ -52,10 +52,10 @@ public:
     virtual void OnDestroy() {}
     virtual void OnTransformParentChanged() {}
 
-protected:
+  protected:
     bool DestroyNow() override;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     friend void lifecycle::Activate(Component*);
@@ -66,7 +66,7 @@ private:
 };
 
 class Behaviour : public Component {
-public:
+  public:
     Behaviour();
     ~Behaviour() override;
 
@@ -91,7 +91,7 @@ public:
     void StopCoroutine(const std::shared_ptr<Coroutine>& coroutine);
     void StopAllCoroutines();
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     friend void lifecycle::Activate(Component*);
@@ -108,7 +108,9 @@ private:
 #include "engine/scene/GameObject.h"
 
 namespace engine {
-template <class T> T* Component::GetComponent() const { return gameObject_ ? gameObject_->GetComponent<T>() : nullptr; }
+template <class T> T* Component::GetComponent() const {
+    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return gameObject_ ? gameObject_->GetComponentInChildren<T>(includeInactive) : nullptr;
 }

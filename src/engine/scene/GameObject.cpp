@@ -36,11 +36,14 @@ GameObject* GameObject::Create(const std::string& name) {
     return raw;
 }
 
-std::shared_ptr<GameObject> GameObject::CreateDetached(const std::string& name) { return MakeObject(name); }
+std::shared_ptr<GameObject> GameObject::CreateDetached(const std::string& name) {
+    return MakeObject(name);
+}
 
 void GameObject::AddToScene(std::shared_ptr<GameObject> root, Scene* scene) {
     if (!root || root->IsDestroyed()) throw ArgumentNullException("root");
-    if (root->Parent() || root->scene_) throw InvalidOperationException("'" + root->name() + "' is already in a scene");
+    if (root->Parent() || root->scene_)
+        throw InvalidOperationException("'" + root->name() + "' is already in a scene");
     if (!scene) scene = SceneManager::GetActiveScene();
     if (!scene) throw InvalidOperationException("No active scene to add '" + root->name() + "' to");
     GameObject* raw = root.get();
@@ -50,7 +53,8 @@ void GameObject::AddToScene(std::shared_ptr<GameObject> root, Scene* scene) {
 
 Scene* GameObject::scene() const {
     const GameObject* go = this;
-    while (auto* p = go->Parent()) go = p;
+    while (auto* p = go->Parent())
+        go = p;
     return go->scene_;
 }
 
@@ -65,7 +69,9 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
-bool GameObject::IsLive() const { return !IsDestroyed() && scene() != nullptr && activeInHierarchy(); }
+bool GameObject::IsLive() const {
+    return !IsDestroyed() && scene() != nullptr && activeInHierarchy();
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || IsDestroyed()) return;
@@ -84,7 +90,9 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::SetLayer(int layer) {
-    if (layer < 0 || layer > 31) throw ArgumentException("A game object can only be in one layer. The layer needs to be in the range [0...31]");
+    if (layer < 0 || layer > 31)
+        throw ArgumentException(
+            "A game object can only be in one layer. The layer needs to be in the range [0...31]");
     layer_ = layer;
 }
 
@@ -106,7 +114,8 @@ void GameObject::VisitHierarchy(const std::function<bool(const GameObject*)>& vi
     std::vector<const GameObject*> stack;
     auto pushChildren = [&](const GameObject* go) {
         auto* t = go->transform_;
-        for (int i = t->childCount() - 1; i >= 0; --i) stack.push_back(t->GetChild(i)->gameObject());
+        for (int i = t->childCount() - 1; i >= 0; --i)
+            stack.push_back(t->GetChild(i)->gameObject());
     };
     pushChildren(this);
     while (!stack.empty()) {
@@ -214,6 +223,8 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
     return out;
 }
 
-std::string GameObject::ToString() const { return name() + " (GameObject)"; }
+std::string GameObject::ToString() const {
+    return name() + " (GameObject)";
+}
 
 } // namespace engine

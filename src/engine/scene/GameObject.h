@@ -15,7 +15,7 @@ class Transform;
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string name = "New Game Object");
     ~GameObject() override;
 
@@ -79,7 +79,8 @@ public:
         std::vector<T*> out;
         VisitHierarchy([&](const GameObject* go) {
             if (!includeInactive && !go->activeInHierarchy()) return false;
-            for (auto* t : go->GetComponents<T>()) out.push_back(t);
+            for (auto* t : go->GetComponents<T>())
+                out.push_back(t);
             return false;
         });
         return out;
@@ -95,7 +96,8 @@ public:
         std::vector<T*> out;
         for (const GameObject* go = this; go; go = go->Parent()) {
             if (!includeInactive && !go->activeInHierarchy()) continue;
-            for (auto* t : go->GetComponents<T>()) out.push_back(t);
+            for (auto* t : go->GetComponents<T>())
+                out.push_back(t);
         }
         return out;
     }
@@ -107,10 +109,10 @@ public:
 
     std::string ToString() const override;
 
-protected:
+  protected:
     bool DestroyNow() override;
 
-private:
+  private:
     static std::shared_ptr<GameObject> MakeObject(const std::string& name);
     friend class Transform;
     friend class World;

@@ -12,7 +12,9 @@ namespace engine {
 
 namespace {
 std::atomic<int> g_nextInstanceId{1};
-int ResolveContextId(const Object* o) { return o->GetInstanceID(); }
+int ResolveContextId(const Object* o) {
+    return o->GetInstanceID();
+}
 int NextId() {
     static const bool installed = (Console::InstallContextResolver(&ResolveContextId), true);
     (void)installed;
@@ -24,9 +26,13 @@ Object::Object() : instanceId_(NextId()) {}
 Object::Object(std::string name) : instanceId_(NextId()), name_(std::move(name)) {}
 Object::~Object() = default;
 
-std::string Object::ToString() const { return name() + " (" + std::to_string(instanceId_) + ")"; }
+std::string Object::ToString() const {
+    return name() + " (" + std::to_string(instanceId_) + ")";
+}
 
-bool Object::DestroyNow() { return true; }
+bool Object::DestroyNow() {
+    return true;
+}
 
 void Object::Destroy(Object* object, float delay) {
     if (!IsAlive(object)) return;
@@ -56,7 +62,8 @@ void Object::DontDestroyOnLoad(Object* object) {
     }
     if (!go) return;
     if (go->Parent()) {
-        Console::LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+        Console::LogWarning(
+            "DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
         return;
     }
     Scene* from = go->scene();

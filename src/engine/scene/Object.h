@@ -32,10 +32,12 @@ enum class HideFlags : uint32_t {
 constexpr HideFlags operator|(HideFlags a, HideFlags b) {
     return HideFlags(uint32_t(a) | uint32_t(b));
 }
-constexpr bool HasFlag(HideFlags set, HideFlags flag) { return (uint32_t(set) & uint32_t(flag)) == uint32_t(flag); }
+constexpr bool HasFlag(HideFlags set, HideFlags flag) {
+    return (uint32_t(set) & uint32_t(flag)) == uint32_t(flag);
+}
 
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     Object();
     explicit Object(std::string name);
     virtual ~Object();
@@ -57,14 +59,14 @@ public:
 
     virtual std::string ToString() const;
 
-protected:
+  protected:
     // Tears down what the object owns; called once by DestroyImmediate before it is marked
     // destroyed. Returns false to refuse (the object stays alive). Scene objects override it.
     virtual bool DestroyNow();
     void MarkDestroyed() { destroyed_ = true; }
     friend class World;
 
-private:
+  private:
     int instanceId_;
     std::string name_;
     HideFlags hideFlags_ = HideFlags::None;
@@ -72,7 +74,9 @@ private:
 };
 
 // True when the object exists and is not destroyed.
-inline bool IsAlive(const Object* object) { return object && !object->IsDestroyed(); }
+inline bool IsAlive(const Object* object) {
+    return object && !object->IsDestroyed();
+}
 
 template <class T, class... Args> std::shared_ptr<T> New(Args&&... args) {
     static_assert(std::is_base_of_v<Object, T>);
@@ -81,7 +85,7 @@ template <class T, class... Args> std::shared_ptr<T> New(Args&&... args) {
 
 // A handle to an engine object that does not own it.
 template <class T> class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) { Reset(object); }
@@ -128,7 +132,7 @@ public:
         return a.id_ == b.id();
     }
 
-private:
+  private:
     std::weak_ptr<T> ptr_;
     int id_ = 0;
 };

@@ -16,7 +16,8 @@ Scene::Scene(int handle, std::string name, int buildIndex)
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     out.reserve(roots_.size());
-    for (auto& r : roots_) out.push_back(r.get());
+    for (auto& r : roots_)
+        out.push_back(r.get());
     return out;
 }
 
@@ -71,9 +72,15 @@ void SceneManager::ClearBuildList() {
     BuildList().clear();
     NamedScenes().clear();
 }
-int SceneManager::sceneCountInBuildSettings() { return int(BuildList().size()); }
-void SceneManager::RegisterNamedScene(std::string name, Builder builder) { NamedScenes()[std::move(name)] = std::move(builder); }
-void SceneManager::UnregisterNamedScene(const std::string& name) { NamedScenes().erase(name); }
+int SceneManager::sceneCountInBuildSettings() {
+    return int(BuildList().size());
+}
+void SceneManager::RegisterNamedScene(std::string name, Builder builder) {
+    NamedScenes()[std::move(name)] = std::move(builder);
+}
+void SceneManager::UnregisterNamedScene(const std::string& name) {
+    NamedScenes().erase(name);
+}
 
 bool SceneManager::CanLoad(const std::string& name) {
     if (NamedScenes().count(name)) return true;
@@ -82,8 +89,12 @@ bool SceneManager::CanLoad(const std::string& name) {
     return false;
 }
 
-void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) { LoadSceneAsync(buildIndex, mode); }
-void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { LoadSceneAsync(name, mode); }
+void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+    LoadSceneAsync(buildIndex, mode);
+}
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    LoadSceneAsync(name, mode);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     if (!BuildList().count(buildIndex)) {
@@ -101,7 +112,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     if (!CanLoad(name)) {
         Console::LogError("Scene '" + name +
-                          "' couldn't be loaded because it has not been added to the build settings or the AssetBundle has not been loaded.");
+                          "' couldn't be loaded because it has not been added to the build settings or the "
+                          "AssetBundle has not been loaded.");
         return nullptr;
     }
     auto* m = Manager();
@@ -115,7 +127,8 @@ void SceneManager::CarryOutPendingLoad() {
     if (pending_.empty()) return;
     auto requests = std::move(pending_);
     pending_.clear();
-    for (auto& r : requests) Load(r);
+    for (auto& r : requests)
+        Load(r);
 }
 
 void SceneManager::Load(const Request& r) {
@@ -138,7 +151,8 @@ void SceneManager::Load(const Request& r) {
         // Every object not kept across loads is destroyed, then the scenes are dropped.
         for (auto& s : scenes_) {
             auto roots = s->GetRootGameObjects();
-            for (auto* root : roots) Object::DestroyImmediate(root);
+            for (auto* root : roots)
+                Object::DestroyImmediate(root);
             s->loaded_ = false;
         }
         scenes_.clear();
@@ -155,11 +169,13 @@ void SceneManager::Load(const Request& r) {
     active_ = r.mode == LoadSceneMode::Single ? scene : previousActive;
     if (r.op) r.op->SetDone();
     auto loaded = loaded_;
-    for (auto& l : loaded) lifecycle::Guard(nullptr, [&] { l.fn(scene, r.mode); });
+    for (auto& l : loaded)
+        lifecycle::Guard(nullptr, [&] { l.fn(scene, r.mode); });
     if (r.mode == LoadSceneMode::Single) {
         // The previous active scene is gone: listeners get null for it.
         auto listeners = activeChanged_;
-        for (auto& l : listeners) lifecycle::Guard(nullptr, [&] { l.fn(nullptr, scene); });
+        for (auto& l : listeners)
+            lifecycle::Guard(nullptr, [&] { l.fn(nullptr, scene); });
     }
 }
 
@@ -167,7 +183,8 @@ void SceneManager::ChangeActive(Scene* scene) {
     Scene* old = active_;
     active_ = scene;
     auto listeners = activeChanged_;
-    for (auto& l : listeners) lifecycle::Guard(nullptr, [&] { l.fn(old, scene); });
+    for (auto& l : listeners)
+        lifecycle::Guard(nullptr, [&] { l.fn(old, scene); });
 }
 
 Scene* SceneManager::GetActiveScene() {
@@ -230,10 +247,12 @@ void SceneManager::DestroyAll() {
     pending_.clear();
     for (auto& s : scenes_) {
         auto roots = s->GetRootGameObjects();
-        for (auto* root : roots) Object::DestroyImmediate(root);
+        for (auto* root : roots)
+            Object::DestroyImmediate(root);
     }
     auto roots = persistent_->GetRootGameObjects();
-    for (auto* root : roots) Object::DestroyImmediate(root);
+    for (auto* root : roots)
+        Object::DestroyImmediate(root);
 }
 
 } // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 
 class Scene {
-public:
+  public:
     Scene(int handle, std::string name, int buildIndex);
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
@@ -23,7 +23,7 @@ public:
     std::vector<GameObject*> GetRootGameObjects() const;
     size_t rootCount() const { return roots_.size(); }
 
-private:
+  private:
     friend class SceneManager;
     friend class GameObject;
     friend class Object;
@@ -42,7 +42,7 @@ enum class LoadSceneMode { Single, Additive };
 
 // Progress of an asynchronous operation (scene loads, bundle requests).
 class AsyncOperation {
-public:
+  public:
     virtual ~AsyncOperation() = default;
     bool isDone() const { return done_; }
     float progress() const { return progress_; }
@@ -53,13 +53,13 @@ public:
     }
     void SetProgress(float p) { progress_ = p; }
 
-private:
+  private:
     bool done_ = false;
     float progress_ = 0.0f;
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
 
     SceneManager();
@@ -75,7 +75,8 @@ public:
 
     static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
                                                           LoadSceneMode mode = LoadSceneMode::Single);
     static bool CanLoad(const std::string& name);
@@ -98,11 +99,12 @@ public:
     void CarryOutPendingLoad();
     void DestroyAll();
     template <class F> void ForEachScene(F&& f) {
-        for (auto& s : scenes_) f(*s);
+        for (auto& s : scenes_)
+            f(*s);
         f(*persistent_);
     }
 
-private:
+  private:
     struct Request {
         std::optional<int> index;
         std::string name;

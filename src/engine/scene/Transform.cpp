@@ -14,12 +14,14 @@ Transform::~Transform() = default;
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return const_cast<Transform*>(t);
 }
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= int(children_.size())) throw IndexOutOfRangeException("Transform child out of bounds");
+    if (index < 0 || index >= int(children_.size()))
+        throw IndexOutOfRangeException("Transform child out of bounds");
     return children_[size_t(index)]->transform();
 }
 
@@ -53,10 +55,13 @@ void Transform::SetSiblingIndex(int index) {
     list->insert(list->begin() + index, std::move(owned));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 std::shared_ptr<GameObject> Transform::DetachChild(Transform* child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](auto& g) { return g.get() == child->gameObject(); });
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [&](auto& g) { return g.get() == child->gameObject(); });
     if (it == children_.end()) return nullptr;
     auto owned = std::move(*it);
     children_.erase(it);
@@ -77,7 +82,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     GameObject* go = gameObject();
     if (parent && (parent == this || parent->IsChildOf(this)))
-        throw InvalidOperationException("Cannot make '" + go->name() + "' a child of itself or of its descendant");
+        throw InvalidOperationException("Cannot make '" + go->name() +
+                                        "' a child of itself or of its descendant");
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
@@ -123,7 +129,8 @@ void Transform::NotifyParentChanged() {
 }
 
 void Transform::DetachChildren() {
-    while (!children_.empty()) children_.back()->transform()->SetParent(nullptr, true);
+    while (!children_.empty())
+        children_.back()->transform()->SetParent(nullptr, true);
 }
 
 Transform* Transform::Find(const std::string& path) const {
@@ -151,19 +158,31 @@ bool Transform::IsChildOf(const Transform* parent) const {
     return false;
 }
 
-Vector3 Transform::localEulerAngles() const { return localRotation_.eulerAngles(); }
-void Transform::SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
+Vector3 Transform::localEulerAngles() const {
+    return localRotation_.eulerAngles();
+}
+void Transform::SetLocalEulerAngles(const Vector3& e) {
+    SetLocalRotation(Quaternion::Euler(e));
+}
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 void Transform::SetPosition(const Vector3& world) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 void Transform::SetRotation(const Quaternion& world) {
     SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world);
 }
-Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
-void Transform::SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+Vector3 Transform::eulerAngles() const {
+    return rotation().eulerAngles();
+}
+void Transform::SetEulerAngles(const Vector3& e) {
+    SetRotation(Quaternion::Euler(e));
+}
 Vector3 Transform::lossyScale() const {
     if (!parent_) return localScale_;
     Vector3 p = parent_->lossyScale();
@@ -174,22 +193,42 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
     SetRotation(r);
 }
 
-Vector3 Transform::forward() const { return rotation() * Vector3::forward; }
-Vector3 Transform::up() const { return rotation() * Vector3::up; }
-Vector3 Transform::right() const { return rotation() * Vector3::right; }
+Vector3 Transform::forward() const {
+    return rotation() * Vector3::forward;
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3::up;
+}
+Vector3 Transform::right() const {
+    return rotation() * Vector3::right;
+}
 
 Matrix4x4 Transform::localToWorldMatrix() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
-Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return localToWorldMatrix().inverse();
+}
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
-Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
-Vector3 Transform::TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
-Vector3 Transform::InverseTransformVector(const Vector3& v) const { return worldToLocalMatrix().MultiplyVector(v); }
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return localToWorldMatrix().MultiplyPoint3x4(p);
+}
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    return worldToLocalMatrix().MultiplyPoint3x4(p);
+}
+Vector3 Transform::TransformDirection(const Vector3& d) const {
+    return rotation() * d;
+}
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+    return Quaternion::Inverse(rotation()) * d;
+}
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return localToWorldMatrix().MultiplyVector(v);
+}
+Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+    return worldToLocalMatrix().MultiplyVector(v);
+}
 
 void Transform::Translate(const Vector3& delta, bool relativeToSelf) {
     SetPosition(position() + (relativeToSelf ? TransformDirection(delta) : delta));

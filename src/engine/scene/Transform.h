@@ -14,7 +14,7 @@
 namespace engine {
 
 class Transform : public Component {
-public:
+  public:
     Transform() = default;
     ~Transform() override;
 
@@ -35,11 +35,20 @@ public:
     bool IsChildOf(const Transform* parent) const;
 
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& v) { localPosition_ = v; hasChanged = true; }
+    void SetLocalPosition(const Vector3& v) {
+        localPosition_ = v;
+        hasChanged = true;
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; hasChanged = true; }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        hasChanged = true;
+    }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& v) { localScale_ = v; hasChanged = true; }
+    void SetLocalScale(const Vector3& v) {
+        localScale_ = v;
+        hasChanged = true;
+    }
     Vector3 localEulerAngles() const;
     void SetLocalEulerAngles(const Vector3& euler);
 
@@ -76,7 +85,7 @@ public:
     std::shared_ptr<GameObject> DetachChild(Transform* child);
     void AdoptChild(std::shared_ptr<GameObject> child, int index = -1);
 
-private:
+  private:
     void NotifyParentChanged();
     Transform* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
@@ -88,7 +97,7 @@ private:
 // The placement of a UI element inside its parent rectangle. Layout arithmetic lives with the
 // UI canvas services; this holds the fields.
 class RectTransform : public Transform {
-public:
+  public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 anchoredPosition{0, 0};

@@ -43,7 +43,9 @@ static int ContextId(const Object* context) {
     auto resolver = g_contextResolver.load();
     return context && resolver ? resolver(context) : 0;
 }
-void Console::InstallContextResolver(int (*resolver)(const Object*)) { g_contextResolver = resolver; }
+void Console::InstallContextResolver(int (*resolver)(const Object*)) {
+    g_contextResolver = resolver;
+}
 
 const char* LogTypeName(LogType type) {
     switch (type) {
@@ -78,11 +80,21 @@ void Console::Write(LogType type, std::string_view message, const Object* contex
     if (listener) listener(line);
 }
 
-void Console::Log(std::string_view m, const Object* c) { Write(LogType::Log, m, c); }
-void Console::LogWarning(std::string_view m, const Object* c) { Write(LogType::Warning, m, c); }
-void Console::LogError(std::string_view m, const Object* c) { Write(LogType::Error, m, c); }
-void Console::LogAssertion(std::string_view m, const Object* c) { Write(LogType::Assert, m, c); }
-void Console::LogException(const std::exception& e, const Object* c) { Write(LogType::Exception, FullText(e), c); }
+void Console::Log(std::string_view m, const Object* c) {
+    Write(LogType::Log, m, c);
+}
+void Console::LogWarning(std::string_view m, const Object* c) {
+    Write(LogType::Warning, m, c);
+}
+void Console::LogError(std::string_view m, const Object* c) {
+    Write(LogType::Error, m, c);
+}
+void Console::LogAssertion(std::string_view m, const Object* c) {
+    Write(LogType::Assert, m, c);
+}
+void Console::LogException(const std::exception& e, const Object* c) {
+    Write(LogType::Exception, FullText(e), c);
+}
 
 void Console::SetFilter(LogType filter) {
     std::lock_guard guard(State().lock);
@@ -99,7 +111,8 @@ std::vector<ConsoleLine> Console::Captured() {
 void Console::SetCaptureLimit(size_t lines) {
     std::lock_guard guard(State().lock);
     State().captureLimit = lines;
-    while (State().captured.size() > lines) State().captured.pop_front();
+    while (State().captured.size() > lines)
+        State().captured.pop_front();
 }
 void Console::ClearCapture() {
     std::lock_guard guard(State().lock);

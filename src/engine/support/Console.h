@@ -24,7 +24,7 @@ struct ConsoleLine {
 };
 
 class Console {
-public:
+  public:
     static void Log(std::string_view message, const Object* context = nullptr);
     static void LogWarning(std::string_view message, const Object* context = nullptr);
     static void LogError(std::string_view message, const Object* context = nullptr);

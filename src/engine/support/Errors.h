@@ -19,7 +19,7 @@ struct SourceLocation {
 };
 
 class Exception : public std::runtime_error {
-public:
+  public:
     explicit Exception(std::string message, SourceLocation where = SourceLocation::current());
     ~Exception() override = default;
 
@@ -30,17 +30,17 @@ public:
     // Type, message and where it was raised: the form logged for an unexpected error.
     std::string FullText() const;
 
-private:
+  private:
     std::string message_;
     std::string where_;
 };
 
-#define KALVORA_DECLARE_ERROR(Name, Base, Qualified)                                                        \
-    class Name : public Base {                                                                             \
-    public:                                                                                                \
-        explicit Name(std::string message, SourceLocation where = SourceLocation::current())  \
-            : Base(std::move(message), where) {}                                                           \
-        const char* TypeName() const override { return Qualified; }                                        \
+#define KALVORA_DECLARE_ERROR(Name, Base, Qualified)                                                         \
+    class Name : public Base {                                                                               \
+      public:                                                                                                \
+        explicit Name(std::string message, SourceLocation where = SourceLocation::current())                 \
+            : Base(std::move(message), where) {}                                                             \
+        const char* TypeName() const override { return Qualified; }                                          \
     };
 
 KALVORA_DECLARE_ERROR(ArgumentException, Exception, "System.ArgumentException")

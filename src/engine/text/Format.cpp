@@ -26,7 +26,8 @@ std::size_t ReadNumber(std::string_view format, std::size_t& i, std::size_t limi
 }
 
 void SkipBlanks(std::string_view format, std::size_t& i) {
-    while (i < format.size() && format[i] == ' ') ++i;
+    while (i < format.size() && format[i] == ' ')
+        ++i;
 }
 
 void AppendItem(std::string& out, std::string_view format, std::size_t& i, std::span<const FormatArg> args) {
@@ -58,31 +59,52 @@ void AppendItem(std::string& out, std::string_view format, std::size_t& i, std::
     if (format[i] != '}') Malformed(format, i, "unexpected character in format item");
     ++i;
     if (index >= args.size())
-        throw FormatException("Index (zero based) must be greater than or equal to zero and less than the size of "
-                              "the argument list: {" + std::to_string(index) + "} with " +
-                              std::to_string(args.size()) + " argument(s) in \"" + std::string(format) + "\"");
+        throw FormatException(
+            "Index (zero based) must be greater than or equal to zero and less than the size of "
+            "the argument list: {" +
+            std::to_string(index) + "} with " + std::to_string(args.size()) + " argument(s) in \"" +
+            std::string(format) + "\"");
     std::size_t start = out.size();
     args[index].AppendTo(out, itemFormat);
     if (width == 0) return;
     std::size_t units = Utf16Length(std::string_view(out).substr(start));
     if (units >= width) return;
-    if (left) out.append(width - units, ' ');
-    else out.insert(start, width - units, ' ');
+    if (left)
+        out.append(width - units, ' ');
+    else
+        out.insert(start, width - units, ' ');
 }
 
 } // namespace
 
 void FormatArg::AppendTo(std::string& out, std::string_view format) const {
     switch (kind_) {
-    case Kind::Null: return;
-    case Kind::Bool: out += u_.b ? "True" : "False"; return;
-    case Kind::Char: out += u_.c; return;
-    case Kind::Signed: detail::AppendSigned(out, u_.i, bits_, format); return;
-    case Kind::Unsigned: detail::AppendUnsigned(out, u_.u, bits_, format); return;
-    case Kind::Float: AppendNumber(out, u_.f, format); return;
-    case Kind::Double: AppendNumber(out, u_.d, format); return;
-    case Kind::Text: out.append(u_.s.data, u_.s.size); return;
-    case Kind::Object: u_.o.append(u_.o.object, out); return;
+    case Kind::Null:
+        return;
+    case Kind::Bool:
+        out += u_.b ? "True" : "False";
+        return;
+    case Kind::Char:
+        out += u_.c;
+        return;
+    case Kind::Signed:
+        detail::AppendSigned(out, u_.i, bits_, format);
+        return;
+    case Kind::Unsigned:
+        detail::AppendUnsigned(out, u_.u, bits_, format);
+        return;
+    case Kind::Float:
+        AppendNumber(out, u_.f, format);
+        return;
+    case Kind::Double:
+        AppendNumber(out, u_.d, format);
+        return;
+    case Kind::Text:
+        out.append(u_.s.data, u_.s.size);
+        return;
+    case Kind::Object:
+        u_.o.append(u_.o.object, out);
+        return;
     }
 }
 

@@ -26,12 +26,11 @@ concept HasToString = requires(const T& value) {
 
 // One argument of a format call: a view of the value, valid for the duration of the call.
 class FormatArg {
-public:
+  public:
     FormatArg(std::nullptr_t) : kind_(Kind::Null) {}
     FormatArg(bool value) : kind_(Kind::Bool) { u_.b = value; }
     FormatArg(char value) : kind_(Kind::Char) { u_.c = value; }
-    template <NumberInteger T>
-    FormatArg(T value) : bits_(static_cast<std::uint8_t>(sizeof(T) * 8)) {
+    template <NumberInteger T> FormatArg(T value) : bits_(static_cast<std::uint8_t>(sizeof(T) * 8)) {
         if constexpr (std::is_signed_v<T>) {
             kind_ = Kind::Signed;
             u_.i = value;
@@ -52,19 +51,19 @@ public:
         if (text) SetText(*text);
     }
     template <class T>
-        requires HasToString<T>
-    FormatArg(const T& value) : kind_(Kind::Object) {
+    requires HasToString<T> FormatArg(const T& value) : kind_(Kind::Object) {
         u_.o.object = &value;
-        u_.o.append = [](const void* object, std::string& out) { out += static_cast<const T*>(object)->ToString(); };
+        u_.o.append = [](const void* object, std::string& out) {
+            out += static_cast<const T*>(object)->ToString();
+        };
     }
     // Other pointers would silently print as bools.
-    template <class T>
-    FormatArg(T*) = delete;
+    template <class T> FormatArg(T*) = delete;
 
     // Appends the value's text for the given format text (empty = default form).
     void AppendTo(std::string& out, std::string_view format) const;
 
-private:
+  private:
     enum class Kind : std::uint8_t { Null, Bool, Char, Signed, Unsigned, Float, Double, Text, Object };
     void SetText(std::string_view text) {
         u_.s.data = text.data();
@@ -94,14 +93,12 @@ private:
 // Appends the formatted text to out; nothing else is allocated when out has the room.
 void AppendFormatArgs(std::string& out, std::string_view format, std::span<const FormatArg> args);
 
-template <class... Args>
-void AppendFormat(std::string& out, std::string_view format, const Args&... args) {
+template <class... Args> void AppendFormat(std::string& out, std::string_view format, const Args&... args) {
     const std::array<FormatArg, sizeof...(Args)> list{FormatArg(args)...};
     AppendFormatArgs(out, format, list);
 }
 
-template <class... Args>
-std::string Format(std::string_view format, const Args&... args) {
+template <class... Args> std::string Format(std::string_view format, const Args&... args) {
     std::string out;
     AppendFormat(out, format, args...);
     return out;

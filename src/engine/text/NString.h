@@ -9,6 +9,8 @@ namespace engine {
 
 using NString = std::optional<std::string>;
 
-inline bool IsNullOrEmpty(const NString& text) { return !text || text->empty(); }
+inline bool IsNullOrEmpty(const NString& text) {
+    return !text || text->empty();
+}
 
 } // namespace engine

@@ -40,8 +40,8 @@ Specifier ParseSpecifier(std::string_view format) {
     if (format.empty()) return specifier;
     char c = format[0];
     bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    bool digitsOnly = format.size() <= 10 &&
-                      std::all_of(format.begin() + 1, format.end(), [](char d) { return d >= '0' && d <= '9'; });
+    bool digitsOnly = format.size() <= 10 && std::all_of(format.begin() + 1, format.end(),
+                                                         [](char d) { return d >= '0' && d <= '9'; });
     if (!letter || !digitsOnly) {
         specifier.letter = kCustom;
         return specifier;
@@ -49,7 +49,8 @@ Specifier ParseSpecifier(std::string_view format) {
     specifier.letter = c;
     if (format.size() > 1) {
         long long p = 0;
-        for (char d : format.substr(1)) p = p * 10 + (d - '0');
+        for (char d : format.substr(1))
+            p = p * 10 + (d - '0');
         if (p > kMaxPrecision) BadFormat(format, "precision is larger than 999");
         specifier.precision = static_cast<int>(p);
     }
@@ -57,7 +58,8 @@ Specifier ParseSpecifier(std::string_view format) {
 }
 
 void StripTrailingZeros(Decimal& d) {
-    while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
+    while (d.count > 0 && d.digits[d.count - 1] == '0')
+        --d.count;
 }
 
 void FromMagnitude(Decimal& d, std::uint64_t magnitude, bool negative) {
@@ -111,10 +113,10 @@ void FromDoubleExact(Decimal& d, double value) {
     d.negative = std::signbit(value);
 }
 
-template <class F>
-void FromShortest(Decimal& d, F value) {
+template <class F> void FromShortest(Decimal& d, F value) {
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<F>(std::fabs(value)), std::chars_format::scientific);
+    auto r =
+        std::to_chars(buf, buf + sizeof buf, static_cast<F>(std::fabs(value)), std::chars_format::scientific);
     FromScientific(d, buf, r.ptr);
     d.negative = std::signbit(value);
 }
@@ -130,7 +132,8 @@ void RoundTo(Decimal& d, int keep) {
     d.count = keep;
     if (up) {
         int i = keep - 1;
-        while (i >= 0 && d.digits[i] == '9') --i;
+        while (i >= 0 && d.digits[i] == '9')
+            --i;
         if (i < 0) {
             d.digits[0] = '1';
             d.count = 1;
@@ -143,7 +146,9 @@ void RoundTo(Decimal& d, int keep) {
     StripTrailingZeros(d);
 }
 
-char DigitAt(const Decimal& d, int index) { return index >= 0 && index < d.count ? d.digits[index] : '0'; }
+char DigitAt(const Decimal& d, int index) {
+    return index >= 0 && index < d.count ? d.digits[index] : '0';
+}
 
 void AppendSign(std::string& out, const Decimal& d) {
     if (d.negative && d.count > 0) out += '-';
@@ -158,7 +163,8 @@ void AppendFixed(std::string& out, const Decimal& d, int decimals, bool group) {
     }
     if (decimals > 0) {
         out += '.';
-        for (int i = 0; i < decimals; ++i) out += DigitAt(d, d.point + i);
+        for (int i = 0; i < decimals; ++i)
+            out += DigitAt(d, d.point + i);
     }
 }
 
@@ -167,7 +173,8 @@ void AppendExponent(std::string& out, int exponent, char marker, int minDigits) 
     out += exponent < 0 ? '-' : '+';
     char buf[12];
     auto r = std::to_chars(buf, buf + sizeof buf, exponent < 0 ? -exponent : exponent);
-    for (int n = static_cast<int>(r.ptr - buf); n < minDigits; ++n) out += '0';
+    for (int n = static_cast<int>(r.ptr - buf); n < minDigits; ++n)
+        out += '0';
     out.append(buf, r.ptr);
 }
 
@@ -177,7 +184,8 @@ void AppendScientific(std::string& out, const Decimal& d, int decimals, char mar
     int n = decimals >= 0 ? decimals : d.count - 1;
     if (n > 0) {
         out += '.';
-        for (int i = 1; i <= n; ++i) out += DigitAt(d, i);
+        for (int i = 1; i <= n; ++i)
+            out += DigitAt(d, i);
     }
     AppendExponent(out, d.count > 0 ? d.point - 1 : 0, marker, minExpDigits);
 }
@@ -218,8 +226,10 @@ void AppendCustom(std::string& out, Decimal& d, std::string_view format) {
             } else {
                 ++intPlaces;
                 seenIntPlace = true;
-                if (c == '0' && minInt == 0) minInt = 1; // counted from here to the point below
-                else if (minInt > 0) ++minInt;
+                if (c == '0' && minInt == 0)
+                    minInt = 1; // counted from here to the point below
+                else if (minInt > 0)
+                    ++minInt;
             }
         } else if (c == '.') {
             seenPoint = true;
@@ -235,7 +245,8 @@ void AppendCustom(std::string& out, Decimal& d, std::string_view format) {
     int intDigits = d.count > 0 && d.point > 0 ? d.point : 0;
     int shownInt = std::max(intDigits, minInt); // digits written for the integer part
     int fracShown = fracPlaces;
-    while (fracShown > minFrac && DigitAt(d, d.point + fracShown - 1) == '0') --fracShown;
+    while (fracShown > minFrac && DigitAt(d, d.point + fracShown - 1) == '0')
+        --fracShown;
 
     AppendSign(out, d);
     int place = intPlaces; // integer places still ahead, counting down
@@ -258,14 +269,16 @@ void AppendCustom(std::string& out, Decimal& d, std::string_view format) {
         } else if ((c == '0' || c == '#') && !afterPoint) {
             --place;
             if (place == intPlaces - 1) // the first place also takes every digit beyond the places
-                for (int pos = shownInt - 1; pos > place; --pos) emitInt(pos);
+                for (int pos = shownInt - 1; pos > place; --pos)
+                    emitInt(pos);
             if (place < shownInt) emitInt(place);
         } else if ((c == '0' || c == '#') && afterPoint) {
             if (frac < fracShown) out += DigitAt(d, d.point + frac);
             ++frac;
         } else if (c == '.') {
             if (!afterPoint && intPlaces == 0)
-                for (int pos = shownInt - 1; pos >= 0; --pos) emitInt(pos);
+                for (int pos = shownInt - 1; pos >= 0; --pos)
+                    emitInt(pos);
             if (!afterPoint && fracShown > 0) out += '.';
             afterPoint = true;
         } else if (c == ',' && !afterPoint) {
@@ -277,31 +290,38 @@ void AppendCustom(std::string& out, Decimal& d, std::string_view format) {
 }
 
 void AppendNonFinite(std::string& out, double value) {
-    if (std::isnan(value)) out += "NaN";
-    else out += value < 0 ? "-Infinity" : "Infinity";
+    if (std::isnan(value))
+        out += "NaN";
+    else
+        out += value < 0 ? "-Infinity" : "Infinity";
 }
 
 // Formats d (already exact) with a letter that applies to every number kind.
 // defaultPrecision is the "G" default; integers pass 0 for "all digits".
-void AppendCommon(std::string& out, Decimal& d, const Specifier& specifier, std::string_view format, int defaultPrecision) {
+void AppendCommon(std::string& out, Decimal& d, const Specifier& specifier, std::string_view format,
+                  int defaultPrecision) {
     int p = specifier.precision;
     switch (specifier.letter) {
-    case 'F': case 'f':
-    case 'N': case 'n': {
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n': {
         int decimals = p < 0 ? 2 : p;
         RoundTo(d, d.point + decimals);
         AppendSign(out, d);
         AppendFixed(out, d, decimals, specifier.letter == 'N' || specifier.letter == 'n');
         return;
     }
-    case 'E': case 'e': {
+    case 'E':
+    case 'e': {
         int decimals = p < 0 ? 6 : p;
         RoundTo(d, decimals + 1);
         AppendSign(out, d);
         AppendScientific(out, d, decimals, specifier.letter, 3);
         return;
     }
-    case 'P': case 'p': {
+    case 'P':
+    case 'p': {
         int decimals = p < 0 ? 2 : p;
         if (d.count > 0) d.point += 2;
         RoundTo(d, d.point + decimals);
@@ -310,7 +330,8 @@ void AppendCommon(std::string& out, Decimal& d, const Specifier& specifier, std:
         out += " %";
         return;
     }
-    case 'G': case 'g': {
+    case 'G':
+    case 'g': {
         int precision = p > 0 ? p : (defaultPrecision > 0 ? defaultPrecision : std::max(d.point, 1) + 1);
         AppendGeneral(out, d, precision, specifier.letter == 'g');
         return;
@@ -328,25 +349,31 @@ void AppendHex(std::string& out, std::uint64_t bitsValue, int bits, int precisio
     char buf[20];
     auto r = std::to_chars(buf, buf + sizeof buf, bitsValue, 16);
     int n = static_cast<int>(r.ptr - buf);
-    for (int i = n; i < precision; ++i) out += '0';
-    for (int i = 0; i < n; ++i) out += lower ? buf[i] : static_cast<char>(buf[i] >= 'a' ? buf[i] - 32 : buf[i]);
+    for (int i = n; i < precision; ++i)
+        out += '0';
+    for (int i = 0; i < n; ++i)
+        out += lower ? buf[i] : static_cast<char>(buf[i] >= 'a' ? buf[i] - 32 : buf[i]);
 }
 
-void AppendInteger(std::string& out, std::uint64_t magnitude, bool negative, std::uint64_t bitsValue, int bits,
-                   std::string_view format) {
+void AppendInteger(std::string& out, std::uint64_t magnitude, bool negative, std::uint64_t bitsValue,
+                   int bits, std::string_view format) {
     Specifier specifier = ParseSpecifier(format);
     switch (specifier.letter) {
     case 0:
-    case 'D': case 'd':
-    case 'R': case 'r': { // round-trip of an integer is its decimal text
+    case 'D':
+    case 'd':
+    case 'R':
+    case 'r': { // round-trip of an integer is its decimal text
         char buf[24];
         auto r = std::to_chars(buf, buf + sizeof buf, magnitude);
         if (negative) out += '-';
-        for (int n = static_cast<int>(r.ptr - buf); n < specifier.precision; ++n) out += '0';
+        for (int n = static_cast<int>(r.ptr - buf); n < specifier.precision; ++n)
+            out += '0';
         out.append(buf, r.ptr);
         return;
     }
-    case 'X': case 'x':
+    case 'X':
+    case 'x':
         AppendHex(out, bitsValue, bits, specifier.precision, specifier.letter == 'x');
         return;
     default: {
@@ -366,7 +393,8 @@ void AppendInteger(std::string& out, std::uint64_t magnitude, bool negative, std
 template <class F>
 void AppendFloating(std::string& out, F value, std::string_view format, int defaultPrecision) {
     Specifier specifier = ParseSpecifier(format);
-    if (specifier.letter == 'D' || specifier.letter == 'd' || specifier.letter == 'X' || specifier.letter == 'x')
+    if (specifier.letter == 'D' || specifier.letter == 'd' || specifier.letter == 'X' ||
+        specifier.letter == 'x')
         BadFormat(format, "the format letter is for integers only");
     if (!std::isfinite(value)) {
         AppendNonFinite(out, value);
@@ -394,8 +422,8 @@ void AppendFloating(std::string& out, F value, std::string_view format, int defa
 namespace detail {
 
 void AppendSigned(std::string& out, std::int64_t value, int bits, std::string_view format) {
-    std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
-                                        : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     AppendInteger(out, magnitude, value < 0, static_cast<std::uint64_t>(value), bits, format);
 }
 
@@ -409,7 +437,9 @@ void AppendNumber(std::string& out, double value, std::string_view format) {
     AppendFloating(out, value, format, 15);
 }
 
-void AppendNumber(std::string& out, float value, std::string_view format) { AppendFloating(out, value, format, 7); }
+void AppendNumber(std::string& out, float value, std::string_view format) {
+    AppendFloating(out, value, format, 7);
+}
 
 std::string ToString(double value, std::string_view format) {
     std::string out;

@@ -24,31 +24,32 @@ void AppendUnsigned(std::string& out, std::uint64_t value, int bits, std::string
 
 // Integer types that format as numbers; char, bool and the character types are excluded.
 template <class T>
-concept NumberInteger = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> &&
-                        !std::same_as<T, wchar_t> && !std::same_as<T, char8_t> && !std::same_as<T, char16_t> &&
-                        !std::same_as<T, char32_t>;
+concept NumberInteger =
+    std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
+    !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t>;
 
 // Appends value formatted with format (empty = the default form). A malformed or
 // unsupported format throws FormatException and leaves out as it was.
 void AppendNumber(std::string& out, double value, std::string_view format = {});
 void AppendNumber(std::string& out, float value, std::string_view format = {});
 
-template <NumberInteger T>
-void AppendNumber(std::string& out, T value, std::string_view format = {}) {
+template <NumberInteger T> void AppendNumber(std::string& out, T value, std::string_view format = {}) {
     if constexpr (std::is_signed_v<T>)
         detail::AppendSigned(out, static_cast<std::int64_t>(value), static_cast<int>(sizeof(T) * 8), format);
     else
-        detail::AppendUnsigned(out, static_cast<std::uint64_t>(value), static_cast<int>(sizeof(T) * 8), format);
+        detail::AppendUnsigned(out, static_cast<std::uint64_t>(value), static_cast<int>(sizeof(T) * 8),
+                               format);
 }
 
 // Default text forms: integers in decimal, floats "G" (7 digits), doubles "G" (15 digits),
 // bools "True" / "False".
 std::string ToString(double value, std::string_view format = {});
 std::string ToString(float value, std::string_view format = {});
-inline std::string ToString(bool value) { return value ? "True" : "False"; }
+inline std::string ToString(bool value) {
+    return value ? "True" : "False";
+}
 
-template <NumberInteger T>
-std::string ToString(T value, std::string_view format = {}) {
+template <NumberInteger T> std::string ToString(T value, std::string_view format = {}) {
     std::string out;
     AppendNumber(out, value, format);
     return out;

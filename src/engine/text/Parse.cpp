@@ -12,15 +12,21 @@ namespace {
 
 enum class Outcome { Ok, BadFormat, Overflow };
 
-bool IsParseSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsParseSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string_view TrimSpace(std::string_view s) {
-    while (!s.empty() && IsParseSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsParseSpace(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsParseSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsParseSpace(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Sign and magnitude of an integer text.
 Outcome ParseMagnitude(std::string_view text, bool& negative, std::uint64_t& magnitude) {
@@ -38,8 +44,7 @@ Outcome ParseMagnitude(std::string_view text, bool& negative, std::uint64_t& mag
     return r.ec == std::errc() ? Outcome::Ok : Outcome::BadFormat;
 }
 
-template <class T>
-Outcome ParseInteger(std::string_view text, T& value) {
+template <class T> Outcome ParseInteger(std::string_view text, T& value) {
     bool negative;
     std::uint64_t magnitude;
     Outcome o = ParseMagnitude(text, negative, magnitude);
@@ -67,8 +72,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-template <class F>
-Outcome ParseFloating(std::string_view text, F& value) {
+template <class F> Outcome ParseFloating(std::string_view text, F& value) {
     std::string_view s = TrimSpace(text);
     bool negative = false;
     std::string_view body = s;
@@ -97,8 +101,10 @@ Outcome ParseFloating(std::string_view text, F& value) {
     if (i < body.size() && body[i] == '.') {
         for (++i; i < body.size() && IsDigit(body[i]); ++i, ++mantissaDigits)
             if (!seenNonZero) {
-                if (body[i] == '0') ++fracLeadingZeros;
-                else seenNonZero = true;
+                if (body[i] == '0')
+                    ++fracLeadingZeros;
+                else
+                    seenNonZero = true;
             }
     }
     if (mantissaDigits == 0) return Outcome::BadFormat;
@@ -141,18 +147,32 @@ std::string Quoted(std::string_view text) {
 void ThrowFor(Outcome o, std::string_view text, const char* typeName) {
     if (o == Outcome::Ok) return;
     if (o == Outcome::Overflow)
-        throw FormatException("Value " + Quoted(text) + " was either too large or too small for " + typeName + ".");
-    throw FormatException("Input string " + Quoted(text) + " was not in a correct format for " + typeName + ".");
+        throw FormatException("Value " + Quoted(text) + " was either too large or too small for " + typeName +
+                              ".");
+    throw FormatException("Input string " + Quoted(text) + " was not in a correct format for " + typeName +
+                          ".");
 }
 
 } // namespace
 
-bool TryParseInt32(std::string_view text, std::int32_t& value) { return ParseInteger(text, value) == Outcome::Ok; }
-bool TryParseInt64(std::string_view text, std::int64_t& value) { return ParseInteger(text, value) == Outcome::Ok; }
-bool TryParseUInt32(std::string_view text, std::uint32_t& value) { return ParseInteger(text, value) == Outcome::Ok; }
-bool TryParseUInt64(std::string_view text, std::uint64_t& value) { return ParseInteger(text, value) == Outcome::Ok; }
-bool TryParseFloat(std::string_view text, float& value) { return ParseFloating(text, value) == Outcome::Ok; }
-bool TryParseDouble(std::string_view text, double& value) { return ParseFloating(text, value) == Outcome::Ok; }
+bool TryParseInt32(std::string_view text, std::int32_t& value) {
+    return ParseInteger(text, value) == Outcome::Ok;
+}
+bool TryParseInt64(std::string_view text, std::int64_t& value) {
+    return ParseInteger(text, value) == Outcome::Ok;
+}
+bool TryParseUInt32(std::string_view text, std::uint32_t& value) {
+    return ParseInteger(text, value) == Outcome::Ok;
+}
+bool TryParseUInt64(std::string_view text, std::uint64_t& value) {
+    return ParseInteger(text, value) == Outcome::Ok;
+}
+bool TryParseFloat(std::string_view text, float& value) {
+    return ParseFloating(text, value) == Outcome::Ok;
+}
+bool TryParseDouble(std::string_view text, double& value) {
+    return ParseFloating(text, value) == Outcome::Ok;
+}
 
 std::int32_t ParseInt32(std::string_view text) {
     std::int32_t v = 0;

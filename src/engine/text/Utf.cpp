@@ -29,13 +29,17 @@ Decoded DecodeAt(std::string_view s, std::size_t& i) {
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
         len = 3;
         cp = b0 & 0x0F;
-        if (b0 == 0xE0) lo = 0xA0;      // no overlong forms
-        else if (b0 == 0xED) hi = 0x9F; // no surrogates
+        if (b0 == 0xE0)
+            lo = 0xA0; // no overlong forms
+        else if (b0 == 0xED)
+            hi = 0x9F; // no surrogates
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
         len = 4;
         cp = b0 & 0x07;
-        if (b0 == 0xF0) lo = 0x90;
-        else if (b0 == 0xF4) hi = 0x8F; // nothing above U+10FFFF
+        if (b0 == 0xF0)
+            lo = 0x90;
+        else if (b0 == 0xF4)
+            hi = 0x8F; // nothing above U+10FFFF
     } else {
         ++i;
         return {kReplacement, false};
@@ -59,7 +63,9 @@ Decoded DecodeAt(std::string_view s, std::size_t& i) {
     return {cp, true};
 }
 
-int Units(char32_t cp) { return cp >= 0x10000 ? 2 : 1; }
+int Units(char32_t cp) {
+    return cp >= 0x10000 ? 2 : 1;
+}
 
 bool IsAscii(std::string_view s) {
     for (char c : s)
@@ -69,8 +75,10 @@ bool IsAscii(std::string_view s) {
 
 // Appends the character that starts at from and ends at to: the original bytes when valid.
 void AppendChar(std::string& out, std::string_view s, std::size_t from, std::size_t to, const Decoded& d) {
-    if (d.valid) out.append(s.substr(from, to - from));
-    else AppendUtf8(out, kReplacement);
+    if (d.valid)
+        out.append(s.substr(from, to - from));
+    else
+        AppendUtf8(out, kReplacement);
 }
 
 char32_t PairedCase(char32_t c, char32_t first, char32_t last, bool upperIsEven, bool toUpper) {
@@ -133,10 +141,12 @@ std::string MapText(std::string_view text, bool toUpper) {
     std::string out;
     out.reserve(text.size());
     if (IsAscii(text)) {
-        for (char c : text) out += static_cast<char>(MapCase(static_cast<unsigned char>(c), toUpper));
+        for (char c : text)
+            out += static_cast<char>(MapCase(static_cast<unsigned char>(c), toUpper));
         return out;
     }
-    for (std::size_t i = 0; i < text.size();) AppendUtf8(out, MapCase(DecodeAt(text, i).cp, toUpper));
+    for (std::size_t i = 0; i < text.size();)
+        AppendUtf8(out, MapCase(DecodeAt(text, i).cp, toUpper));
     return out;
 }
 
@@ -208,7 +218,8 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
     out.reserve(utf16.size());
     for (std::size_t i = 0; i < utf16.size(); ++i) {
         char32_t u = utf16[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+            utf16[i + 1] <= 0xDFFF) {
             AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
             ++i;
         } else {
@@ -234,8 +245,10 @@ std::string Utf16Substring(std::string_view utf8, std::size_t start, std::size_t
         std::size_t inside = 0;
         for (int k = 0; k < units; ++k)
             if (unit + k >= start && unit + k < end) ++inside;
-        if (inside == static_cast<std::size_t>(units)) AppendChar(out, utf8, from, i, d);
-        else if (inside > 0) AppendUtf8(out, kReplacement); // half of a pair
+        if (inside == static_cast<std::size_t>(units))
+            AppendChar(out, utf8, from, i, d);
+        else if (inside > 0)
+            AppendUtf8(out, kReplacement); // half of a pair
         unit += units;
     }
     return out;
@@ -244,8 +257,8 @@ std::string Utf16Substring(std::string_view utf8, std::size_t start, std::size_t
 std::string Utf16Substring(std::string_view utf8, std::size_t start) {
     std::size_t total = Utf16Length(utf8);
     if (start > total)
-        throw ArgumentOutOfRangeException("Substring start " + std::to_string(start) + " is beyond a text of " +
-                                          std::to_string(total) + " units");
+        throw ArgumentOutOfRangeException("Substring start " + std::to_string(start) +
+                                          " is beyond a text of " + std::to_string(total) + " units");
     return Utf16Substring(utf8, start, total - start);
 }
 
@@ -284,13 +297,22 @@ std::string AsciiDecode(std::span<const std::uint8_t> bytes) {
 }
 
 std::string AsciiDecode(std::string_view bytes) {
-    return AsciiDecode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return AsciiDecode(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
-char32_t ToUpperChar(char32_t c) { return MapCase(c, true); }
-char32_t ToLowerChar(char32_t c) { return MapCase(c, false); }
-std::string ToUpper(std::string_view text) { return MapText(text, true); }
-std::string ToLower(std::string_view text) { return MapText(text, false); }
+char32_t ToUpperChar(char32_t c) {
+    return MapCase(c, true);
+}
+char32_t ToLowerChar(char32_t c) {
+    return MapCase(c, false);
+}
+std::string ToUpper(std::string_view text) {
+    return MapText(text, true);
+}
+std::string ToLower(std::string_view text) {
+    return MapText(text, false);
+}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     std::size_t i = 0, j = 0;
@@ -309,7 +331,8 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 bool IsWhiteSpace(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
 }
 
 std::string_view TrimStart(std::string_view text) {
@@ -324,18 +347,22 @@ std::string_view TrimStart(std::string_view text) {
 }
 
 std::string_view TrimEnd(std::string_view text) {
-    while (std::size_t n = WhiteSpaceAtEnd(text)) text.remove_suffix(n);
+    while (std::size_t n = WhiteSpaceAtEnd(text))
+        text.remove_suffix(n);
     return text;
 }
 
-std::string_view Trim(std::string_view text) { return TrimEnd(TrimStart(text)); }
+std::string_view Trim(std::string_view text) {
+    return TrimEnd(TrimStart(text));
+}
 
 std::vector<std::string> Split(std::string_view text, char separator, bool removeEmpty) {
     std::vector<std::string> parts;
     std::size_t from = 0;
     while (true) {
         std::size_t at = text.find(separator, from);
-        std::string_view piece = text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+        std::string_view piece =
+            text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
         if (!removeEmpty || !piece.empty()) parts.emplace_back(piece);
         if (at == std::string_view::npos) break;
         from = at + 1;

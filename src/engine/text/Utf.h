@@ -54,8 +54,12 @@ std::string_view Trim(std::string_view text);
 std::string_view TrimStart(std::string_view text);
 std::string_view TrimEnd(std::string_view text);
 
-inline bool StartsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
-inline bool EndsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
+inline bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.starts_with(prefix);
+}
+inline bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.ends_with(suffix);
+}
 
 // Splits at every separator; empty pieces are kept unless removeEmpty.
 std::vector<std::string> Split(std::string_view text, char separator, bool removeEmpty = false);

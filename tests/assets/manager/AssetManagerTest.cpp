@@ -97,7 +97,8 @@ TEST_F(AssetManagerTest, CallbackFormsLogFailuresAndCallBackExactlyOnce) {
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(TextOf(got), c.text);
         size_t logged = 0; // the cause (from the bundle manager) comes on a line of its own
-        for (const std::string& line : ErrorLines()) logged += !c.error.empty() && line.find(c.error) != std::string::npos;
+        for (const std::string& line : ErrorLines())
+            logged += !c.error.empty() && line.find(c.error) != std::string::npos;
         EXPECT_EQ(logged, c.error.empty() ? 0u : 1u);
         if (c.error.empty()) {
             EXPECT_TRUE(ErrorLines().empty());
@@ -109,8 +110,9 @@ TEST_F(AssetManagerTest, LevelLoadReportsProgressAndCompletesOnce) {
     InstallManifest();
     int completed = 0;
     std::vector<float> progress;
-    AssetManager::LoadLevel("scenes/town", "assets/game/scenes/Town.unity", engine::LoadSceneMode::Single,
-                            [&] { ++completed; }, [&](float p) { progress.push_back(p); });
+    AssetManager::LoadLevel(
+        "scenes/town", "assets/game/scenes/Town.unity", engine::LoadSceneMode::Single, [&] { ++completed; },
+        [&](float p) { progress.push_back(p); });
     ASSERT_TRUE(StepUntil([&] { return completed > 0; }));
     Step(3);
     EXPECT_EQ(completed, 1);
@@ -266,11 +268,12 @@ TEST_F(AssetManagerTest, FileInfoIsFetchedOnceAndARefusedTextIsFetchedAgain) {
     EXPECT_EQ(first->Error(), "Parse file info file failed.");
     server_.Serve("/file_info.txt", std::string_view("a 10\nb 20"));
     int calls = 0;
-    AssetManager::LoadFileInfo([&](const engine::NString& error, const std::shared_ptr<AssetBundleFileInfo>& info) {
-        ++calls;
-        EXPECT_FALSE(error);
-        EXPECT_EQ(info->GetSize("b"), 20);
-    });
+    AssetManager::LoadFileInfo(
+        [&](const engine::NString& error, const std::shared_ptr<AssetBundleFileInfo>& info) {
+            ++calls;
+            EXPECT_FALSE(error);
+            EXPECT_EQ(info->GetSize("b"), 20);
+        });
     ASSERT_TRUE(StepUntil([&] { return calls > 0; }));
     auto again = AssetManager::LoadFileInfo();
     EXPECT_FALSE(again->keepWaiting());

@@ -18,7 +18,9 @@ class BundleManagerTest : public ManagerFixture {
     }
     bool Open(const std::string& name) { return engine::AssetBundle::FindLoaded(name) != nullptr; }
     // Steps frames until the record is usable (or failed).
-    bool Usable(const std::string& name) { return StepUntil([&] { return M().GetLoadedBundle(name) != nullptr; }); }
+    bool Usable(const std::string& name) {
+        return StepUntil([&] { return M().GetLoadedBundle(name) != nullptr; });
+    }
 };
 
 TEST_F(BundleManagerTest, DependenciesAreCountedPerPathAndUnloadGivesBackExactlyWhatWasTaken) {
@@ -45,23 +47,27 @@ TEST_F(BundleManagerTest, DependenciesAreCountedPerPathAndUnloadGivesBackExactly
 
 TEST_F(BundleManagerTest, SweepWaitsTheDelayTakesTwoPerSweepAndRunsEveryFifthOfASecond) {
     InstallManifest();
-    for (const char* name : {"a", "solo", "scenes/town"}) ASSERT_NE(M().AcquireBundle(name, true), nullptr);
+    for (const char* name : {"a", "solo", "scenes/town"})
+        ASSERT_NE(M().AcquireBundle(name, true), nullptr);
     ASSERT_TRUE(Usable("a") && Usable("solo") && Usable("scenes/town"));
     // b and c stay held by a; the three released ones compete for the sweep places.
     const float released = engine::Time::time();
-    for (const char* name : {"a", "solo", "scenes/town"}) M().ReleaseBundle(name);
+    for (const char* name : {"a", "solo", "scenes/town"})
+        M().ReleaseBundle(name);
     std::vector<float> goneAt;
     size_t left = 3;
     ASSERT_TRUE(StepUntil([&] {
         size_t now = 0;
-        for (const char* name : {"a", "solo", "scenes/town"}) now += M().Find(name) ? 1 : 0;
-        for (; left > now; --left) goneAt.push_back(engine::Time::time());
+        for (const char* name : {"a", "solo", "scenes/town"})
+            now += M().Find(name) ? 1 : 0;
+        for (; left > now; --left)
+            goneAt.push_back(engine::Time::time());
         return now == 0;
     }));
     ASSERT_EQ(goneAt.size(), 3u);
     EXPECT_GE(goneAt[0], released + LoadedBundle::UnloadDelay);
     EXPECT_LT(goneAt[0], released + LoadedBundle::UnloadDelay + 0.25f);
-    EXPECT_EQ(goneAt[1], goneAt[0]);              // two in one sweep
+    EXPECT_EQ(goneAt[1], goneAt[0]);                // two in one sweep
     EXPECT_GE(goneAt[2], goneAt[0] + 0.2f - 1e-4f); // the third waits for the next one
     EXPECT_LT(goneAt[2], goneAt[0] + 0.3f);
 }
@@ -89,11 +95,13 @@ TEST_F(BundleManagerTest, ThrottleStartsBasePlusOnePerTenQueuedMinusInFlight) {
     M().SetManifest(std::make_shared<engine::AssetBundleManifest>(records));
 
     M().SetMaxLoadingCount(3);
-    for (int i = 0; i < 3; ++i) M().AcquireBundle("n" + std::to_string(i), false);
+    for (int i = 0; i < 3; ++i)
+        M().AcquireBundle("n" + std::to_string(i), false);
     M().Update();
     ASSERT_EQ(M().LoadingCount(), 3u);
     M().SetMaxLoadingCount(5);
-    for (int i = 3; i < 28; ++i) M().AcquireBundle("n" + std::to_string(i), false);
+    for (int i = 3; i < 28; ++i)
+        M().AcquireBundle("n" + std::to_string(i), false);
     ASSERT_EQ(M().QueuedCount(), 25u);
     M().Update();
     EXPECT_EQ(M().LoadingCount(), 7u); // 5 + 25 / 10 - 3 = 4 started
@@ -194,7 +202,8 @@ TEST_F(BundleManagerTest, LocalAcquireFailingOnADependencyLeavesNothingOpenOrCou
     EXPECT_EQ(M().AcquireLocalBundle("a"), nullptr);
     EXPECT_FALSE(Open("a"));
     // b failed on c too; nothing is left counted.
-    for (const auto& [name, record] : M().Bundles()) EXPECT_LE(record->RefCount(), 0) << name;
+    for (const auto& [name, record] : M().Bundles())
+        EXPECT_LE(record->RefCount(), 0) << name;
     EXPECT_FALSE(Open("b"));
     // The pools' fast path: a local record with one reference, given back with Release.
     auto solo = M().AcquireLocalBundleQuiet("solo");
@@ -223,10 +232,12 @@ TEST_F(BundleManagerTest, ReleaseByGenerationOnlyTouchesTheRecordItWasTakenOn) {
 
 TEST_F(BundleManagerTest, UnloadAllUnusedIgnoresDelayAndLimitAndDestroysLoadedObjects) {
     InstallManifest();
-    for (const char* name : {"solo", "c", "scenes/town"}) ASSERT_NE(M().AcquireLocalBundle(name), nullptr);
+    for (const char* name : {"solo", "c", "scenes/town"})
+        ASSERT_NE(M().AcquireLocalBundle(name), nullptr);
     auto text = M().Find("solo")->Bundle()->LoadAsset("solo.txt");
     ASSERT_NE(text, nullptr);
-    for (const char* name : {"solo", "c", "scenes/town"}) M().ReleaseBundle(name);
+    for (const char* name : {"solo", "c", "scenes/town"})
+        M().ReleaseBundle(name);
     M().UnloadAllUnusedAssetBundle();
     EXPECT_TRUE(M().Bundles().empty());
     EXPECT_FALSE(engine::IsAlive(text.get()));

@@ -49,7 +49,9 @@ class ManagerFixture : public AssetsFixture {
     }
 
     std::string serverDir() const { return (content_ / "server").string(); }
-    void Write(const std::string& rel, const std::string& text) { WriteText((content_ / rel).string(), text); }
+    void Write(const std::string& rel, const std::string& text) {
+        WriteText((content_ / rel).string(), text);
+    }
 
     const engine::BuiltBundle& Built(const std::string& name) const {
         for (const auto& b : built_.bundles)
@@ -61,7 +63,8 @@ class ManagerFixture : public AssetsFixture {
         std::string list;
         for (const auto& b : built_.bundles) {
             bool drop = false;
-            for (const auto& n : names) drop = drop || n == b.name;
+            for (const auto& n : names)
+                drop = drop || n == b.name;
             if (drop) continue;
             list += b.packedPath + "\n";
         }
@@ -72,7 +75,8 @@ class ManagerFixture : public AssetsFixture {
     void MoveToCache(const std::string& name) {
         const auto& b = Built(name);
         std::filesystem::create_directories(std::filesystem::path(cacheDir() + "/" + name).parent_path());
-        std::filesystem::copy_file(packageDir() + "/" + b.packedPath, cacheDir() + "/" + name + "-" + b.hash.ToString());
+        std::filesystem::copy_file(packageDir() + "/" + b.packedPath,
+                                   cacheDir() + "/" + name + "-" + b.hash.ToString());
     }
     // Installs the manifest through the asset manager (the start-up's way).
     void InstallManifest() {

@@ -17,13 +17,13 @@ struct AnyPool {
     std::string name, bundle, stem, ext, typeText, nullText, notTypeFormat;
     bool queued = false, realClock = false;
     float delay = 30;
-    std::vector<int> sweepSteps;  // entries released by successive sweeps of six expired ones
+    std::vector<int> sweepSteps; // entries released by successive sweeps of six expired ones
     AssetID Id(int i) const { return AssetID(bundle, stem + std::to_string(i) + ext); }
     virtual void Load(const AssetID& id, Callback cb, bool sync = false) = 0;
     virtual void Free(engine::Object* asset, bool destroy = false) = 0;
     virtual size_t Entries() = 0;
     virtual size_t Objects() = 0;
-    virtual int Refs(const AssetID& id) = 0;  // -1: no entry
+    virtual int Refs(const AssetID& id) = 0; // -1: no entry
     virtual float EntryDelay(const AssetID& id) = 0;
     virtual void SetDefault(float value) = 0;
     virtual void Clear() = 0;
@@ -69,8 +69,9 @@ template <class P, class T> struct PoolOps : AnyPool {
 };
 
 template <class P, class T>
-std::unique_ptr<AnyPool> Make(std::string name, std::string bundle, std::string stem, std::string ext, std::string typeText,
-                              std::string notType, bool queued, float delay, bool real, std::vector<int> steps) {
+std::unique_ptr<AnyPool> Make(std::string name, std::string bundle, std::string stem, std::string ext,
+                              std::string typeText, std::string notType, bool queued, float delay, bool real,
+                              std::vector<int> steps) {
     auto p = std::make_unique<PoolOps<P, T>>();
     p->name = std::move(name);
     p->bundle = std::move(bundle);
@@ -90,20 +91,21 @@ std::vector<std::unique_ptr<AnyPool>> Pools() {
     using namespace Kalvora;
     std::vector<std::unique_ptr<AnyPool>> v;
     v.push_back(Make<PrefabPool, engine::GameObject>("PrefabPool", "prefabs", "p", "", "Prefab",
-                                                     "This asset: {0} is not a GameObject", true, 30, false, {5, 1}));
+                                                     "This asset: {0} is not a GameObject", true, 30, false,
+                                                     {5, 1}));
     v.push_back(Make<SpritePool, engine::Sprite>("SpritePool", "sprites", "s", "", "Sprite",
                                                  "The asset {0} is not a Sprite.", true, 30, false, {5, 1}));
     v.push_back(Make<TexturePool, engine::Texture>("TexturePool", "textures", "t", "", "Texture",
                                                    "This asset: {0} is not a Texture", true, 15, false,
                                                    {1, 1, 1, 1, 1, 1}));
     v.push_back(Make<MaterialPool, engine::Material>("MaterialPool", "materials", "m", ".mat", "Material",
-                                                     "The asset {0} is not a Material.", false, 30, true, {6}));
-    v.push_back(Make<FontPool, engine::Font>("FontPool", "fonts", "f", ".font", "Font", "The asset {0} is not a Font.",
-                                             false, 30, true, {6}));
-    v.push_back(Make<ScriptablePool, engine::ScriptableObject>("ScriptablePool", "datas", "d", ".asset",
-                                                               "ScriptableObject",
-                                                               "The asset {0} is not a ScriptableObject.", false, 30,
-                                                               true, {6}));
+                                                     "The asset {0} is not a Material.", false, 30, true,
+                                                     {6}));
+    v.push_back(Make<FontPool, engine::Font>("FontPool", "fonts", "f", ".font", "Font",
+                                             "The asset {0} is not a Font.", false, 30, true, {6}));
+    v.push_back(Make<ScriptablePool, engine::ScriptableObject>(
+        "ScriptablePool", "datas", "d", ".asset", "ScriptableObject",
+        "The asset {0} is not a ScriptableObject.", false, 30, true, {6}));
     return v;
 }
 
@@ -133,11 +135,16 @@ TEST_F(AssetPoolsTest, NamesAreNormalisedByTheQueuedPoolsOnly) {
     auto texture = [](const AssetID& id) { return Kalvora::TexturePool::Instance().Normalise(id); };
     auto material = [](const AssetID& id) { return Kalvora::MaterialPool::Instance().Normalise(id); };
     const Case cases[] = {
-        {prefab, "hero", "hero.prefab"},          {prefab, "Hero.prefab", "hero.prefab"},
-        {prefab, "Hero.PREFAB", "hero.prefab.prefab"}, {sprite, "Icon", "icon.png"},
-        {sprite, "a.jpg", "a.jpg.png"},           {texture, "a.jpg", "a.jpg"},
-        {texture, "a.JPG", "a.jpg.png"},          {texture, "icon.PNG", "icon.png.png"},
-        {texture, "B.png", "b.png"},              {material, "Red.MAT", "Red.MAT"},
+        {prefab, "hero", "hero.prefab"},
+        {prefab, "Hero.prefab", "hero.prefab"},
+        {prefab, "Hero.PREFAB", "hero.prefab.prefab"},
+        {sprite, "Icon", "icon.png"},
+        {sprite, "a.jpg", "a.jpg.png"},
+        {texture, "a.jpg", "a.jpg"},
+        {texture, "a.JPG", "a.jpg.png"},
+        {texture, "icon.PNG", "icon.png.png"},
+        {texture, "B.png", "b.png"},
+        {material, "Red.MAT", "Red.MAT"},
     };
     for (const auto& c : cases) {
         auto out = c.normalise(AssetID("Bundle", c.in));
@@ -179,7 +186,8 @@ TEST_F(AssetPoolsTest, AnUnusedEntryIsReleasedStrictlyAfterItsDelayOnItsOwnClock
         p->Free(asset.get());
         const float freedAt = p->realClock ? engine::Time::realtimeSinceStartup() : engine::Time::time();
         int frames = 0;
-        while (p->Entries() > 0 && frames < 200) Step(), ++frames;
+        while (p->Entries() > 0 && frames < 200)
+            Step(), ++frames;
         ASSERT_EQ(p->Entries(), 0u);
         EXPECT_EQ(BundleRefs(p->bundle), 0);
         const float late = frames / 32.0f - 1.0f;
@@ -201,26 +209,32 @@ TEST_F(AssetPoolsTest, QueuedPoolsWaitOnGameTimeAndPlainPoolsOnRealTime) {
         p->SetDefault(0.5f);
     }
     engine::Time::SetTimeScale(0);
-    for (size_t i = 0; i < pools.size(); ++i) pools[i]->Free(assets[i].get());
+    for (size_t i = 0; i < pools.size(); ++i)
+        pools[i]->Free(assets[i].get());
     Advance(3);
-    for (auto& p : pools) EXPECT_EQ(p->Entries(), p->realClock ? 0u : 1u) << p->name;
+    for (auto& p : pools)
+        EXPECT_EQ(p->Entries(), p->realClock ? 0u : 1u) << p->name;
     engine::Time::SetTimeScale(1);
     Advance(3);
-    for (auto& p : pools) EXPECT_EQ(p->Entries(), 0u) << p->name;
+    for (auto& p : pools)
+        EXPECT_EQ(p->Entries(), 0u) << p->name;
 }
 
 TEST_F(AssetPoolsTest, SweepsReleaseUpToTheirCap) {
     for (auto& p : Pools()) {
         SCOPED_TRACE(p->name);
         std::vector<std::shared_ptr<engine::Object>> assets;
-        for (int i = 0; i < 6; ++i) assets.push_back(LoadNow(*p, p->Id(i)));
+        for (int i = 0; i < 6; ++i)
+            assets.push_back(LoadNow(*p, p->Id(i)));
         p->SetDefault(0);
-        for (auto& a : assets) p->Free(a.get());
+        for (auto& a : assets)
+            p->Free(a.get());
         std::vector<int> steps;
         size_t left = 6;
         for (int frame = 0; frame < 32 * 8 && left > 0; ++frame) {
             Step();
-            if (p->Entries() != left) steps.push_back(static_cast<int>(left - p->Entries())), left = p->Entries();
+            if (p->Entries() != left)
+                steps.push_back(static_cast<int>(left - p->Entries())), left = p->Entries();
         }
         EXPECT_EQ(steps, p->sweepSteps);
         EXPECT_EQ(BundleRefs(p->bundle), 0);
@@ -242,8 +256,11 @@ TEST_F(AssetPoolsTest, MessagesOfFreeAndOfAFailedLoad) {
         p->Load(missing, [&](const std::shared_ptr<engine::Object>& o) { got = o, called = true; });
         ASSERT_TRUE(StepUntil([&] { return called; }));
         EXPECT_EQ(got, nullptr);
-        const auto key = p->queued ? AssetID(p->bundle, p->stem == "t" || p->stem == "s" ? "zz.png" : "zz.prefab") : missing;
-        EXPECT_TRUE(LogContains(engine::Format(p->notTypeFormat, key.ToString()))) << engine::Format(p->notTypeFormat, key.ToString());
+        const auto key = p->queued
+                             ? AssetID(p->bundle, p->stem == "t" || p->stem == "s" ? "zz.png" : "zz.prefab")
+                             : missing;
+        EXPECT_TRUE(LogContains(engine::Format(p->notTypeFormat, key.ToString())))
+            << engine::Format(p->notTypeFormat, key.ToString());
         // The failed entry is dropped by the next sweep and gives its bundle reference back.
         Advance(1.5f);
         EXPECT_EQ(p->Entries(), 0u);
@@ -274,7 +291,7 @@ TEST_F(AssetPoolsTest, ClearForgetsEntriesButALoadInFlightStillDelivers) {
         SCOPED_TRACE(p->name);
         std::shared_ptr<engine::Object> got;
         p->Load(p->Id(4), [&](const std::shared_ptr<engine::Object>& o) { got = o; });
-        if (p->queued) Step();  // the queue step starts the load
+        if (p->queued) Step(); // the queue step starts the load
         ASSERT_EQ(p->Entries(), 1u);
         ASSERT_EQ(got, nullptr);
         p->Clear();
@@ -323,7 +340,9 @@ TEST_F(AssetPoolsTest, SynchronousRequests) {
     LoadNow(*pools[0], AssetID("prefabs", "p0"));
     // The bundle is open: the direct path answers inside Load.
     bool inside = false;
-    prefabs.Load(AssetID("prefabs", "p1"), [&](const std::shared_ptr<engine::GameObject>& go) { inside = go != nullptr; }, true);
+    prefabs.Load(
+        AssetID("prefabs", "p1"),
+        [&](const std::shared_ptr<engine::GameObject>& go) { inside = go != nullptr; }, true);
     EXPECT_TRUE(inside);
     EXPECT_EQ(BundleRefs("prefabs"), 2);
 
@@ -331,7 +350,9 @@ TEST_F(AssetPoolsTest, SynchronousRequests) {
     auto& sprites = Kalvora::SpritePool::Instance();
     auto opening = Kalvora::AssetManager::LoadObject(AssetID("sprites", "s1.png"), nullptr);
     bool got = false;
-    sprites.Load(AssetID("sprites", "s0"), [&](const std::shared_ptr<engine::Sprite>& s) { got = s != nullptr; }, true);
+    sprites.Load(
+        AssetID("sprites", "s0"), [&](const std::shared_ptr<engine::Sprite>& s) { got = s != nullptr; },
+        true);
     EXPECT_FALSE(got);
     EXPECT_FALSE(sprites.FindEntry(AssetID("sprites", "s0.png"))->IsSync());
     ASSERT_TRUE(StepUntil([&] { return got; }));
@@ -344,7 +365,8 @@ TEST_F(AssetPoolsTest, SynchronousRequests) {
     textures.Load(AssetID("textures", "t0"), [&](const std::shared_ptr<engine::Texture>&) { t0 = true; });
     ASSERT_TRUE(StepUntil([&] { return t0; }));
     EXPECT_FLOAT_EQ(textures.FindEntry(AssetID("textures", "t0.png"))->ReleaseAfterFree(), 15.0f);
-    textures.Load(AssetID("textures", "t1"), [&](const std::shared_ptr<engine::Texture>&) { t1 = true; }, true);
+    textures.Load(
+        AssetID("textures", "t1"), [&](const std::shared_ptr<engine::Texture>&) { t1 = true; }, true);
     EXPECT_TRUE(t1);
     EXPECT_FLOAT_EQ(textures.FindEntry(AssetID("textures", "t1.png"))->ReleaseAfterFree(), 7.0f);
 }
@@ -366,7 +388,8 @@ TEST_F(AssetPoolsTest, TheLoadQueueLimitGrowsWithItsLength) {
     pool.SetMaxLoadingCount(0);
     int delivered = 0;
     auto count = [&](const std::shared_ptr<engine::GameObject>&) { ++delivered; };
-    for (int i = 0; i < 4; ++i) pool.Load(AssetID("prefabs", "p" + std::to_string(i)), count);
+    for (int i = 0; i < 4; ++i)
+        pool.Load(AssetID("prefabs", "p" + std::to_string(i)), count);
     EXPECT_EQ(pool.QueuedCount(), 4u);
     Step(3);
     EXPECT_EQ(pool.LoadingCount(), 0);

@@ -13,7 +13,8 @@ class InstancePoolTest : public PoolsFixture {
   protected:
     std::shared_ptr<engine::GameObject> LoadTemplate(const char* name) {
         std::shared_ptr<engine::GameObject> got;
-        PrefabPool::Instance().Load(AssetID("prefabs", name), [&](const std::shared_ptr<engine::GameObject>& go) { got = go; });
+        PrefabPool::Instance().Load(AssetID("prefabs", name),
+                                    [&](const std::shared_ptr<engine::GameObject>& go) { got = go; });
         EXPECT_TRUE(StepUntil([&] { return got != nullptr; }));
         return got;
     }
@@ -100,15 +101,17 @@ TEST_F(InstancePoolTest, TheStrategyCapsKeptInstancesWhichExpireStrictlyAfterThe
     auto hero = LoadTemplate("hero");
     auto& pool = GameObjectPool::Instance();
     engine::GameObject* spawned[3];
-    for (auto*& go : spawned) go = pool.Spawn(hero.get(), nullptr);
+    for (auto*& go : spawned)
+        go = pool.Spawn(hero.get(), nullptr);
     engine::Ref<engine::GameObject> extra(spawned[2]);
-    for (auto* go : spawned) pool.Free(go);
+    for (auto* go : spawned)
+        pool.Free(go);
     auto cache = pool.FindPrefabCache(hero.get());
-    EXPECT_EQ(cache->CacheCount(), 2);  // the strategy keeps 2 for 2 s
+    EXPECT_EQ(cache->CacheCount(), 2); // the strategy keeps 2 for 2 s
     EXPECT_FLOAT_EQ(cache->ReleaseAfterFree(), 2.0f);
     Step();
-    EXPECT_FALSE(extra);  // beyond the cap: destroyed at once
-    engine::Time::SetTimeScale(0.5f);  // the keep time runs on real time
+    EXPECT_FALSE(extra);              // beyond the cap: destroyed at once
+    engine::Time::SetTimeScale(0.5f); // the keep time runs on real time
     const float freedAt = cache->CacheObjects()[0].LastFreeTime;
     while (engine::Time::realtimeSinceStartup() < freedAt + 2.0f) {
         EXPECT_EQ(cache->CacheCount(), 2) << engine::Time::realtimeSinceStartup() - freedAt;
@@ -127,7 +130,7 @@ TEST_F(InstancePoolTest, IdentitySpawnsShareOneLoadAndEachWaitSpawnsItsOwnInstan
     auto w1 = pool.SpawnAsset("prefabs", "p2");
     auto w2 = pool.SpawnAsset("prefabs", "p2");
     EXPECT_EQ(w1->Cache(), w2->Cache());
-    EXPECT_EQ(w1->Instance(), nullptr);  // before the load: none, nothing spawned
+    EXPECT_EQ(w1->Instance(), nullptr); // before the load: none, nothing spawned
     EXPECT_EQ(w1->Cache()->SpawnCount(), 0);
     ASSERT_TRUE(StepUntil([&] { return !w1->keepWaiting() && !w2->keepWaiting(); }));
     auto* i1 = w1->Instance();
@@ -135,7 +138,7 @@ TEST_F(InstancePoolTest, IdentitySpawnsShareOneLoadAndEachWaitSpawnsItsOwnInstan
     ASSERT_TRUE(i1 && i2);
     EXPECT_NE(i1, i2);
     EXPECT_EQ(w1->Instance(), i1);
-    EXPECT_EQ(Refs("p2.prefab"), 3);  // the cache's, and one per instance
+    EXPECT_EQ(Refs("p2.prefab"), 3); // the cache's, and one per instance
     // A late wait on the resolved cache still protects it from the sweep.
     pool.Free(i1);
     pool.Free(i2);
@@ -175,11 +178,12 @@ TEST_F(InstancePoolTest, TheQueueServesHighestPriorityFirstWithinItsBudgetAndSur
     auto prefab = LoadTemplate("p4");
     auto queue = std::make_shared<InstantiateQueue>();
     std::vector<int> served;
-    Step();  // a fresh budget
+    Step(); // a fresh budget
     queue->Enqueue(prefab, 0, [&](engine::GameObject*) { served.push_back(0); });
-    for (int p : {1, 5, 3}) queue->Enqueue(prefab, p, [&, p](engine::GameObject*) { served.push_back(p); });
+    for (int p : {1, 5, 3})
+        queue->Enqueue(prefab, p, [&, p](engine::GameObject*) { served.push_back(p); });
     EXPECT_EQ(served, (std::vector<int>{0}));
-    Step();  // the first used this step's budget
+    Step(); // the first used this step's budget
     EXPECT_EQ(served, (std::vector<int>{0}));
     Step(3);
     EXPECT_EQ(served, (std::vector<int>{0, 5, 3, 1}));

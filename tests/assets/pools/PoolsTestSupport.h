@@ -24,21 +24,31 @@ class PoolsFixture : public AssetsFixture {
         AssetsFixture::SetUp();
         ResetAll();
         const auto content = std::filesystem::path(packageDir()).parent_path() / "content";
-        auto write = [&](const std::string& rel, const std::string& text) { WriteText((content / rel).string(), text); };
+        auto write = [&](const std::string& rel, const std::string& text) {
+            WriteText((content / rel).string(), text);
+        };
         engine::Texture2D png(2, 2);
         png.Apply();
         const auto pngBytes = png.EncodeToPNG();
         for (int i = 0; i < 6; ++i) {
             const auto n = std::to_string(i);
-            write("prefabs/p" + n + ".prefab", R"({"kalvora": "template", "version": 1, "root": {"name": "P)" + n +
-                                                   R"(", "components": [{"type": "Transform", "fields": {"localPosition": [1, 2, 3], "localScale": [2, 2, 2]}}]}})");
+            write(
+                "prefabs/p" + n + ".prefab",
+                R"({"kalvora": "template", "version": 1, "root": {"name": "P)" + n +
+                    R"(", "components": [{"type": "Transform", "fields": {"localPosition": [1, 2, 3], "localScale": [2, 2, 2]}}]}})");
             WriteFile((content / ("textures/t" + n + ".png")).string(), pngBytes);
-            write("sprites/s" + n + ".sprite", R"({"kalvora": "asset", "version": 1, "type": "Sprite", "fields": {"texture": {"$asset": {"bundleName": "textures", "assetName": "t0.png"}}, "rect": [0, 0, 2, 2]}})");
-            write("materials/m" + n + ".mat", R"({"kalvora": "asset", "version": 1, "type": "Material", "fields": {}})");
-            write("fonts/f" + n + ".font", R"({"kalvora": "asset", "version": 1, "type": "Font", "fields": {"fontSize": 12}})");
-            write("datas/d" + n + ".asset", R"({"kalvora": "asset", "version": 1, "type": "ScriptableObject", "fields": {}})");
+            write(
+                "sprites/s" + n + ".sprite",
+                R"({"kalvora": "asset", "version": 1, "type": "Sprite", "fields": {"texture": {"$asset": {"bundleName": "textures", "assetName": "t0.png"}}, "rect": [0, 0, 2, 2]}})");
+            write("materials/m" + n + ".mat",
+                  R"({"kalvora": "asset", "version": 1, "type": "Material", "fields": {}})");
+            write("fonts/f" + n + ".font",
+                  R"({"kalvora": "asset", "version": 1, "type": "Font", "fields": {"fontSize": 12}})");
+            write("datas/d" + n + ".asset",
+                  R"({"kalvora": "asset", "version": 1, "type": "ScriptableObject", "fields": {}})");
         }
-        write("prefabs/hero.prefab", R"({"kalvora": "template", "version": 1, "root": {"name": "Hero", "components": [
+        write("prefabs/hero.prefab",
+              R"({"kalvora": "template", "version": 1, "root": {"name": "Hero", "components": [
             {"type": "Transform", "fields": {"localPosition": [4, 5, 6]}},
             {"type": "Kalvora.PoolStrategy", "fields": {"prefabReleaseAfterFree": 10, "instanceReleaseAfterFree": 2, "instancePoolCount": 2}}]}})");
         write("description.json", R"({"bundles": [
@@ -59,10 +69,12 @@ class PoolsFixture : public AssetsFixture {
         for (const auto& b : built.bundles) {
             if (b.name != "sprites") continue;
             engine::BundleWriter writer;
-            writer.Add(".bundleinfo", "BundleInfo", R"({"name": "sprites", "dependencies": ["textures"], "scenes": {}})");
+            writer.Add(".bundleinfo", "BundleInfo",
+                       R"({"name": "sprites", "dependencies": ["textures"], "scenes": {}})");
             for (int i = 0; i < 6; ++i)
-                writer.Add("s" + std::to_string(i) + ".png", "Sprite",
-                           R"({"kalvora": "asset", "version": 1, "type": "Sprite", "fields": {"texture": {"$asset": {"bundleName": "textures", "assetName": "t0.png"}}, "rect": [0, 0, 2, 2]}})");
+                writer.Add(
+                    "s" + std::to_string(i) + ".png", "Sprite",
+                    R"({"kalvora": "asset", "version": 1, "type": "Sprite", "fields": {"texture": {"$asset": {"bundleName": "textures", "assetName": "t0.png"}}, "rect": [0, 0, 2, 2]}})");
             ASSERT_TRUE(writer.WriteToFile(packageDir() + "/" + b.packedPath));
         }
         auto wait = Kalvora::AssetManager::LoadLocalManifest("AssetBundle");

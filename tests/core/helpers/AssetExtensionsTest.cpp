@@ -5,9 +5,9 @@
 #include "core/AssetExtensions.h"
 #include "engine/support/Errors.h"
 
+using engine::TextureFormat;
 using Kalvora::MeshExtensions;
 using Kalvora::Texture2DExtensions;
-using engine::TextureFormat;
 
 TEST(Texture2DExtensions, HasAlphaByFormat) {
     struct Case {
@@ -15,13 +15,21 @@ TEST(Texture2DExtensions, HasAlphaByFormat) {
         bool alpha;
     };
     const std::vector<Case> cases = {
-        {TextureFormat::Alpha8, true},        {TextureFormat::RGBA32, true},     {TextureFormat::BC6H, true},
-        {TextureFormat::ETC2_RGBA1, true},    {TextureFormat::ASTC_RGBA_12x12, true},
-        {TextureFormat::ETC_RGBA8_3DS, true}, {TextureFormat::RGB24, false},     {TextureFormat::DXT1, false},
-        {TextureFormat::ETC2_RGB, false},     {TextureFormat::ASTC_RGB_4x4, false}, {TextureFormat::RGHalf, false},
+        {TextureFormat::Alpha8, true},
+        {TextureFormat::RGBA32, true},
+        {TextureFormat::BC6H, true},
+        {TextureFormat::ETC2_RGBA1, true},
+        {TextureFormat::ASTC_RGBA_12x12, true},
+        {TextureFormat::ETC_RGBA8_3DS, true},
+        {TextureFormat::RGB24, false},
+        {TextureFormat::DXT1, false},
+        {TextureFormat::ETC2_RGB, false},
+        {TextureFormat::ASTC_RGB_4x4, false},
+        {TextureFormat::RGHalf, false},
         {TextureFormat::R8, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(Texture2DExtensions::HasAlpha(c.format), c.alpha) << int(c.format);
+    for (const auto& c : cases)
+        EXPECT_EQ(Texture2DExtensions::HasAlpha(c.format), c.alpha) << int(c.format);
     const engine::Texture2D rgb(4, 4, TextureFormat::RGB24);
     EXPECT_FALSE(Texture2DExtensions::HasAlpha(&rgb));
     EXPECT_THROW(Texture2DExtensions::HasAlpha(static_cast<const engine::Texture2D*>(nullptr)),

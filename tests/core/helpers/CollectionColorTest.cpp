@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "core/AttributeTags.h"
 #include "core/CollectionExtensions.h"
 #include "core/ColorExtensions.h"
-#include "core/AttributeTags.h"
 #include "engine/math/Random.h"
 
+using engine::Color;
 using Kalvora::ArrayExtensions;
 using Kalvora::ColorExtensions;
 using Kalvora::ListExtensions;
-using engine::Color;
 
 namespace {
 bool SameState(const engine::Random::State& a, const engine::Random::State& b) {
@@ -41,8 +41,10 @@ TEST(Shuffle, EmptyDrawsNothingAndEveryOrderIsEquallyLikely) {
     const int trials = 60000;
     for (int i = 0; i < trials; ++i) {
         std::vector<int> v = {1, 2, 3};
-        if (i % 2) ArrayExtensions::Shuffle(std::span<int>(v));
-        else ListExtensions::Shuffle(v);
+        if (i % 2)
+            ArrayExtensions::Shuffle(std::span<int>(v));
+        else
+            ListExtensions::Shuffle(v);
         ++seen[v];
     }
     ASSERT_EQ(seen.size(), 6u);
@@ -73,8 +75,8 @@ TEST(Cast, ItemsOfAnotherTypeBecomeEmpty) {
         virtual ~Base() = default;
     };
     struct Derived : Base {};
-    const std::vector<std::shared_ptr<Base>> mixed = {std::make_shared<Derived>(), std::make_shared<Base>(), nullptr,
-                                                      std::make_shared<Derived>()};
+    const std::vector<std::shared_ptr<Base>> mixed = {std::make_shared<Derived>(), std::make_shared<Base>(),
+                                                      nullptr, std::make_shared<Derived>()};
     const auto cast = ArrayExtensions::Cast<Derived>(mixed);
     ASSERT_EQ(cast.size(), 4u);
     EXPECT_EQ(cast[0].get(), mixed[0].get());

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -103,7 +103,8 @@ TEST(DictionaryExtensions, RemoveAllFilters) {
         auto dic = start;
         DictionaryExtensions::RemoveAll(dic, c.filter);
         std::vector<int> left;
-        for (const auto& [k, v] : dic) left.push_back(k);
+        for (const auto& [k, v] : dic)
+            left.push_back(k);
         std::sort(left.begin(), left.end());
         EXPECT_EQ(left, c.left) << c.name;
     }
@@ -146,7 +147,8 @@ TEST(ListComparer, ElementwiseEqualityOrderFreeHash) {
                  engine::NullReferenceException);
 
     // Keys a table by lists.
-    std::unordered_map<std::vector<std::string>, int, ListComparer<std::string>, ListComparer<std::string>> table;
+    std::unordered_map<std::vector<std::string>, int, ListComparer<std::string>, ListComparer<std::string>>
+        table;
     table[ab] = 1;
     table[ba] = 2;
     EXPECT_EQ(table.size(), 2u);

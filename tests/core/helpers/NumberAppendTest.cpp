@@ -42,7 +42,8 @@ TEST(Concat, Integers) {
         {Concat(-255, 0u, u'0', 16u), "-FF"},
         {Concat(12345, 2u), "12345"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.expected);
 }
 
 TEST(Concat, FloatsRoundHalfAwayAndCarry) {
@@ -74,7 +75,8 @@ TEST(Concat, FloatsRoundHalfAwayAndCarry) {
         {Concat(-3e9f, 0u), "-3E+09"}, // beyond the signed range
         {Concat(4000000000.0f, 1u), "4000000000.0"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.expected);
 }
 
 TEST(Concat, ChainsInPlaceAndReportsABadBase) {

@@ -10,11 +10,11 @@
 #include "engine/scene/Transform.h"
 #include "support/EngineFixture.h"
 
+using engine::GameObject;
+using engine::Transform;
 using Kalvora::ComponentExtensions;
 using Kalvora::GameObjectExtensions;
 using Kalvora::TransformExtensions;
-using engine::GameObject;
-using engine::Transform;
 
 namespace {
 
@@ -23,7 +23,7 @@ struct SpecialMarker : Marker {};
 struct Other : engine::Behaviour {};
 
 class ObjectHelpersTest : public kalvora::test::EngineFixture {
-protected:
+  protected:
     GameObject* Child(GameObject* parent, const std::string& name) {
         GameObject* go = GameObject::Create(name);
         go->transform()->SetParent(parent->transform(), false);
@@ -71,7 +71,8 @@ TEST_F(ObjectHelpersTest, ComponentInParentHardPrefersOwnAndCrossesInactiveParen
     EXPECT_EQ(GameObjectExtensions::GetComponentInParentHard<Other>(leaf), nullptr);
 
     ClearLog();
-    EXPECT_THROW(ComponentExtensions::GetComponentInParentHard<Marker>(nullptr), engine::NullReferenceException);
+    EXPECT_THROW(ComponentExtensions::GetComponentInParentHard<Marker>(nullptr),
+                 engine::NullReferenceException);
     EXPECT_FALSE(LogLines().empty()); // the assertion line
 }
 
@@ -82,7 +83,8 @@ TEST_F(ObjectHelpersTest, SetLayerRecursivelyReachesInactiveGrandchildren) {
     GameObject* sibling = Child(root, "sibling");
     grandchild->SetActive(false);
     GameObjectExtensions::SetLayerRecursively(root, 5);
-    for (GameObject* go : {root, child, grandchild, sibling}) EXPECT_EQ(go->layer(), 5) << go->name();
+    for (GameObject* go : {root, child, grandchild, sibling})
+        EXPECT_EQ(go->layer(), 5) << go->name();
 }
 
 TEST_F(ObjectHelpersTest, FindHardPathTable) {
@@ -105,7 +107,7 @@ TEST_F(ObjectHelpersTest, FindHardPathTable) {
         {"Panel/Button", button},
         {"Panel/Other", nullptr}, // only the first Panel is searched
         {"Panel/Missing", nullptr},
-        {"panel/button", nullptr}, // case-sensitive
+        {"panel/button", nullptr},  // case-sensitive
         {"Panel/Button/", unnamed}, // a trailing empty piece selects a child named ""
         {"Panel//Button", nullptr},
         {"/Panel", nullptr},

@@ -12,11 +12,14 @@ using Kalvora::PriorityQueue;
 
 namespace {
 
-std::vector<int> Storage(const PriorityQueue<int>& q) { return std::vector<int>(q.begin(), q.end()); }
+std::vector<int> Storage(const PriorityQueue<int>& q) {
+    return std::vector<int>(q.begin(), q.end());
+}
 
 std::vector<int> Drain(PriorityQueue<int>& q) {
     std::vector<int> out;
-    while (q.Count() > 0) out.push_back(q.Pop());
+    while (q.Count() > 0)
+        out.push_back(q.Pop());
     return out;
 }
 
@@ -38,7 +41,8 @@ TEST(PriorityQueue, StorageOrderFollowsTheRootWithOneChildLayout) {
     };
     for (const auto& c : cases) {
         PriorityQueue<int> q;
-        for (int v : c.pushes) q.Push(v);
+        for (int v : c.pushes)
+            q.Push(v);
         EXPECT_EQ(Storage(q), c.storage);
         q.Pop();
         EXPECT_EQ(Storage(q), c.afterOnePop);
@@ -47,7 +51,8 @@ TEST(PriorityQueue, StorageOrderFollowsTheRootWithOneChildLayout) {
 
 TEST(PriorityQueue, PopsInPriorityOrderAgainstASortedReference) {
     PriorityQueue<int> q;
-    for (int v : {5, 1, 9, 3}) q.Push(v);
+    for (int v : {5, 1, 9, 3})
+        q.Push(v);
     EXPECT_EQ(q.Top(), 9);
     EXPECT_EQ(Drain(q), (std::vector<int>{9, 5, 3, 1}));
 
@@ -73,14 +78,16 @@ TEST(PriorityQueue, PopsInPriorityOrderAgainstASortedReference) {
 
 TEST(PriorityQueue, CustomComparerDecidesTheRank) {
     PriorityQueue<int> q([](const int& a, const int& b) { return b - a; }); // smallest first
-    for (int v : {5, 1, 9, 3}) q.Push(v);
+    for (int v : {5, 1, 9, 3})
+        q.Push(v);
     EXPECT_EQ(Drain(q), (std::vector<int>{1, 3, 5, 9}));
 }
 
 TEST(PriorityQueue, CapacityDoublesAndZeroCapacityStillGrows) {
     PriorityQueue<int> q;
     EXPECT_EQ(q.Capacity(), 16);
-    for (int i = 0; i < 17; ++i) q.Push(i);
+    for (int i = 0; i < 17; ++i)
+        q.Push(i);
     EXPECT_EQ(q.Capacity(), 32);
 
     PriorityQueue<int> zero(0);
@@ -140,7 +147,8 @@ TEST(PriorityQueue, PopAndClearKeepNothingAliveAndClearReusesTheArray) {
 
 TEST(PriorityQueue, IndexAndEnumeratorWalkStorage) {
     PriorityQueue<int> q(4);
-    for (int v : {9, 5, 3}) q.Push(v);
+    for (int v : {9, 5, 3})
+        q.Push(v);
     EXPECT_EQ(q[2], 3);
     EXPECT_EQ(q[3], 0); // inside the array, beyond the items
     EXPECT_THROW(q[4], engine::IndexOutOfRangeException);
@@ -148,7 +156,8 @@ TEST(PriorityQueue, IndexAndEnumeratorWalkStorage) {
 
     auto e = q.GetEnumerator();
     std::vector<int> seen;
-    while (e.MoveNext()) seen.push_back(e.Current());
+    while (e.MoveNext())
+        seen.push_back(e.Current());
     EXPECT_EQ(seen, (std::vector<int>{9, 5, 3}));
     EXPECT_FALSE(e.MoveNext()); // stays at the end
     e.Reset();

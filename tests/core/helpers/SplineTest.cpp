@@ -8,14 +8,14 @@
 #include "engine/support/Errors.h"
 #include "support/EngineFixture.h"
 
+using engine::Vector3;
 using Kalvora::BezierSpline;
 using Kalvora::PointMode;
-using engine::Vector3;
 
 namespace {
 
 class SplineTest : public kalvora::test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         host = engine::GameObject::Create("spline");
@@ -53,7 +53,8 @@ TEST_F(SplineTest, ResetStateAndCurveSelection) {
     EXPECT_EQ(spline->GetDirection(0.25f), Vector3(1, 0, 0));
 
     spline->AddCurve();
-    EXPECT_EQ(Points(), (std::vector<Vector3>{{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}, {7, 0, 0}}));
+    EXPECT_EQ(Points(), (std::vector<Vector3>{
+                            {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}, {7, 0, 0}}));
     EXPECT_EQ(spline->modes.size(), 3u);
     EXPECT_EQ(spline->CurveCount(), 2);
     EXPECT_EQ(spline->GetPoint(0.5f), World({4, 0, 0})); // the second curve's joint
@@ -68,7 +69,8 @@ TEST_F(SplineTest, ResetStateAndCurveSelection) {
 TEST_F(SplineTest, MovingAJointMovesBothHandles) {
     spline->AddCurve();
     spline->SetControlPoint(3, {4, 2, 0});
-    EXPECT_EQ(Points(), (std::vector<Vector3>{{1, 0, 0}, {2, 0, 0}, {3, 2, 0}, {4, 2, 0}, {5, 2, 0}, {6, 0, 0}, {7, 0, 0}}));
+    EXPECT_EQ(Points(), (std::vector<Vector3>{
+                            {1, 0, 0}, {2, 0, 0}, {3, 2, 0}, {4, 2, 0}, {5, 2, 0}, {6, 0, 0}, {7, 0, 0}}));
     // End joints of an open spline move their one handle.
     spline->SetControlPoint(0, {1, 1, 0});
     EXPECT_EQ(spline->GetControlPoint(1), Vector3(2, 1, 0));
@@ -87,7 +89,7 @@ TEST_F(SplineTest, JointRulesTable) {
         bool loop;
         int modeIndex; // control point whose joint mode is set
         PointMode mode;
-        int enforced;  // point index expected to change, -1 for none
+        int enforced; // point index expected to change, -1 for none
         Vector3 expected;
     };
     // Loop of three curves after MakeLoopOfThree: points 0..9, joint 3 = (4, 0, 0) with

@@ -53,8 +53,9 @@ TEST(TextForms, BoundsAcceptAndReject) {
     EXPECT_EQ(b.center, Vector3(0, 1, 0));
     EXPECT_EQ(b.extents, Vector3(0.5f, 0.5f, 0.5f));
 
-    for (const char* bad : {"Center: (0, 1), Extents: (0.5, 0.5, 0.5)", "Center: (0, 1, 0), Extents: (x, 0.5, 0.5)",
-                            "center: (0, 1, 0), extents: (0.5, 0.5, 0.5)", "Center: (0, 1, 0)"}) {
+    for (const char* bad :
+         {"Center: (0, 1), Extents: (0.5, 0.5, 0.5)", "Center: (0, 1, 0), Extents: (x, 0.5, 0.5)",
+          "center: (0, 1, 0), extents: (0.5, 0.5, 0.5)", "Center: (0, 1, 0)"}) {
         b.center = {7, 7, 7};
         EXPECT_FALSE(BoundsExtensions::TryParse(bad, b)) << bad;
         EXPECT_EQ(b.center, Vector3::zero) << bad;
@@ -156,5 +157,6 @@ TEST(TextForms, ToLiteralEscapes) {
         {"\x01\x06 é", "\x01\x06 é"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(StringExtensions::ToLiteral(c.in), c.out) << c.out;
+    for (const auto& c : cases)
+        EXPECT_EQ(StringExtensions::ToLiteral(c.in), c.out) << c.out;
 }

@@ -9,8 +9,8 @@
 #include "engine/bundles/AssetBundleManifest.h"
 #include "engine/data/Instantiate.h"
 #include "engine/scene/GameObject.h"
-#include <fstream>
 #include "engine/scene/Scene.h"
+#include <fstream>
 
 namespace kalvora::test {
 namespace {
@@ -18,10 +18,11 @@ namespace {
 using engine::AssetBundle;
 using engine::Ref;
 
-constexpr const char* kAlreadyLoaded = "can't be loaded because another AssetBundle with the same files is already loaded.";
+constexpr const char* kAlreadyLoaded =
+    "can't be loaded because another AssetBundle with the same files is already loaded.";
 
 class AssetBundleTest : public BundleFixture {
-protected:
+  protected:
     void SetUp() override {
         BundleFixture::SetUp();
         WriteStandardContent();
@@ -38,7 +39,8 @@ TEST_F(AssetBundleTest, LooksUpByFullPathOrFileNameInAnyCase) {
     auto text = common->LoadAsset<engine::TextAsset>("assets/game/data/readme.txt");
     ASSERT_TRUE(text);
     EXPECT_EQ(std::string(text->text()), "hello bundles");
-    for (const char* name : {"README.TXT", "ReadMe.txt", "Assets/Game/Data/ReadMe.txt", "assets\\game\\data\\readme.txt"}) {
+    for (const char* name :
+         {"README.TXT", "ReadMe.txt", "Assets/Game/Data/ReadMe.txt", "assets\\game\\data\\readme.txt"}) {
         EXPECT_EQ(common->LoadAsset(name), text) << name; // cached: the same object
         EXPECT_TRUE(common->Contains(name)) << name;
     }
@@ -49,7 +51,8 @@ TEST_F(AssetBundleTest, LooksUpByFullPathOrFileNameInAnyCase) {
     // A type test: the name exists but not as that type; any object takes it.
     EXPECT_FALSE(common->LoadAsset<engine::Texture2D>("readme.txt"));
     EXPECT_TRUE(common->LoadAsset<engine::Texture>("icon.png"));
-    EXPECT_EQ(common->LoadAsset("icon.png", engine::Type::Of<engine::Object>()), common->LoadAsset("icon.png"));
+    EXPECT_EQ(common->LoadAsset("icon.png", engine::Type::Of<engine::Object>()),
+              common->LoadAsset("icon.png"));
     EXPECT_EQ(common->GetAllAssetNames(),
               (std::vector<std::string>{"assets/game/textures/icon.png", "assets/game/textures/effect.shader",
                                         "assets/game/textures/icon.mat", "assets/game/textures/icon.sprite",
@@ -91,7 +94,8 @@ TEST_F(AssetBundleTest, SecondOpenOfTheSameFilesIsRefused) {
     std::string copy = (root() / "copy-of-common").string();
     std::filesystem::copy_file(File("common"), copy);
     std::string respelled = (std::filesystem::path(File("common")).parent_path() / "." /
-                             std::filesystem::path(File("common")).filename()).string();
+                             std::filesystem::path(File("common")).filename())
+                                .string();
     for (const std::string& path : {File("common"), respelled, copy}) {
         ClearLog();
         EXPECT_FALSE(AssetBundle::LoadFromFile(path)) << path;
@@ -109,9 +113,7 @@ TEST_F(AssetBundleTest, SecondOpenOfTheSameFilesIsRefused) {
 TEST_F(AssetBundleTest, MissingOrForeignFilesGiveNullAndAnError) {
     std::string junk = (root() / "junk").string();
     std::filesystem::create_directories(root());
-    {
-        std::ofstream(junk) << "not a bundle at all";
-    }
+    { std::ofstream(junk) << "not a bundle at all"; }
     EXPECT_FALSE(AssetBundle::LoadFromFile((root() / "missing").string()));
     EXPECT_FALSE(AssetBundle::LoadFromFile(junk));
     EXPECT_EQ(ErrorLines().size(), 2u);
@@ -179,7 +181,8 @@ TEST_F(AssetBundleTest, TemplateNeedsItsDependencyOpen) {
     auto login = AssetBundle::LoadFromFile(File("ui/login"));
     ASSERT_TRUE(login);
     EXPECT_FALSE(login->LoadAsset("login.prefab"));
-    EXPECT_TRUE(LogContains("The AssetBundle 'common' that holds 'assets/game/textures/icon.png' is not loaded."));
+    EXPECT_TRUE(
+        LogContains("The AssetBundle 'common' that holds 'assets/game/textures/icon.png' is not loaded."));
     // Not cached as a failure: once the dependency is open the template loads.
     auto common = AssetBundle::LoadFromFile(File("common"));
     auto root = login->LoadAsset<engine::GameObject>("login.prefab");
@@ -206,8 +209,8 @@ TEST_F(AssetBundleTest, UnloadAllAssetBundles) {
 TEST(AssetBundleManifestTest, CompleteDependenciesInManifestOrder) {
     using R = engine::AssetBundleManifest::Record;
     engine::Hash128 h(1, 2, 3, 4);
-    engine::AssetBundleManifest m({R{"a", h, {"c"}}, R{"b", h, {"a"}}, R{"c", h, {"d", "b"}}, R{"d", h, {}},
-                                   R{"e", h, {"b"}, true}});
+    engine::AssetBundleManifest m(
+        {R{"a", h, {"c"}}, R{"b", h, {"a"}}, R{"c", h, {"d", "b"}}, R{"d", h, {}}, R{"e", h, {"b"}, true}});
     EXPECT_EQ(m.GetAllDependencies("e"), (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(m.GetAllDependencies("a"), (std::vector<std::string>{"b", "c", "d"})); // a cycle through b
     EXPECT_EQ(m.GetDirectDependencies("c"), (std::vector<std::string>{"d", "b"}));
@@ -228,7 +231,8 @@ TEST(AssetBundleManifestTest, CompleteDependenciesInManifestOrder) {
         {"[", "not JSON"},
         {R"({"bundles": [{"name": "a", "hash": "xyz"}]})", "not 32 hex digits"},
         {R"({"bundles": [{"name": "a", "hash": "0102030405060708090a0b0c0d0e0f10"},
-                         {"name": "a", "hash": "0102030405060708090a0b0c0d0e0f10"}]})", "listed twice"},
+                         {"name": "a", "hash": "0102030405060708090a0b0c0d0e0f10"}]})",
+         "listed twice"},
         {R"({"bundles": [{"name": "a", "hash": "0102030405060708090a0b0c0d0e0f10", "dependencies": ["q"]}]})",
          "depends on 'q'"},
     };

@@ -11,14 +11,16 @@ namespace kalvora::test {
 
 KALVORA_TYPE(kalvora::test::IconHolder, "Test", engine::Behaviour);
 
-void IconHolder::DeclareFields(engine::FieldList<IconHolder>& f) { f.Add("icon", &IconHolder::icon); }
+void IconHolder::DeclareFields(engine::FieldList<IconHolder>& f) {
+    f.Add("icon", &IconHolder::icon);
+}
 
 void BundleFixture::SetUp() {
     EngineFixture::SetUp();
     auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() /
-            ("kalvora-bundles-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-             std::to_string(::getpid()));
+    root_ =
+        std::filesystem::temp_directory_path() / ("kalvora-bundles-" + std::string(info->test_suite_name()) +
+                                                  "-" + info->name() + "-" + std::to_string(::getpid()));
     for (auto& c : root_.string())
         if (c == '\\') c = '/';
     std::filesystem::remove_all(root_);
@@ -64,7 +66,8 @@ void BundleFixture::WriteStandardContent() {
     WriteContent("textures/Icon.png", icon.EncodeToPNG());
     WriteContent("textures/icon.sprite", R"({"kalvora": "asset", "version": 1, "type": "Sprite",
         "fields": {"texture": {"$asset": {"assetName": "icon.png"}}, "rect": [0, 0, 2, 2], "pivot": [1, 1]}})");
-    WriteContent("textures/effect.shader", R"({"kalvora": "asset", "version": 1, "type": "Shader", "name": "UI/Effect",
+    WriteContent("textures/effect.shader",
+                 R"({"kalvora": "asset", "version": 1, "type": "Shader", "name": "UI/Effect",
         "fields": {"keywords": ["UIEFFECT_BLUR"], "renderQueue": 3000}})");
     WriteContent("textures/icon.mat", R"({"kalvora": "asset", "version": 1, "type": "Material",
         "fields": {"shader": {"$asset": {"assetName": "effect.shader"}}, "shaderKeywords": ["UIEFFECT_BLUR"],
@@ -74,7 +77,8 @@ void BundleFixture::WriteStandardContent() {
         "components": [{"type": "Test.IconHolder",
             "fields": {"icon": {"$asset": {"bundleName": "common", "assetName": "assets/game/textures/icon.png"}}}}],
         "children": [{"name": "Title"}]}})");
-    WriteContent("scenes/Town.unity", R"({"kalvora": "scene", "version": 1, "objects": [{"name": "TownHall"}]})");
+    WriteContent("scenes/Town.unity",
+                 R"({"kalvora": "scene", "version": 1, "objects": [{"name": "TownHall"}]})");
     WriteContent("lua/main.lua", "local login = require('ui.login')\nfunction GameUpdate() end\n");
     WriteContent("lua/ui/Login.lua", "local M = {}\nfunction M.Show() return 1 end\nreturn M\n");
 }

@@ -14,13 +14,13 @@ namespace kalvora::test {
 
 // A component with an asset field, so that templates can refer to another bundle's asset.
 class IconHolder : public engine::Behaviour {
-public:
+  public:
     std::shared_ptr<engine::Texture2D> icon;
     static void DeclareFields(engine::FieldList<IconHolder>& f);
 };
 
 class BundleFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -33,15 +33,15 @@ protected:
     void WriteContent(const std::string& rel, const std::vector<uint8_t>& bytes);
     // Builds with this description (JSON text) over the content folder.
     engine::ContentBuildResult Build(const std::string& description);
-    // The standard set: "common" (a texture, a sprite and a material of it, a shader, a text), "ui/login" (a template
-    // using the common texture), "scenes/town" (a scene), scripts into "luajit/game".
+    // The standard set: "common" (a texture, a sprite and a material of it, a shader, a text), "ui/login" (a
+    // template using the common texture), "scenes/town" (a scene), scripts into "luajit/game".
     void WriteStandardContent();
     static const char* StandardDescription();
     std::string ReadFile(const std::string& path) const;
     // The packed file of a built bundle.
     std::string PackedFile(const engine::ContentBuildResult& r, const std::string& bundle) const;
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

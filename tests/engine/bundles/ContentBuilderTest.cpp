@@ -21,13 +21,16 @@ using engine::AssetBundleManifest;
 
 class ContentBuilderTest : public BundleFixture {};
 
-std::vector<std::string> Lines(const std::string& text) { return engine::Files::SplitLines(text); }
+std::vector<std::string> Lines(const std::string& text) {
+    return engine::Files::SplitLines(text);
+}
 
 TEST_F(ContentBuilderTest, RoundTripBuildsOpensAndLoadsEverything) {
     WriteStandardContent();
     auto r = Build(StandardDescription());
     ASSERT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors[0]);
-    EXPECT_EQ(r.Summary(), "bundles 6, assets " + std::to_string(r.assetCount) + ", bytes " + std::to_string(r.byteCount));
+    EXPECT_EQ(r.Summary(),
+              "bundles 6, assets " + std::to_string(r.assetCount) + ", bytes " + std::to_string(r.byteCount));
     EXPECT_EQ(r.assetCount, 5u + 1 + 1 + 2 + 1 + 1);
 
     // Every packed file: its MD5 is its hash and its name carries the hash text.
@@ -52,9 +55,11 @@ TEST_F(ContentBuilderTest, RoundTripBuildsOpensAndLoadsEverything) {
     ASSERT_TRUE(manifest);
     EXPECT_EQ(manifest->GetAllAssetBundles(),
               (std::vector<std::string>{"common", "ui/login", "scenes/town", "luajit/game", "lua_lookup"}));
-    for (auto& b : r.bundles) EXPECT_EQ(manifest->GetAssetBundleHash(b.name), b.hash) << b.name;
+    for (auto& b : r.bundles)
+        EXPECT_EQ(manifest->GetAssetBundleHash(b.name), b.hash) << b.name;
     EXPECT_FALSE(manifest->GetAssetBundleHash("nope").IsValid());
-    EXPECT_EQ(manifest->GetAllDependencies("ui/login"), std::vector<std::string>{"common"}); // from the template
+    EXPECT_EQ(manifest->GetAllDependencies("ui/login"),
+              std::vector<std::string>{"common"}); // from the template
     EXPECT_EQ(manifest->GetDirectDependencies("scenes/town"), std::vector<std::string>{"common"}); // explicit
     EXPECT_TRUE(manifest->GetAllDependencies("common").empty());
     manifestBundle->Unload(false);
@@ -67,9 +72,11 @@ TEST_F(ContentBuilderTest, RoundTripBuildsOpensAndLoadsEverything) {
         ASSERT_TRUE(bundle) << b.name;
         EXPECT_EQ(bundle->bundleName(), b.name);
         std::vector<std::string> all = bundle->GetAllAssetNames();
-        for (auto& s : bundle->GetAllScenePaths()) all.push_back(s);
+        for (auto& s : bundle->GetAllScenePaths())
+            all.push_back(s);
         EXPECT_EQ(all, b.assets);
-        for (auto& name : bundle->GetAllAssetNames()) EXPECT_TRUE(bundle->LoadAsset(name)) << name;
+        for (auto& name : bundle->GetAllAssetNames())
+            EXPECT_TRUE(bundle->LoadAsset(name)) << name;
         open.push_back(bundle);
     }
     EXPECT_TRUE(ErrorLines().empty()) << ErrorLines()[0];
@@ -92,8 +99,8 @@ TEST_F(ContentBuilderTest, RoundTripBuildsOpensAndLoadsEverything) {
     ASSERT_TRUE(login);
     EXPECT_EQ(login->GetComponent<IconHolder>()->icon, texture); // across bundles, one object
 
-    auto script = AssetBundle::FindLoaded("luajit/game")->LoadAsset<engine::TextAsset>(
-        "assets/game/luabundlejit/ui/login.lua.bytes");
+    auto script = AssetBundle::FindLoaded("luajit/game")
+                      ->LoadAsset<engine::TextAsset>("assets/game/luabundlejit/ui/login.lua.bytes");
     ASSERT_TRUE(script);
     EXPECT_EQ(script->data().substr(0, 3), "\x1bLJ"); // LuaJIT bytecode
 }
@@ -107,13 +114,14 @@ TEST_F(ContentBuilderTest, WritesLookupPackageListsAndServerFolder) {
     ASSERT_TRUE(lookupBundle);
     auto lookup = lookupBundle->LoadAsset<engine::TextAsset>("luajit_bundle_lookup");
     ASSERT_TRUE(lookup);
-    EXPECT_EQ(std::string(lookup->text()),
-              "assets/game/luabundlejit/main.lua.bytes luajit/game\n"
-              "assets/game/luabundlejit/ui/login.lua.bytes luajit/game\n");
+    EXPECT_EQ(std::string(lookup->text()), "assets/game/luabundlejit/main.lua.bytes luajit/game\n"
+                                           "assets/game/luabundlejit/ui/login.lua.bytes luajit/game\n");
 
     std::vector<std::string> expected;
-    for (auto& b : r.bundles) expected.push_back(b.packedPath);
-    for (auto* f : {"AssetBundle/AssetBundle", "AssetBundle/version.txt", "AssetBundle/res_alias_path_map.txt"})
+    for (auto& b : r.bundles)
+        expected.push_back(b.packedPath);
+    for (auto* f :
+         {"AssetBundle/AssetBundle", "AssetBundle/version.txt", "AssetBundle/res_alias_path_map.txt"})
         expected.push_back(f);
     EXPECT_EQ(Lines(ReadFile(package("file_list.txt"))), expected);
     EXPECT_EQ(ReadFile(package("AssetBundle/version.txt")), "7");
@@ -128,7 +136,8 @@ TEST_F(ContentBuilderTest, WritesLookupPackageListsAndServerFolder) {
         EXPECT_EQ(info[i], r.bundles[i].name + " " + std::to_string(r.bundles[i].size));
         EXPECT_EQ(ReadFile(server(r.bundles[i].name)), ReadFile(package(r.bundles[i].packedPath)));
     }
-    EXPECT_EQ(info.back(), "AssetBundle " + std::to_string(std::filesystem::file_size(server("AssetBundle"))));
+    EXPECT_EQ(info.back(),
+              "AssetBundle " + std::to_string(std::filesystem::file_size(server("AssetBundle"))));
 }
 
 TEST_F(ContentBuilderTest, SameContentGivesSameHashesAndDefaultVersionFolds) {
@@ -145,12 +154,15 @@ TEST_F(ContentBuilderTest, SameContentGivesSameHashesAndDefaultVersionFolds) {
 
 TEST_F(ContentBuilderTest, StartScriptOutsideTheContentFolderIsIncluded) {
     // The Lua binding layer's own start script, from the source tree.
-    auto folder = (std::filesystem::path(__FILE__).parent_path() / "../../../src/lua/scripts").lexically_normal().string();
+    auto folder = (std::filesystem::path(__FILE__).parent_path() / "../../../src/lua/scripts")
+                      .lexically_normal()
+                      .string();
     auto r = Build(R"({"scripts": [{"folder": ")" + folder + R"(", "bundle": "luajit/kalvora"}]})");
     ASSERT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors[0]);
     std::set<std::string> expected;
     for (auto& e : std::filesystem::directory_iterator(folder))
-        if (e.path().extension() == ".lua") expected.insert(engine::ContentBuilder::ScriptAssetPath(e.path().stem().string()));
+        if (e.path().extension() == ".lua")
+            expected.insert(engine::ContentBuilder::ScriptAssetPath(e.path().stem().string()));
     EXPECT_TRUE(expected.count("assets/game/luabundlejit/kalvora.lua.bytes"));
     EXPECT_EQ(std::set<std::string>(r.bundles[0].assets.begin(), r.bundles[0].assets.end()), expected);
 }
@@ -181,10 +193,13 @@ TEST_F(ContentBuilderTest, BadDescriptionsAreRefusedWithClearErrors) {
         {R"({"bundles": [{"name": "/abs", "files": ["data/a.txt"]}]})", "is an absolute path"},
         {R"({"bundles": [{"name": "ui\\login", "files": ["data/a.txt"]}]})", "holds a backslash"},
         {R"({"bundles": [{"name": "a", "files": ["../outside/*"]}]})", "would leave its folder"},
-        {R"({"bundles": [{"name": "a", "prefix": "Assets/../..", "files": ["data/a.txt"]}]})", "would leave its folder"},
-        {R"({"bundles": [{"name": "a", "files": ["data/missing.txt"]}]})", "'data/missing.txt' does not exist"},
+        {R"({"bundles": [{"name": "a", "prefix": "Assets/../..", "files": ["data/a.txt"]}]})",
+         "would leave its folder"},
+        {R"({"bundles": [{"name": "a", "files": ["data/missing.txt"]}]})",
+         "'data/missing.txt' does not exist"},
         {R"({"bundles": [{"name": "a", "files": ["ui/a.prefab"]}]})", "refers to the bundle 'other'"},
-        {R"({"bundles": [{"name": "a", "files": ["ui/broken.prefab"]}]})", "'ui/broken.prefab' is not valid JSON"},
+        {R"({"bundles": [{"name": "a", "files": ["ui/broken.prefab"]}]})",
+         "'ui/broken.prefab' is not valid JSON"},
         {R"({"bundles": [{"name": "a", "files": ["data/a.txt"], "dependencies": ["b"]}]})", "depends on 'b'"},
         {R"({"bundles": [{"name": "ui", "files": ["data/a.txt"]}, {"name": "ui/x", "files": ["lua/*"]}]})",
          "is also a folder of the bundle 'ui/x'"},
@@ -199,7 +214,8 @@ TEST_F(ContentBuilderTest, BadDescriptionsAreRefusedWithClearErrors) {
         auto r = Build(c.description);
         EXPECT_FALSE(r.ok) << c.description;
         bool found = false;
-        for (auto& e : r.errors) found = found || e.find(c.error) != std::string::npos;
+        for (auto& e : r.errors)
+            found = found || e.find(c.error) != std::string::npos;
         EXPECT_TRUE(found) << c.description << " -> " << (r.errors.empty() ? "(no error)" : r.errors[0]);
         EXPECT_FALSE(std::filesystem::exists(package())) << c.description;
     }
@@ -210,7 +226,8 @@ TEST(ContentBuilderNames, SafeRelativeNames) {
         EXPECT_TRUE(engine::ContentBuilder::IsSafeRelativeName(ok)) << ok;
     for (const char* bad : {"", "..", "a/../b", "./a", "a//b", "a/", "/a", "C:/a", "a\\b", "a\tb"})
         EXPECT_FALSE(engine::ContentBuilder::IsSafeRelativeName(bad)) << bad;
-    EXPECT_EQ(engine::ContentBuilder::ScriptAssetPath("UI/Login"), "assets/game/luabundlejit/ui/login.lua.bytes");
+    EXPECT_EQ(engine::ContentBuilder::ScriptAssetPath("UI/Login"),
+              "assets/game/luabundlejit/ui/login.lua.bytes");
     EXPECT_EQ(engine::ContentBuilder::ScriptAssetPath("main.lua"), "assets/game/luabundlejit/main.lua.bytes");
 }
 

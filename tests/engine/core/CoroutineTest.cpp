@@ -25,7 +25,7 @@ struct Flag : CustomYieldInstruction {
 };
 
 class Tasks : public kalvora::test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         go = GameObject::Create("host");

@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> g_calls;
 
 class Probe : public Behaviour {
-public:
+  public:
     std::string tag_;
     std::function<void(Probe*)> onUpdate;
     void Awake() override { g_calls.push_back(tag_ + ".Awake"); }
@@ -41,7 +41,7 @@ Probe* AddProbe(GameObject* go, const std::string& tag) {
 }
 
 class Lifecycle : public kalvora::test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         g_calls.clear();
@@ -95,7 +95,8 @@ TEST_F(Lifecycle, DestroyDuringUpdateIsDeferredToTheFrameEnd) {
     pa->onUpdate = [b = Ref<GameObject>(b)](Probe*) { Object::Destroy(b.get()); };
     Step();
     // b still updates this frame, then is disabled and destroyed at the end of the frame.
-    EXPECT_EQ(Take(), (Calls{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "b.OnDisable", "b.OnDestroy"}));
+    EXPECT_EQ(Take(),
+              (Calls{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "b.OnDisable", "b.OnDestroy"}));
     Step();
     EXPECT_EQ(Take(), (Calls{"a.Update", "a.LateUpdate"}));
 }
@@ -239,8 +240,8 @@ TEST_F(Lifecycle, SceneLoadKeepsPersistentObjects) {
     SceneManager::LoadScene(0);
     Take();
     Step();
-    EXPECT_EQ(Take(), (Calls{"temp.OnDisable", "temp.OnDestroy", "+boot", "boot.Awake", "boot.OnEnable", "boot.Start",
-                             "boot.Update", "boot.LateUpdate"}));
+    EXPECT_EQ(Take(), (Calls{"temp.OnDisable", "temp.OnDestroy", "+boot", "boot.Awake", "boot.OnEnable",
+                             "boot.Start", "boot.Update", "boot.LateUpdate"}));
     EXPECT_FALSE(tempRef);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Boot");
     Step(4);

@@ -21,7 +21,7 @@ using namespace engine;
 namespace {
 
 class Quest : public ScriptableObject {
-public:
+  public:
     std::string title;
     int reward = 0;
     std::shared_ptr<Sprite> icon;
@@ -30,9 +30,11 @@ public:
         static std::vector<std::string> h;
         return h;
     }
-    static void DeclareFields(FieldList<Quest>& f) { f.Add("title", &Quest::title).Add("reward", &Quest::reward).Add("icon", &Quest::icon); }
+    static void DeclareFields(FieldList<Quest>& f) {
+        f.Add("title", &Quest::title).Add("reward", &Quest::reward).Add("icon", &Quest::icon);
+    }
 
-protected:
+  protected:
     void Awake() override { hooks->push_back("Awake:" + title); }
     void OnEnable() override { hooks->push_back("OnEnable:" + title); }
     void OnDisable() override { hooks->push_back("OnDisable:" + title); }
@@ -41,7 +43,7 @@ protected:
 KALVORA_TYPE(Quest, "Tests", engine::ScriptableObject);
 
 class Assets : public kalvora::test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Quest::Hooks().clear();
@@ -69,8 +71,10 @@ std::vector<uint8_t> Encode(bool png, int comp, int w, int h) {
             pixels.insert(pixels.end(), c, c + comp);
         }
     std::vector<uint8_t> out;
-    if (png) stbi_write_png_to_func(&Append, &out, w, h, comp, pixels.data(), w * comp);
-    else stbi_write_jpg_to_func(&Append, &out, w, h, comp, pixels.data(), 100);
+    if (png)
+        stbi_write_png_to_func(&Append, &out, w, h, comp, pixels.data(), w * comp);
+    else
+        stbi_write_jpg_to_func(&Append, &out, w, h, comp, pixels.data(), 100);
     return out;
 }
 
@@ -113,7 +117,8 @@ TEST_F(Assets, TypesKnowTheirHierarchy) {
     EXPECT_TRUE(std::dynamic_pointer_cast<Texture2D>(made));
     EXPECT_EQ(TypeOf(*made), t2d);
     probes::Unregistered stray;
-    EXPECT_EQ(TypeOf(stray), Type::Of<Behaviour>()) << "an unregistered class maps to its nearest registered base";
+    EXPECT_EQ(TypeOf(stray), Type::Of<Behaviour>())
+        << "an unregistered class maps to its nearest registered base";
     EXPECT_EQ(Type::Of<probes::ProbeChild>()->Fields().back()->name(), "extra");
     EXPECT_EQ(Type::Of<probes::ProbeChild>()->FindField("speed")->kind(), FieldKind::Float);
 }
@@ -159,7 +164,8 @@ TEST_F(Assets, CorruptImageFailsAndKeepsTheTexture) {
     auto tex = New<Texture2D>(2, 2);
     tex->SetPixel(0, 0, Color32(1, 2, 3, 4));
     auto png = Encode(true, 4, 4, 4);
-    std::vector<std::vector<uint8_t>> bad = {{}, {1, 2, 3}, std::vector<uint8_t>(png.begin(), png.begin() + 40)};
+    std::vector<std::vector<uint8_t>> bad = {
+        {}, {1, 2, 3}, std::vector<uint8_t>(png.begin(), png.begin() + 40)};
     auto flipped = png;
     flipped[png.size() / 2] ^= 0xFF; // breaks the compressed stream or its checksum
     bad.push_back(flipped);
@@ -174,10 +180,11 @@ TEST_F(Assets, CorruptImageFailsAndKeepsTheTexture) {
 }
 
 TEST_F(Assets, MaterialKeywordsPropertiesAndCopy) {
-    auto shader = New<Shader>("UI/Default", std::vector<std::string>{"GRAY"},
-                              std::vector<ShaderProperty>{{"_Cutoff", ShaderPropertyType::Float, Vector4(0.5f, 0, 0, 0)},
-                                                          {"_Color", ShaderPropertyType::Color, Vector4(1, 1, 1, 1)}},
-                              3000);
+    auto shader = New<Shader>(
+        "UI/Default", std::vector<std::string>{"GRAY"},
+        std::vector<ShaderProperty>{{"_Cutoff", ShaderPropertyType::Float, Vector4(0.5f, 0, 0, 0)},
+                                    {"_Color", ShaderPropertyType::Color, Vector4(1, 1, 1, 1)}},
+        3000);
     Shader::Register(shader);
     EXPECT_EQ(Shader::Find("UI/Default"), shader);
     EXPECT_EQ(Shader::Find("Missing"), nullptr);
@@ -243,8 +250,11 @@ TEST_F(Assets, DataAssetsLoadWithHooksAndUnloadWhenUnused) {
     ASSERT_TRUE(quest);
     EXPECT_EQ(quest->name(), "q1");
     EXPECT_EQ(quest->icon, icon);
-    EXPECT_EQ(Quest::Hooks(), (std::vector<std::string>{"Awake:Dragon", "OnEnable:Dragon"})) << "hooks see the fields";
-    EXPECT_EQ(LoadDataAsset(R"({"kalvora":"asset","version":1,"type":"Quest","fields":{"reward":"many"}})", "q2", &assets), nullptr);
+    EXPECT_EQ(Quest::Hooks(), (std::vector<std::string>{"Awake:Dragon", "OnEnable:Dragon"}))
+        << "hooks see the fields";
+    EXPECT_EQ(LoadDataAsset(R"({"kalvora":"asset","version":1,"type":"Quest","fields":{"reward":"many"}})",
+                            "q2", &assets),
+              nullptr);
     EXPECT_TRUE(LogContains("Asset 'q2' refused: $.fields.reward: expected an integer"));
 
     auto made = ScriptableObject::CreateInstance<Quest>();

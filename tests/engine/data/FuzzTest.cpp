@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 class Fuzz : public kalvora::test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         auto skin = New<Texture2D>(2, 2);
@@ -28,11 +28,38 @@ protected:
 
 Json RandomValue(std::mt19937& rng) {
     static const std::vector<Json> pool = {
-        nullptr, true, false, 0, -1, 1, 255, 256, -2147483649LL, 4294967296LL, 1e40, -0.0, 0.5, "", "x", "Infinity",
-        "Angry", "Transform", "Probe", "Material", Json::array(), Json::object(), Json::array({1, 2}),
-        Json::array({1, 2, 3, 4}), Json::array({Json::array({1})}), Json{{"$ref", 1}}, Json{{"$ref", 999}},
-        Json{{"$ref", "1"}}, Json{{"$asset", {{"bundleName", "tex"}, {"assetName", "skin"}}}},
-        Json{{"$asset", {{"assetName", 5}}}}, Json{{"type", "Probe"}}, Json{{"id", 1}, {"name", "dup"}},
+        nullptr,
+        true,
+        false,
+        0,
+        -1,
+        1,
+        255,
+        256,
+        -2147483649LL,
+        4294967296LL,
+        1e40,
+        -0.0,
+        0.5,
+        "",
+        "x",
+        "Infinity",
+        "Angry",
+        "Transform",
+        "Probe",
+        "Material",
+        Json::array(),
+        Json::object(),
+        Json::array({1, 2}),
+        Json::array({1, 2, 3, 4}),
+        Json::array({Json::array({1})}),
+        Json{{"$ref", 1}},
+        Json{{"$ref", 999}},
+        Json{{"$ref", "1"}},
+        Json{{"$asset", {{"bundleName", "tex"}, {"assetName", "skin"}}}},
+        Json{{"$asset", {{"assetName", 5}}}},
+        Json{{"type", "Probe"}},
+        Json{{"id", 1}, {"name", "dup"}},
         Json{{"keys", Json::array({Json::array({0, 1})})}},
     };
     return pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(rng)];
@@ -49,20 +76,30 @@ void Mutate(Json& doc, std::mt19937& rng) {
         node = &*it;
     }
     switch (std::uniform_int_distribution<int>(0, 4)(rng)) {
-    case 0: *node = RandomValue(rng); break;
+    case 0:
+        *node = RandomValue(rng);
+        break;
     case 1:
-        if (node->is_object() && !node->empty()) node->erase(node->begin());
-        else *node = RandomValue(rng);
+        if (node->is_object() && !node->empty())
+            node->erase(node->begin());
+        else
+            *node = RandomValue(rng);
         break;
     case 2:
-        if (node->is_array() && !node->empty()) node->push_back(node->front()); // duplicates ids too
-        else if (node->is_object()) (*node)["extra"] = RandomValue(rng);
+        if (node->is_array() && !node->empty())
+            node->push_back(node->front()); // duplicates ids too
+        else if (node->is_object())
+            (*node)["extra"] = RandomValue(rng);
         break;
     case 3:
-        if (node->is_object()) (*node)[node->empty() ? "k" : node->begin().key()] = RandomValue(rng);
-        else *node = Json::array({*node});
+        if (node->is_object())
+            (*node)[node->empty() ? "k" : node->begin().key()] = RandomValue(rng);
+        else
+            *node = Json::array({*node});
         break;
-    default: *node = Json::array({RandomValue(rng), RandomValue(rng)}); break;
+    default:
+        *node = Json::array({RandomValue(rng), RandomValue(rng)});
+        break;
     }
 }
 
@@ -73,7 +110,8 @@ TEST_F(Fuzz, MutatedTemplatesLoadOrAreRefusedCleanly) {
             std::mt19937 rng(seed * 7919u + uint32_t(i));
             Json doc = base;
             int rounds = 1 + int(rng() % 3);
-            for (int r = 0; r < rounds; ++r) Mutate(doc, rng);
+            for (int r = 0; r < rounds; ++r)
+                Mutate(doc, rng);
             // Half the cases go through the text path, some of them cut short.
             std::string text = doc.dump();
             if (i % 4 == 1) text.resize(rng() % (text.size() + 1));
@@ -104,7 +142,9 @@ TEST_F(Fuzz, MutatedTemplatesLoadOrAreRefusedCleanly) {
 
 TEST_F(Fuzz, MutatedScenesLeaveNothingWhenRefused) {
     std::mt19937 rng(7);
-    Json scene = {{"kalvora", "scene"}, {"version", 1}, {"objects", Json::array({base["root"], base["root"]["children"][1]})}};
+    Json scene = {{"kalvora", "scene"},
+                  {"version", 1},
+                  {"objects", Json::array({base["root"], base["root"]["children"][1]})}};
     for (int i = 0; i < 300; ++i) {
         Json doc = scene;
         Mutate(doc, rng);
@@ -116,7 +156,8 @@ TEST_F(Fuzz, MutatedScenesLeaveNothingWhenRefused) {
             EXPECT_EQ(after, before);
             EXPECT_EQ(ErrorLines().size(), 1u);
         }
-        for (auto* root : SceneManager::GetActiveScene()->GetRootGameObjects()) Object::Destroy(root);
+        for (auto* root : SceneManager::GetActiveScene()->GetRootGameObjects())
+            Object::Destroy(root);
         Step();
     }
 }

@@ -33,7 +33,7 @@ enum class Mood : int { Calm = 0, Angry = 3 };
 const std::vector<std::pair<std::string_view, int>>& KalvoraEnumNames(Mood);
 
 class Probe : public Behaviour {
-public:
+  public:
     bool flag = false;
     int count = 0;
     uint8_t small = 0;
@@ -73,7 +73,7 @@ public:
 
 // A subclass with one more field: inherited fields load and copy too.
 class ProbeChild : public Probe {
-public:
+  public:
     int extra = 0;
     static void DeclareFields(FieldList<ProbeChild>& f);
 };

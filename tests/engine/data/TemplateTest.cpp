@@ -16,10 +16,8 @@ using probes::ProbeChild;
 
 namespace {
 
-
-
 class Templates : public kalvora::test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Events().clear();
@@ -27,9 +25,13 @@ protected:
         skin->SetName("skin");
         assets.Add("tex", "skin", skin);
     }
-    std::shared_ptr<GameObject> Load(const char* text = kPanel) { return LoadTemplate(text, "ui/panel.json", &assets); }
+    std::shared_ptr<GameObject> Load(const char* text = kPanel) {
+        return LoadTemplate(text, "ui/panel.json", &assets);
+    }
     static Probe* ProbeOn(const GameObject* go) { return go->GetComponent<Probe>(); }
-    static GameObject* Child(const GameObject* go, const char* path) { return go->transform()->Find(path)->gameObject(); }
+    static GameObject* Child(const GameObject* go, const char* path) {
+        return go->transform()->Find(path)->gameObject();
+    }
 
     std::shared_ptr<Texture2D> skin;
     MapAssetResolver assets;
@@ -127,15 +129,16 @@ TEST_F(Templates, InstantiateRunsCreationThenEnableOnActivePartsInOrder) {
     ASSERT_TRUE(Events().empty());
     GameObject* copy = Instantiate(root.get());
     // Child's probe is disabled: Awake without OnEnable. Grand is inactive: nothing yet.
-    EXPECT_EQ(Events(), (std::vector<std::string>{"Panel(Clone):Awake", "Panel(Clone):OnEnable", "Child:Awake",
-                                                  "Sibling:Awake", "Sibling:OnEnable"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"Panel(Clone):Awake", "Panel(Clone):OnEnable",
+                                                  "Child:Awake", "Sibling:Awake", "Sibling:OnEnable"}));
     Events().clear();
     Step();
     EXPECT_EQ(Events(), (std::vector<std::string>{"Panel(Clone):Start", "Sibling:Start"}));
     Events().clear();
     Child(copy, "Child/Grand")->SetActive(true);
     EXPECT_EQ(Events(), (std::vector<std::string>{"Grand:Awake", "Grand:OnEnable"}));
-    EXPECT_TRUE(Events().size() == 2 && root->GetComponentInChildren<ProbeChild>(true)) << "template stays inert";
+    EXPECT_TRUE(Events().size() == 2 && root->GetComponentInChildren<ProbeChild>(true))
+        << "template stays inert";
 }
 
 TEST_F(Templates, PlacementFollowsParentAndWorldFlags) {
@@ -151,10 +154,14 @@ TEST_F(Templates, PlacementFollowsParentAndWorldFlags) {
     Quaternion turn = Quaternion::Euler(0, 90, 0);
     std::vector<Case> cases = {
         {"root", [&] { return Instantiate(root.get()); }, Vector3(1, 2, 3), false},
-        {"parent, local kept", [&] { return Instantiate(root.get(), parent->transform(), false); }, Vector3(11, 2, 3), true},
-        {"parent, world kept", [&] { return Instantiate(root.get(), parent->transform(), true); }, Vector3(1, 2, 3), true},
-        {"position", [&] { return Instantiate(root.get(), Vector3(5, 5, 5), turn); }, Vector3(5, 5, 5), false},
-        {"position under parent", [&] { return Instantiate(root.get(), Vector3(5, 5, 5), turn, parent->transform()); },
+        {"parent, local kept", [&] { return Instantiate(root.get(), parent->transform(), false); },
+         Vector3(11, 2, 3), true},
+        {"parent, world kept", [&] { return Instantiate(root.get(), parent->transform(), true); },
+         Vector3(1, 2, 3), true},
+        {"position", [&] { return Instantiate(root.get(), Vector3(5, 5, 5), turn); }, Vector3(5, 5, 5),
+         false},
+        {"position under parent",
+         [&] { return Instantiate(root.get(), Vector3(5, 5, 5), turn, parent->transform()); },
          Vector3(5, 5, 5), true},
     };
     for (auto& c : cases) {
@@ -166,8 +173,10 @@ TEST_F(Templates, PlacementFollowsParentAndWorldFlags) {
         EXPECT_EQ(go->transform()->localScale(), Vector3(2, 2, 2));
         EXPECT_TRUE(go->IsLive());
     }
-    EXPECT_TRUE(Quaternion::Angle(Instantiate(root.get(), Vector3(), turn)->transform()->rotation(), turn) < 0.01f);
-    for (auto& e : Events()) EXPECT_EQ(e.find("OnTransformParentChanged"), std::string::npos) << e;
+    EXPECT_TRUE(Quaternion::Angle(Instantiate(root.get(), Vector3(), turn)->transform()->rotation(), turn) <
+                0.01f);
+    for (auto& e : Events())
+        EXPECT_EQ(e.find("OnTransformParentChanged"), std::string::npos) << e;
 }
 
 TEST_F(Templates, LiveObjectsAndComponentsCopy) {
@@ -207,27 +216,39 @@ TEST_F(Templates, BadDocumentsAreRefusedWithTheirPath) {
         std::string text;
         const char* fragment;
     };
-    auto doc = [](const std::string& root) { return R"({"kalvora":"template","version":1,"root":)" + root + "}"; };
+    auto doc = [](const std::string& root) {
+        return R"({"kalvora":"template","version":1,"root":)" + root + "}";
+    };
     std::vector<Case> cases = {
         {"not json", "{\"kalvora\": ", "not valid JSON"},
         {"wrong kind", R"({"kalvora":"scene","version":1,"root":{}})", "$.kalvora"},
         {"wrong version", R"({"kalvora":"template","version":9,"root":{}})", "$.version"},
-        {"unknown type", doc(R"({"components":[{"type":"Nope"}]})"), "$.root.components[0].type: unknown type 'Nope'"},
+        {"unknown type", doc(R"({"components":[{"type":"Nope"}]})"),
+         "$.root.components[0].type: unknown type 'Nope'"},
         {"not a component", doc(R"({"components":[{"type":"Material"}]})"), "not a component type"},
         {"unknown field", doc(R"({"components":[{"type":"Probe","fields":{"speeed":1}}]})"),
          "$.root.components[0].fields.speeed: unknown field"},
-        {"wrong value", doc(R"({"components":[{"type":"Probe","fields":{"v3":[1,2]}}]})"), "fields.v3: expected an array of 3"},
-        {"int range", doc(R"({"components":[{"type":"Probe","fields":{"small":256}}]})"), "fields.small: integer out of range"},
-        {"enum name", doc(R"({"components":[{"type":"Probe","fields":{"mood":"Sleepy"}}]})"), "unknown enum name 'Sleepy'"},
-        {"dangling ref", doc(R"({"children":[{"components":[{"type":"Probe","fields":{"entries":[{"target":{"$ref":99}}]}}]}]})"),
+        {"wrong value", doc(R"({"components":[{"type":"Probe","fields":{"v3":[1,2]}}]})"),
+         "fields.v3: expected an array of 3"},
+        {"int range", doc(R"({"components":[{"type":"Probe","fields":{"small":256}}]})"),
+         "fields.small: integer out of range"},
+        {"enum name", doc(R"({"components":[{"type":"Probe","fields":{"mood":"Sleepy"}}]})"),
+         "unknown enum name 'Sleepy'"},
+        {"dangling ref",
+         doc(R"({"children":[{"components":[{"type":"Probe","fields":{"entries":[{"target":{"$ref":99}}]}}]}]})"),
          "$.root.children[0].components[0].fields.entries[0].target: reference 99 does not name"},
-        {"ref of wrong type", doc(R"({"id":1,"components":[{"type":"Probe","fields":{"buddy":{"$ref":1}}}]})"), "not the field's type"},
-        {"unresolved asset", doc(R"({"components":[{"type":"Probe","fields":{"texture":{"$asset":{"bundleName":"x","assetName":"y"}}}}]})"),
+        {"ref of wrong type",
+         doc(R"({"id":1,"components":[{"type":"Probe","fields":{"buddy":{"$ref":1}}}]})"),
+         "not the field's type"},
+        {"unresolved asset",
+         doc(R"({"components":[{"type":"Probe","fields":{"texture":{"$asset":{"bundleName":"x","assetName":"y"}}}}]})"),
          "asset 'x:y' could not be resolved"},
-        {"asset of wrong type", doc(R"({"components":[{"type":"Probe","fields":{"material":{"$asset":{"bundleName":"tex","assetName":"skin"}}}}]})"),
+        {"asset of wrong type",
+         doc(R"({"components":[{"type":"Probe","fields":{"material":{"$asset":{"bundleName":"tex","assetName":"skin"}}}}]})"),
          "not a engine.Material"},
         {"duplicate id", doc(R"({"id":1,"children":[{"id":1}]})"), "duplicate id 1"},
-        {"late transform", doc(R"({"components":[{"type":"Probe"},{"type":"Transform"}]})"), "only the first component"},
+        {"late transform", doc(R"({"components":[{"type":"Probe"},{"type":"Transform"}]})"),
+         "only the first component"},
         {"bad layer", doc(R"({"layer":40})"), "$.root.layer"},
         {"unknown key", doc(R"({"colour":1})"), "$.root.colour"},
     };
@@ -264,8 +285,10 @@ TEST_F(Templates, ScenesBuildFromDocumentsInAuthoringOrder) {
     ]})";
     auto resolver = std::make_shared<MapAssetResolver>();
     ASSERT_TRUE(RegisterSceneDocument("Town", scene, resolver));
-    SceneManager::SetBuildScene(0, "Broken", MakeSceneBuilder(R"({"kalvora":"scene","version":1,"objects":[
-        {"name":"Half","components":[{"type":"Probe"}]}, {"components":[{"type":"Missing"}]}]})", "broken.json"));
+    SceneManager::SetBuildScene(0, "Broken",
+                                MakeSceneBuilder(R"({"kalvora":"scene","version":1,"objects":[
+        {"name":"Half","components":[{"type":"Probe"}]}, {"components":[{"type":"Missing"}]}]})",
+                                                 "broken.json"));
     SceneManager::LoadScene("Town");
     Step();
     Scene* town = SceneManager::GetActiveScene();
@@ -273,16 +296,17 @@ TEST_F(Templates, ScenesBuildFromDocumentsInAuthoringOrder) {
     auto roots = town->GetRootGameObjects();
     ASSERT_EQ(roots.size(), 3u);
     EXPECT_EQ(ProbeOn(roots[0])->target.get(), roots[1]);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"First:Awake", "First:OnEnable", "Second:Awake", "Second:OnEnable",
-                                                  "Inner:Awake", "Inner:OnEnable", "First:Start", "Second:Start",
-                                                  "Inner:Start"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"First:Awake", "First:OnEnable", "Second:Awake",
+                                                  "Second:OnEnable", "Inner:Awake", "Inner:OnEnable",
+                                                  "First:Start", "Second:Start", "Inner:Start"}));
     EXPECT_FALSE(roots[2]->activeSelf());
 
     Events().clear();
     SceneManager::LoadScene(0);
     Step();
     EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 0u) << "nothing half-built is left";
-    EXPECT_TRUE(LogContains("Scene 'broken.json' refused: $.objects[1].components[0].type: unknown type 'Missing'"));
+    EXPECT_TRUE(
+        LogContains("Scene 'broken.json' refused: $.objects[1].components[0].type: unknown type 'Missing'"));
     EXPECT_FALSE(RegisterSceneDocument("Bad", "[", resolver));
 }
 

@@ -38,8 +38,8 @@ TEST(Format, PlaceholdersAlignmentAndEscapes) {
         {Format("{{{0}}}", 7), "{7}"},
         {Format("}}{{"), "}{"},
         {Format("no items"), "no items"},
-        {Format("[{0,3}]", "日本"), "[ 日本]"},   // widths count 16-bit units
-        {Format("[{0,3}]", "😀"), "[ 😀]"},     // an emoji is two units
+        {Format("[{0,3}]", "日本"), "[ 日本]"}, // widths count 16-bit units
+        {Format("[{0,3}]", "😀"), "[ 😀]"},       // an emoji is two units
         {Format("[{0}]", none), "[]"},
         {Format("[{0,3}]", none), "[   ]"},
         {Format("[{0}]", nullText), "[]"},
@@ -58,27 +58,28 @@ TEST(Format, PlaceholdersAlignmentAndEscapes) {
         {Format("{0:0.00}", 2.5), "2.50"},
         {Format("{1}{0}", 1, 2), "21"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.actual, c.expected);
 }
 
 TEST(Format, MalformedFormatsThrowAndKeepOutput) {
     const char* cases[] = {
-        "{",          // unclosed
-        "}",          // unmatched closing brace
-        "a}b",        //
-        "{0",         //
-        "{a}",        // not an index
-        "{-1}",       //
-        "{ 0}",       // blank before the index
-        "{1}",        // index out of range
-        "{0,}",       // missing width
-        "{0,-}",      //
-        "{0,x}",      //
-        "{0:F2",      // unclosed after the format
-        "{0:{}",      // brace inside the format
-        "{0;1}",      // unexpected character
+        "{",           // unclosed
+        "}",           // unmatched closing brace
+        "a}b",         //
+        "{0",          //
+        "{a}",         // not an index
+        "{-1}",        //
+        "{ 0}",        // blank before the index
+        "{1}",         // index out of range
+        "{0,}",        // missing width
+        "{0,-}",       //
+        "{0,x}",       //
+        "{0:F2",       // unclosed after the format
+        "{0:{}",       // brace inside the format
+        "{0;1}",       // unexpected character
         "{0,9999999}", // width too large
-        "{0:Q}",      // unknown number format letter
+        "{0:Q}",       // unknown number format letter
     };
     for (const char* format : cases) {
         std::string out = "keep";
@@ -105,7 +106,8 @@ TEST(Format, AppendFormatReusesTheBuffer) {
     const char* data = out.data();
     for (int i = 0; i < 100; ++i) {
         out.clear();
-        AppendFormat(out, "[{0}][{1}]: {2:F2} {3,6}", "NetClient", i, 1.5f + static_cast<float>(i), i % 3 == 0);
+        AppendFormat(out, "[{0}][{1}]: {2:F2} {3,6}", "NetClient", i, 1.5f + static_cast<float>(i),
+                     i % 3 == 0);
     }
     EXPECT_EQ(out, "[NetClient][99]: 100.50   True");
     EXPECT_EQ(out.data(), data); // no reallocation

@@ -23,10 +23,14 @@ struct IntCase {
 
 std::string FormatInt(const IntCase& c) {
     switch (c.bits) {
-    case 8: return ToString(static_cast<std::int8_t>(c.value), c.format);
-    case 16: return ToString(static_cast<std::int16_t>(c.value), c.format);
-    case 32: return ToString(static_cast<std::int32_t>(c.value), c.format);
-    default: return ToString(c.value, c.format);
+    case 8:
+        return ToString(static_cast<std::int8_t>(c.value), c.format);
+    case 16:
+        return ToString(static_cast<std::int16_t>(c.value), c.format);
+    case 32:
+        return ToString(static_cast<std::int32_t>(c.value), c.format);
+    default:
+        return ToString(c.value, c.format);
     }
 }
 
@@ -80,7 +84,8 @@ TEST(NumberFormat, SignedIntegers) {
         {42, 32, "'#'0", "#42"},
         {42, 32, "\\00", "042"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatInt(c), c.expected) << c.value << " with \"" << c.format << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatInt(c), c.expected) << c.value << " with \"" << c.format << '"';
 }
 
 TEST(NumberFormat, UnsignedIntegers) {
@@ -118,7 +123,8 @@ TEST(NumberFormat, FloatGeneralAndRoundTrip) {
         {2.675f, "F2", "2.67"}, // 2.67499995...
         {0.125f, "F2", "0.13"}, // an exact tie goes away from zero
     };
-    for (const auto& c : cases) EXPECT_EQ(ToString(c.value, c.format), c.expected) << c.value << " \"" << c.format << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(ToString(c.value, c.format), c.expected) << c.value << " \"" << c.format << '"';
 }
 
 TEST(NumberFormat, DoubleStandardFormats) {
@@ -174,7 +180,8 @@ TEST(NumberFormat, DoubleStandardFormats) {
         {-INFINITY, "", "-Infinity"},
         {-INFINITY, "0.00", "-Infinity"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ToString(c.value, c.format), c.expected) << c.value << " \"" << c.format << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(ToString(c.value, c.format), c.expected) << c.value << " \"" << c.format << '"';
 }
 
 TEST(NumberFormat, DefaultForms) {
@@ -193,13 +200,15 @@ TEST(NumberFormat, BadFormatsThrowAndLeaveOutput) {
         const char* format;
     };
     const Bad cases[] = {
-        {false, "Z"}, {false, "C"}, {false, "F1000"}, {true, "D"}, {true, "X4"}, {true, "0;-0"}, {true, "0.0E+0"}, {true, "0'unclosed"},
-        {true, "0\\"},
+        {false, "Z"},   {false, "C"},     {false, "F1000"},     {true, "D"},   {true, "X4"},
+        {true, "0;-0"}, {true, "0.0E+0"}, {true, "0'unclosed"}, {true, "0\\"},
     };
     for (const auto& c : cases) {
         std::string out = "keep";
-        if (c.floating) EXPECT_THROW(AppendNumber(out, 1.5, c.format), FormatException) << c.format;
-        else EXPECT_THROW(AppendNumber(out, 15, c.format), FormatException) << c.format;
+        if (c.floating)
+            EXPECT_THROW(AppendNumber(out, 1.5, c.format), FormatException) << c.format;
+        else
+            EXPECT_THROW(AppendNumber(out, 15, c.format), FormatException) << c.format;
         EXPECT_EQ(out, "keep") << c.format;
     }
 }

@@ -7,7 +7,8 @@
 
 TEST(OrderedMap, IteratesInInsertionOrderAcrossErase) {
     engine::OrderedMap<std::string, int> map;
-    for (const char* key : {"c", "a", "b", "d"}) map[key] = static_cast<int>(map.size());
+    for (const char* key : {"c", "a", "b", "d"})
+        map[key] = static_cast<int>(map.size());
     map.erase("a");
     map["a"] = 9; // a re-inserted key goes last
     map["c"] = 7; // an update keeps its place

@@ -15,8 +15,14 @@ TEST(Parse, Int32AcceptsAndRejects) {
         std::int32_t value;
     };
     const Good good[] = {
-        {"0", 0},           {"  42  ", 42},          {"\t-17\r\n", -17}, {"+5", 5},  {"007", 7},
-        {"-0", 0},          {"2147483647", 2147483647}, {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+        {"0", 0},
+        {"  42  ", 42},
+        {"\t-17\r\n", -17},
+        {"+5", 5},
+        {"007", 7},
+        {"-0", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min()},
         {"\v\f9", 9},
     };
     for (const auto& g : good) {
@@ -24,8 +30,22 @@ TEST(Parse, Int32AcceptsAndRejects) {
         EXPECT_TRUE(TryParseInt32(g.text, v)) << g.text;
         EXPECT_EQ(v, g.value) << g.text;
     }
-    const char* bad[] = {"",      "   ",   "+",  "-",    "1,000", "12a",        "1.0",        "0x10", "1 2",
-                         "--1",   "+-1",   "1e3", ("\xC2\xA0" "1"), "2147483648", "-2147483649",
+    const char* bad[] = {"",
+                         "   ",
+                         "+",
+                         "-",
+                         "1,000",
+                         "12a",
+                         "1.0",
+                         "0x10",
+                         "1 2",
+                         "--1",
+                         "+-1",
+                         "1e3",
+                         ("\xC2\xA0"
+                          "1"),
+                         "2147483648",
+                         "-2147483649",
                          "99999999999999999999999"};
     for (const char* text : bad) {
         std::int32_t v = 0;
@@ -60,9 +80,20 @@ TEST(Parse, FloatsAcceptAndReject) {
         double value;
     };
     const Good good[] = {
-        {"1.5", 1.5},     {" -2.5e3 ", -2500}, {"1e-5", 1e-5},  {".5", 0.5},          {"5.", 5},
-        {"+3", 3},        {"1E+20", 1e20},     {"0.1", 0.1},    {"1e-50", 0},         {"-1e-50", -0.0},
-        {"Infinity", INFINITY}, {"-Infinity", -INFINITY}, {"infinity", INFINITY}, {"3.4028235e38", 3.4028235e38f},
+        {"1.5", 1.5},
+        {" -2.5e3 ", -2500},
+        {"1e-5", 1e-5},
+        {".5", 0.5},
+        {"5.", 5},
+        {"+3", 3},
+        {"1E+20", 1e20},
+        {"0.1", 0.1},
+        {"1e-50", 0},
+        {"-1e-50", -0.0},
+        {"Infinity", INFINITY},
+        {"-Infinity", -INFINITY},
+        {"infinity", INFINITY},
+        {"3.4028235e38", 3.4028235e38f},
         {"00012.50", 12.5},
     };
     for (const auto& g : good) {
@@ -74,8 +105,8 @@ TEST(Parse, FloatsAcceptAndReject) {
     EXPECT_TRUE(TryParseFloat("NaN", nan));
     EXPECT_TRUE(std::isnan(nan));
 
-    const char* bad[] = {"",    "e5",     "1e",     "1e+",  "1,5", "1.5f", "3.5e39", "-3.5e39", "inf",
-                         "--1", ".",      "0x1p3",  "1.2.3", "1e5.5", "nan1", "+-1",  "Infinityx"};
+    const char* bad[] = {"",    "e5", "1e",    "1e+",   "1,5",   "1.5f", "3.5e39", "-3.5e39",  "inf",
+                         "--1", ".",  "0x1p3", "1.2.3", "1e5.5", "nan1", "+-1",    "Infinityx"};
     for (const char* text : bad) {
         float f = 0;
         EXPECT_FALSE(TryParseFloat(text, f)) << text;

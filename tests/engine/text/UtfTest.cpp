@@ -26,14 +26,17 @@ TEST(Utf, Utf16LengthCountsUnits) {
         {"日本語", 3},
         {"a" + kEmoji + "b", 4},
         {"é", 1},
-        {"\xFF", 1},                 // never valid
-        {"\xE6\x97", 1},             // truncated sequence: one replacement
-        {"\xED\xA0\x80", 3},         // an encoded surrogate: three replacements
-        {"\xC0\xAF", 2},             // overlong
-        {"\xF4\x90\x80\x80", 4},     // above U+10FFFF
-        {"a\x80" "b", 3},            // stray continuation byte
+        {"\xFF", 1},             // never valid
+        {"\xE6\x97", 1},         // truncated sequence: one replacement
+        {"\xED\xA0\x80", 3},     // an encoded surrogate: three replacements
+        {"\xC0\xAF", 2},         // overlong
+        {"\xF4\x90\x80\x80", 4}, // above U+10FFFF
+        {"a\x80"
+         "b",
+         3}, // stray continuation byte
     };
-    for (const auto& c : cases) EXPECT_EQ(Utf16Length(c.text), c.units) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf16Length(c.text), c.units) << c.text;
 }
 
 TEST(Utf, ConvertsBothWays) {
@@ -55,7 +58,8 @@ TEST(Utf, SubstringOffsetAndSearchInUnits) {
     const Sub subs[] = {
         {1, 2, kEmoji}, {1, 1, kFFFD}, {2, 2, kFFFD + "b"}, {0, 4, text}, {4, 0, ""}, {0, 1, "a"},
     };
-    for (const auto& s : subs) EXPECT_EQ(Utf16Substring(text, s.start, s.length), s.expected) << s.start << "," << s.length;
+    for (const auto& s : subs)
+        EXPECT_EQ(Utf16Substring(text, s.start, s.length), s.expected) << s.start << "," << s.length;
     EXPECT_EQ(Utf16Substring("日本語", 1, 2), "本語");
     EXPECT_EQ(Utf16Substring("日本語", 1), "本語");
     EXPECT_THROW(Utf16Substring(text, 3, 2), ArgumentOutOfRangeException);
@@ -63,7 +67,8 @@ TEST(Utf, SubstringOffsetAndSearchInUnits) {
     EXPECT_THROW(Utf16Substring(text, 5), ArgumentOutOfRangeException);
 
     const std::size_t offsets[] = {0, 1, 1, 5, 6}; // unit 2 lies inside the pair
-    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(Utf16ByteOffset(text, i), offsets[i]) << i;
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(Utf16ByteOffset(text, i), offsets[i]) << i;
     EXPECT_THROW(Utf16ByteOffset(text, 5), ArgumentOutOfRangeException);
 
     std::string twice = "a" + kEmoji + "b" + kEmoji;
@@ -111,9 +116,10 @@ TEST(Utf, CaseMappingAndIgnoreCaseCompare) {
         bool equal;
     };
     const Eq eqs[] = {{"Hello", "hELLO", true}, {"Ärger", "äRGER", true}, {"a", "ab", false},
-                      {"ß", "SS", false},       {"", "", true},            {"ПРИВЕТ", "привет", true},
+                      {"ß", "SS", false},       {"", "", true},           {"ПРИВЕТ", "привет", true},
                       {"a", "b", false}};
-    for (const auto& e : eqs) EXPECT_EQ(EqualsIgnoreCase(e.a, e.b), e.equal) << e.a << " / " << e.b;
+    for (const auto& e : eqs)
+        EXPECT_EQ(EqualsIgnoreCase(e.a, e.b), e.equal) << e.a << " / " << e.b;
 }
 
 TEST(Utf, TrimSplitReplace) {
@@ -123,13 +129,14 @@ TEST(Utf, TrimSplitReplace) {
     };
     const TrimCase trims[] = {
         {"  \t a b \r\n", "a b"},
-        {"\xC2\xA0x\xE3\x80\x80", "x"},        // no-break space, ideographic space
-        {"\xE2\x80\xA8", ""},                  // line separator
-        {"\v\fx\xC2\x85", "x"},                // next line
-        {"x\xC2", "x\xC2"},                    // a broken tail is not white space
+        {"\xC2\xA0x\xE3\x80\x80", "x"}, // no-break space, ideographic space
+        {"\xE2\x80\xA8", ""},           // line separator
+        {"\v\fx\xC2\x85", "x"},         // next line
+        {"x\xC2", "x\xC2"},             // a broken tail is not white space
         {"", ""},
     };
-    for (const auto& t : trims) EXPECT_EQ(Trim(t.text), t.trimmed) << t.text;
+    for (const auto& t : trims)
+        EXPECT_EQ(Trim(t.text), t.trimmed) << t.text;
     EXPECT_EQ(TrimStart("  x  "), "x  ");
     EXPECT_EQ(TrimEnd("  x  "), "  x");
 
