@@ -45,7 +45,7 @@ void WriteText(const fs::path& path, const std::string& text) {
 }
 
 std::string StartScripts() {
-    return (fs::path(__FILE__).parent_path() / "../../src/lua/scripts").lexically_normal().string();
+    return (fs::path(KALVORA_SOURCE_ROOT) / "src/lua/scripts").lexically_normal().string();
 }
 
 // A package under a fresh temporary folder; `scripts` more script files of `size` bytes

@@ -123,8 +123,7 @@ struct World {
     std::shared_ptr<BenchValue> value = std::make_shared<BenchValue>();
 
     World() {
-        auto scripts =
-            (std::filesystem::path(__FILE__).parent_path() / "../../src/lua/scripts").lexically_normal();
+        auto scripts = (std::filesystem::path(KALVORA_SOURCE_ROOT) / "src/lua/scripts").lexically_normal();
         reader = std::make_unique<LuaPlainFileReader>(std::vector<std::string>{scripts.string()});
         LuaFileReader::Install(reader.get());
         state = std::make_unique<LuaState>();

@@ -42,9 +42,7 @@ class HostFixture : public AssetsFixture {
     }
 
     static std::string StartScriptFolder() {
-        return (std::filesystem::path(__FILE__).parent_path() / "../../src/lua/scripts")
-            .lexically_normal()
-            .string();
+        return (std::filesystem::path(KALVORA_SOURCE_ROOT) / "src/lua/scripts").lexically_normal().string();
     }
 
     // Scripts by module path ("main", "ui/login"); `bundles` adds raw description entries.

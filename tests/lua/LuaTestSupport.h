@@ -16,9 +16,7 @@
 namespace KalvoraTest {
 
 inline std::string ScriptsFolder() {
-    return (std::filesystem::path(__FILE__).parent_path() / "../../src/lua/scripts")
-        .lexically_normal()
-        .string();
+    return (std::filesystem::path(KALVORA_SOURCE_ROOT) / "src/lua/scripts").lexically_normal().string();
 }
 
 class MemoryReader : public Kalvora::LuaFileReader {

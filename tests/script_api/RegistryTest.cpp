@@ -18,7 +18,7 @@ using namespace KalvoraTest;
 namespace {
 
 std::string DataFile(const char* name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "data" / name).string();
+    return (std::filesystem::path(KALVORA_SOURCE_ROOT) / "tests/script_api/data" / name).string();
 }
 
 std::vector<std::vector<std::string>> ReadTable(const char* name) {

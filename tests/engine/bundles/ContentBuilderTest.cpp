@@ -154,9 +154,8 @@ TEST_F(ContentBuilderTest, SameContentGivesSameHashesAndDefaultVersionFolds) {
 
 TEST_F(ContentBuilderTest, StartScriptOutsideTheContentFolderIsIncluded) {
     // The Lua binding layer's own start script, from the source tree.
-    auto folder = (std::filesystem::path(__FILE__).parent_path() / "../../../src/lua/scripts")
-                      .lexically_normal()
-                      .string();
+    auto folder =
+        (std::filesystem::path(KALVORA_SOURCE_ROOT) / "src/lua/scripts").lexically_normal().string();
     auto r = Build(R"({"scripts": [{"folder": ")" + folder + R"(", "bundle": "luajit/kalvora"}]})");
     ASSERT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors[0]);
     std::set<std::string> expected;
