@@ -19,6 +19,11 @@ struct AppState {
         std::function<void()> fn;
     };
     std::vector<Listener> lowMemory;
+    struct FocusListener {
+        int id;
+        std::function<void(bool)> fn;
+    };
+    std::vector<FocusListener> focus;
     int nextId = 1;
     bool quit = false;
     int exitCode = 0;
@@ -56,7 +61,17 @@ void Application::SetPlatform(std::string p) {
 }
 
 void Application::RaiseFocus(bool focus) {
+    auto listeners = S().focus;
+    for (auto& l : listeners)
+        lifecycle::Guard(nullptr, [&] { l.fn(focus); });
     ForLive([&](Behaviour* b) { lifecycle::Guard(b, [&] { b->OnApplicationFocus(focus); }); });
+}
+int Application::AddFocusListener(std::function<void(bool)> listener) {
+    S().focus.push_back({S().nextId, std::move(listener)});
+    return S().nextId++;
+}
+void Application::RemoveFocusListener(int id) {
+    std::erase_if(S().focus, [&](auto& l) { return l.id == id; });
 }
 void Application::RaisePause(bool pause) {
     ForLive([&](Behaviour* b) { lifecycle::Guard(b, [&] { b->OnApplicationPause(pause); }); });

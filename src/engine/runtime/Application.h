@@ -19,6 +19,10 @@ class Application {
     static void RaiseFocus(bool focus);
     static void RaisePause(bool pause);
     static void RaiseQuit();
+    // Engine services that follow the focus (input cancels its touches); called before the
+    // behaviours hear of it.
+    static int AddFocusListener(std::function<void(bool)> listener);
+    static void RemoveFocusListener(int id);
     // The engine's low-memory event.
     static int AddLowMemoryListener(std::function<void()> listener);
     static void RemoveLowMemoryListener(int id);

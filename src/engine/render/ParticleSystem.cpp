@@ -1,0 +1,55 @@
+#include "engine/render/ParticleSystem.h"
+
+#include "engine/data/Type.h"
+#include "engine/runtime/Time.h"
+
+KALVORA_TYPE(engine::ParticleSystem, "engine", engine::Behaviour);
+
+namespace engine {
+
+void ParticleSystem::DeclareFields(FieldList<ParticleSystem>& f) {
+    f.Add("playOnAwake", &ParticleSystem::playOnAwake);
+}
+
+template <class Fn> void ParticleSystem::ForSelfAndChildren(bool withChildren, Fn fn) {
+    if (!withChildren) return fn(*this);
+    for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true))
+        fn(*p);
+}
+
+void ParticleSystem::Awake() {
+    if (playOnAwake) playing_ = true;
+}
+
+void ParticleSystem::Update() {
+    if (playing_ && !paused_) time_ += Time::deltaTime();
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
+        p.playing_ = true;
+        p.paused_ = false;
+    });
+}
+
+void ParticleSystem::Stop(bool withChildren) {
+    ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
+        p.playing_ = false;
+        p.paused_ = false;
+        p.time_ = 0;
+    });
+}
+
+void ParticleSystem::Simulate(float t, bool withChildren, bool restart, bool fixedTimeStep) {
+    ForSelfAndChildren(withChildren, [&](ParticleSystem& p) {
+        if (restart) p.time_ = 0;
+        p.time_ += t;
+        p.simulated_ += t;
+        ++p.simulateCount_;
+        p.lastFixed_ = fixedTimeStep;
+        p.playing_ = true;
+        p.paused_ = true;
+    });
+}
+
+} // namespace engine
