@@ -2,7 +2,7 @@
 // - spawn + free through the pool against a fresh Instantiate + Destroy of the same template;
 // - the frame cost of the pool's sweep with 1,000 caches of 16 idle instances, against the
 //   same world's frame without them (and the bare sweep call);
-// - heap allocations per frame of that idle pool (a counting operator new, this file only),
+// - heap allocations per frame of that idle pool (the shared counting operator new),
 //   against the empty frame's;
 // - the worst frame of 50 spawns of a ~200-object template through a queue with a budget of
 //   one per frame, against the same 50 made in one frame without a queue.
@@ -34,62 +34,9 @@
 #include "engine/platform/PlayerActivity.h"
 #include "engine/runtime/World.h"
 #include "engine/support/Console.h"
+#include "support/CountingNew.h"
 
-// ---- allocation counter (no other file of this program replaces operator new) ----
-
-namespace {
-std::atomic<long long> g_allocations{0};
-
-void* CountedAllocate(std::size_t n, std::size_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (n == 0) n = 1;
-    void* p = align <= alignof(std::max_align_t) ? std::malloc(n)
-                                                 : std::aligned_alloc(align, (n + align - 1) / align * align);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-
-long long Allocations() {
-    return g_allocations.load(std::memory_order_relaxed);
-}
-} // namespace
-
-void* operator new(std::size_t n) {
-    return CountedAllocate(n, 0);
-}
-void* operator new[](std::size_t n) {
-    return CountedAllocate(n, 0);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    return CountedAllocate(n, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-    return CountedAllocate(n, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+using kalvora::bench::AllocationCount;
 
 namespace {
 
@@ -303,10 +250,10 @@ void MeasureFrames(benchmark::State& state, bool fill) {
         return;
     }
     PoolsEnv::Frames(16);
-    const long long before = Allocations();
+    const long long before = AllocationCount();
     for (auto _ : state)
         PoolsEnv::Frame();
-    const long long allocs = Allocations() - before;
+    const long long allocs = AllocationCount() - before;
     state.counters["allocs/frame"] = double(allocs) / double(std::max<int64_t>(1, state.iterations()));
     state.counters["caches"] = double(pool.PrefabCacheCount());
     int64_t kept = 0;
@@ -330,11 +277,11 @@ void BM_Sweep_1000x16(benchmark::State& state) {
     POOLS_ENV_OR_SKIP(env, state)
     IdlePool idle(true);
     auto& pool = GameObjectPool::Instance();
-    const long long before = Allocations();
+    const long long before = AllocationCount();
     for (auto _ : state)
         pool.Sweep();
     state.counters["allocs/sweep"] =
-        double(Allocations() - before) / double(std::max<int64_t>(1, state.iterations()));
+        double(AllocationCount() - before) / double(std::max<int64_t>(1, state.iterations()));
     state.counters["s/instance"] =
         benchmark::Counter(double(state.iterations()) * kCaches * kIdlePerCache,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

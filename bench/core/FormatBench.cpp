@@ -1,63 +1,18 @@
 // Appending an int and a float to a reused text against snprintf into a stack buffer, with
 // every heap allocation counted: the appends must report 0 allocations per iteration.
-// This file holds the binary's one replacement of the global operator new.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "core/StringBuilderExtensions.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-} // namespace
-
-// GCC pairs the inlined malloc and free across these replacements and warns; they match.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/CountingNew.h"
 
 namespace {
 
 using Kalvora::StringBuilderExtensions;
 
-// Allocations per iteration over the timed loop.
-class AllocationCounter {
-  public:
-    explicit AllocationCounter(benchmark::State& state) : state_(state), start_(gAllocations.load()) {}
-    ~AllocationCounter() {
-        const double n = static_cast<double>(gAllocations.load() - start_);
-        state_.counters["allocs"] = benchmark::Counter(n / static_cast<double>(state_.iterations()));
-    }
-
-  private:
-    benchmark::State& state_;
-    long long start_;
-};
+using kalvora::bench::AllocationCounter;
 
 void BM_ConcatInt(benchmark::State& state) {
     std::string sb;

@@ -1,8 +1,6 @@
 // The scheduler's pass per frame listener against a bare loop over the same callbacks,
 // PostTask from 4 producer threads against a raw locked vector, and Signal.Invoke per
-// listener against a bare loop. Allocations per pass are counted through the sanitizer's
-// allocation hooks when the program is built with them (the binary's operator new is
-// replaced elsewhere); test_core asserts the same 0 with its own counting operator new.
+// listener against a bare loop, with allocations per pass.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -17,33 +15,11 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/World.h"
 #include "engine/support/Console.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KALVORA_COUNT_ALLOCS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KALVORA_COUNT_ALLOCS 1
-#endif
-#endif
-
-#ifdef KALVORA_COUNT_ALLOCS
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
-                                                         void (*free_hook)(const volatile void*));
-#endif
+#include "support/CountingNew.h"
 
 namespace {
 
-std::atomic<long long> gMallocs{0};
-#ifdef KALVORA_COUNT_ALLOCS
-void OnMalloc(const volatile void*, size_t) {
-    gMallocs.fetch_add(1, std::memory_order_relaxed);
-}
-void OnFree(const volatile void*) {}
-[[maybe_unused]] const bool gHooked = [] {
-    __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
-    return true;
-}();
-#endif
+using kalvora::bench::AllocationCounter;
 
 class WorldScope {
   public:
@@ -66,19 +42,13 @@ void BM_SchedulerPass(benchmark::State& state) {
     for (int i = 0; i < n; ++i)
         Kalvora::Scheduler::AddFrameListener([&counter] { ++counter; });
     world.Pass(); // warm-up: lists reach their working capacity
-    long long allocs = 0;
-    for (auto _ : state) {
-        const long long before = gMallocs.load(std::memory_order_relaxed);
-        world.Pass();
-        allocs += gMallocs.load(std::memory_order_relaxed) - before;
+    {
+        AllocationCounter allocs(state, "allocs_per_pass");
+        for (auto _ : state)
+            world.Pass();
     }
     benchmark::DoNotOptimize(counter);
     state.SetItemsProcessed(state.iterations() * n);
-#ifdef KALVORA_COUNT_ALLOCS
-    state.counters["allocs_per_pass"] = double(allocs) / double(state.iterations());
-#else
-    benchmark::DoNotOptimize(allocs);
-#endif
 }
 BENCHMARK(BM_SchedulerPass)->Arg(1)->Arg(1000)->Arg(100000);
 

@@ -33,7 +33,7 @@
 #include "net/NetClient.h"
 #include "net/NetFrames.h"
 
-#include "CountingNew.h"
+#include "support/CountingNew.h"
 
 using namespace Kalvora;
 
@@ -226,7 +226,7 @@ void BM_LoopbackReceive(benchmark::State& state) {
     }
     if (!StepUntil([&] { return received == expected; })) state.SkipWithError("warm-up timed out");
 
-    const long long allocBefore = AllocationCount();
+    const long long allocBefore = kalvora::bench::AllocationCount();
     for (auto _ : state) {
         sender.Request();
         expected += perBatch;
@@ -235,7 +235,7 @@ void BM_LoopbackReceive(benchmark::State& state) {
             break;
         }
     }
-    const long long allocs = AllocationCount() - allocBefore;
+    const long long allocs = kalvora::bench::AllocationCount() - allocBefore;
     state.SetItemsProcessed(state.iterations() * perBatch);
     state.SetBytesProcessed(state.iterations() * perBatch * int64_t(body + 4));
     state.counters["allocs/msg"] =
@@ -310,14 +310,14 @@ void BM_LoopbackSend(benchmark::State& state) {
     for (int i = 0; i < 20; ++i)
         batch();
 
-    const long long allocBefore = AllocationCount();
+    const long long allocBefore = kalvora::bench::AllocationCount();
     for (auto _ : state) {
         if (!batch()) {
             state.SkipWithError("send timed out");
             break;
         }
     }
-    const long long allocs = AllocationCount() - allocBefore;
+    const long long allocs = kalvora::bench::AllocationCount() - allocBefore;
     stop = true;
     drain.join();
     ::close(serverFd);

@@ -3,6 +3,7 @@
 // call through operator new).
 #include "lua/LuaFileReader.h"
 #include "script_api/LuaBindCall.h"
+#include "support/CountingNew.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,25 +13,7 @@
 #include <filesystem>
 #include <new>
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+using kalvora::bench::AllocationCount;
 
 using namespace Kalvora;
 
@@ -202,7 +185,7 @@ void Run(benchmark::State& st, const char* body, bool jit) {
     w.state->DoString("bench_fn = function() " + code + " end");
     w.state->LuaGetGlobal("bench_fn");
     int ref = luaL_ref(w.state->L(), LUA_REGISTRYINDEX);
-    long before = allocations.load();
+    long before = AllocationCount();
     for (auto _ : st) {
         lua_rawgeti(w.state->L(), LUA_REGISTRYINDEX, ref);
         if (lua_pcall(w.state->L(), 0, 0, 0) != 0) {
@@ -212,7 +195,7 @@ void Run(benchmark::State& st, const char* body, bool jit) {
         }
     }
     st.counters["allocs"] =
-        benchmark::Counter(double(allocations.load() - before) / (double(st.iterations()) * kCalls));
+        benchmark::Counter(double(AllocationCount() - before) / (double(st.iterations()) * kCalls));
     st.counters["ns/call"] = benchmark::Counter(double(kCalls) * double(st.iterations()),
                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     luaL_unref(w.state->L(), LUA_REGISTRYINDEX, ref);

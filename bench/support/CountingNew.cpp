@@ -1,5 +1,6 @@
-// Replaced global operator new/delete that count allocations. In a file of their own so the
-// compiler does not inline them into callers and mistake the malloc/free pairing.
+// Replaced global operator new/delete that count allocations, linked into every benchmark
+// program. In a file of their own so the compiler does not inline them into callers and
+// mistake the malloc/free pairing.
 #include "CountingNew.h"
 
 #include <atomic>
@@ -20,7 +21,7 @@ void* Allocate(std::size_t n, std::size_t align) {
 }
 } // namespace
 
-long long AllocationCount() {
+long long kalvora::bench::AllocationCount() {
     return g_allocations.load(std::memory_order_relaxed);
 }
 
@@ -58,5 +59,19 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
