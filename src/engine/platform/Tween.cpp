@@ -195,7 +195,7 @@ TweenPtr Tweens::SizeDeltaTo(RectTransform* target, Vector2 endValue, float dura
     Require(target);
     Ref<RectTransform> t(target);
     auto [capture, apply] =
-        LerpSteps([t] { return t->sizeDelta; }, [t](Vector2 v) { t->sizeDelta = v; }, endValue);
+        LerpSteps([t] { return t->sizeDelta(); }, [t](Vector2 v) { t->SetSizeDelta(v); }, endValue);
     return Add(capture, apply, duration, target);
 }
 
@@ -210,10 +210,14 @@ TweenPtr Tweens::AnchorPosYTo(RectTransform* target, float endValue, float durat
 TweenPtr Tweens::AnchorAxisTo(RectTransform* target, int axis, float endValue, float duration) {
     Require(target);
     Ref<RectTransform> t(target);
-    auto at = [axis](RectTransform& r) -> float& {
-        return axis == 0 ? r.anchoredPosition.x : r.anchoredPosition.y;
-    };
-    auto [capture, apply] = LerpSteps([t, at] { return at(*t); }, [t, at](float v) { at(*t) = v; }, endValue);
+    auto [capture, apply] =
+        LerpSteps([t, axis] { return axis == 0 ? t->anchoredPosition().x : t->anchoredPosition().y; },
+                  [t, axis](float v) {
+                      Vector2 p = t->anchoredPosition();
+                      (axis == 0 ? p.x : p.y) = v;
+                      t->SetAnchoredPosition(p);
+                  },
+                  endValue);
     return Add(capture, apply, duration, target);
 }
 

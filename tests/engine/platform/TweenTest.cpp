@@ -162,8 +162,8 @@ TEST_F(TweenTest, ShortcutTweensMoveTheirTargetAndEndQuietlyWhenItIsDestroyed) {
         t->SetEase(Ease::Linear);
     Step(4);
     EXPECT_FLOAT_EQ(go->transform()->localScale().y, 2.0f);
-    EXPECT_FLOAT_EQ(rect->anchoredPosition.x, 40.0f);
-    EXPECT_FLOAT_EQ(rect->sizeDelta.y, 20.0f);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().x, 40.0f);
+    EXPECT_FLOAT_EQ(rect->sizeDelta().y, 20.0f);
     EXPECT_FLOAT_EQ(go->transform()->position().z, 1.0f);
     EXPECT_EQ(move->target(), go->transform());
     engine::Object::DestroyImmediate(go);
