@@ -43,6 +43,7 @@ struct State {
     // What the queries answer this frame.
     std::array<bool, Input::kMouseButtons> held{}, pressed{}, released{};
     Vector2 mouse;
+    bool mouseSeen = false;
     std::vector<Touch> touches;
     std::array<bool, size_t(KeyCode::Last)> keyHeld{}, keyDown{}, keyUp{};
     bool hasGuiEvent = false;
@@ -156,6 +157,9 @@ void State::Apply() {
 }
 
 void State::ApplyOne(const Event& e) {
+    if (e.kind == EventKind::PointerDown || e.kind == EventKind::PointerMove ||
+        e.kind == EventKind::PointerUp)
+        mouseSeen = true;
     switch (e.kind) {
     case EventKind::PointerDown:
         mouse = e.position;
@@ -250,6 +254,9 @@ Vector3 Input::mousePosition() {
     const Vector2 p = Peek()->mouse;
     return {p.x, p.y, 0};
 }
+bool Input::mousePresent() {
+    return Peek()->mouseSeen;
+}
 int Input::touchCount() {
     return int(Peek()->touches.size());
 }
@@ -317,7 +324,8 @@ bool Input::InjectKey(KeyCode key, bool down) {
         return Refuse("key " + std::to_string(int(key)) +
                       (down ? " is already down" : " released without a press"));
     projected = down;
-    state->queue.push_back({EventKind::Key, kKeyDevice + int(key), int(key), TouchPhase::Began, down, {}, {}});
+    state->queue.push_back(
+        {EventKind::Key, kKeyDevice + int(key), int(key), TouchPhase::Began, down, {}, {}});
     return true;
 }
 

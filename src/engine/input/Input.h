@@ -114,6 +114,8 @@ class Input {
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
     static Vector3 mousePosition(); // screen pixels, z = 0
+    // A mouse event was applied in this world (headless runs have no mouse until one is).
+    static bool mousePresent();
     static int touchCount();
     // The touch at index (0 .. touchCount - 1), in the order the fingers went down. Raises
     // ArgumentOutOfRangeException otherwise.
