@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/runtime/Application.h"
+#include "engine/runtime/PhaseSteps.h"
 #include "engine/runtime/World.h"
 #include "engine/support/Console.h"
 #include "engine/support/Errors.h"
@@ -32,12 +33,6 @@ constexpr int kGuiDevice = 1;
 constexpr int kKeyDevice = 2;                                  // + key code
 constexpr int kFingerDevice = kKeyDevice + int(KeyCode::Last); // + finger id (any int)
 
-struct Step {
-    int id, order;
-    std::function<void()> fn;
-    bool removed = false;
-};
-
 // The input state of one world. The world's input service owns it, so it goes with the world.
 struct State {
     // What the queries answer this frame.
@@ -55,8 +50,7 @@ struct State {
     std::vector<int> projectedFingers;
     std::array<bool, size_t(KeyCode::Last)> projectedKeys{};
 
-    std::vector<Step> steps;
-    int nextStepId = 1, running = 0;
+    PhaseSteps steps;
     int focusListener = 0;
     std::vector<int> usedDevices; // scratch of one apply pass
 
@@ -66,7 +60,6 @@ struct State {
 
     void Apply();
     void ApplyOne(const Event& e);
-    void RunSteps();
 };
 
 std::weak_ptr<State> current;
@@ -94,7 +87,7 @@ std::shared_ptr<State> Ensure() {
     });
     world->AddService(FramePhase::Input, [state] {
         state->Apply();
-        state->RunSteps();
+        state->steps.Run();
     });
     return state;
 }
@@ -196,27 +189,6 @@ void State::ApplyOne(const Event& e) {
         }
         break;
     }
-    }
-}
-
-void State::RunSteps() {
-    ++running;
-    // By index: a step may add steps; those run from the next frame.
-    const size_t count = steps.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (steps[i].removed) continue;
-        auto fn = steps[i].fn; // the step may remove itself
-        try {
-            fn();
-        } catch (const std::exception& error) {
-            Console::LogException(error);
-        }
-    }
-    if (--running == 0) {
-        std::erase_if(steps, [](const Step& s) { return s.removed; });
-        // Steps added while running were appended; put them in their place.
-        std::stable_sort(steps.begin(), steps.end(),
-                         [](const Step& a, const Step& b) { return a.order < b.order; });
     }
 }
 
@@ -342,29 +314,11 @@ int Input::pendingCount() {
 }
 
 int Input::AddInputStep(int order, std::function<void()> step) {
-    if (!step) throw ArgumentNullException("step");
-    auto state = Ensure();
-    auto& steps = state->steps;
-    const int id = state->nextStepId++;
-    // Keep the list sorted by order, equal orders in the order added.
-    auto at =
-        std::upper_bound(steps.begin(), steps.end(), order, [](int o, const Step& s) { return o < s.order; });
-    if (state->running) {
-        // Inserting would shift the step running now: append; the order holds from the next
-        // frame, when the list is rebuilt.
-        steps.push_back({id, order, std::move(step)});
-    } else {
-        steps.insert(at, {id, order, std::move(step)});
-    }
-    return id;
+    return Ensure()->steps.Add(order, std::move(step));
 }
 
 void Input::RemoveInputStep(int id) {
-    auto live = current.lock();
-    if (!live) return;
-    for (auto& s : live->steps)
-        if (s.id == id) s.removed = true;
-    if (!live->running) std::erase_if(live->steps, [](const Step& s) { return s.removed; });
+    if (auto live = current.lock()) live->steps.Remove(id);
 }
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+#include "engine/render/CameraPass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,7 @@ const std::vector<Camera*>& Camera::allCameras() {
 }
 void Camera::OnEnable() {
     if (std::find(Cameras().begin(), Cameras().end(), this) == Cameras().end()) Cameras().push_back(this);
+    CameraPass::Ensure();
 }
 void Camera::OnDisable() {
     std::erase(Cameras(), this);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/RenderPhase.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/Lifecycle.h"
@@ -83,13 +84,13 @@ void EnsureService() {
     World* w = World::TryCurrent();
     if (!w || (s.world == w && s.serviceId)) return;
     s.world = w;
-    s.serviceId = w->AddService(FramePhase::Render, [] { CanvasUpdate::Run(); });
+    s.serviceId = RenderPhase::AddStep(RenderPhase::kCanvasUpdateOrder, [] { CanvasUpdate::Run(); });
 }
 
 void ReleaseServiceIfIdle() {
     State& s = S();
     if (Registered() != 0 || !s.serviceId) return;
-    if (World::TryCurrent() == s.world && s.world) s.world->RemoveService(s.serviceId);
+    if (World::TryCurrent() == s.world && s.world) RenderPhase::RemoveStep(s.serviceId);
     s.world = nullptr;
     s.serviceId = 0;
 }
@@ -256,7 +257,7 @@ int CanvasUpdate::queuedGraphicCount() {
 
 void CanvasUpdate::ResetForTest() {
     State& s = S();
-    if (s.serviceId && World::TryCurrent() == s.world && s.world) s.world->RemoveService(s.serviceId);
+    if (s.serviceId && World::TryCurrent() == s.world && s.world) RenderPhase::RemoveStep(s.serviceId);
     int listener = s.screenListener;
     s = State{};
     s.screenListener = listener;

@@ -1,0 +1,65 @@
+#pragma once
+// The camera pass: the render-phase step after the canvas update. Each active and enabled
+// camera, in depth order (equal depths in the order they were enabled), takes its render step
+// (recorded; nothing is drawn), then the image hooks on its object run in component order
+// with the rendered image as the source and the camera's destination (its target texture, else
+// the screen). A hook copies the image with ImageHooks::Blit, with or without a material, and
+// the copy is recorded. A camera with no hook goes straight to its destination.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Material.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class Camera;
+
+// An image of the pass: a camera's rendered image, or (no camera) the screen.
+struct RenderImage {
+    const Camera* camera = nullptr;
+    int width = 0, height = 0;
+    // "<camera object> image" or "screen".
+    std::string Name() const;
+};
+
+// A component beside a camera that receives each image it renders.
+class IImageHook {
+  public:
+    virtual ~IImageHook() = default;
+    virtual void OnRenderImage(const RenderImage& source, const RenderImage& destination) = 0;
+};
+
+struct ImageCopy {
+    int frame = 0;
+    std::string camera;
+    std::string source, destination;
+    Ref<Material> material; // null: copied unchanged
+    std::string materialName;
+};
+
+struct CameraRender {
+    int frame = 0;
+    Ref<Camera> camera;
+    float depth = 0;
+};
+
+class ImageHooks {
+  public:
+    // Records a copy of source to destination, through the material when one is given.
+    static void Blit(const RenderImage& source, const RenderImage& destination, Material* material = nullptr);
+};
+
+class CameraPass {
+  public:
+    // Installs the pass in the current world's render phase (cameras do it when enabled).
+    static void Ensure();
+    static void Run();
+    // What the pass recorded, oldest first; tests clear it.
+    static const std::vector<CameraRender>& renders();
+    static const std::vector<ImageCopy>& copies();
+    static void ClearRecords();
+};
+
+} // namespace engine
