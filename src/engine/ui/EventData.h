@@ -19,6 +19,8 @@ struct RaycastResult {
     float distance = 0;    // from the event camera along the ray (0 for overlay canvases)
     int depth = 0;         // draw depth among the graphics of its root canvas (later is higher)
     int sortingOrder = 0;  // of the hit's canvas
+    bool overlay = true;   // no event camera (an overlay canvas)
+    float cameraDepth = 0; // of the event camera
     Vector2 screenPosition;
     Vector3 worldPosition;
     bool isValid() const { return gameObject.get() != nullptr; }

@@ -22,17 +22,6 @@ std::vector<EventSystem*>& Systems() {
     return list;
 }
 
-// Sort keys of a hit: overlay first, then camera depth, sorting order, draw depth, distance.
-struct HitKey {
-    bool overlay;
-    float cameraDepth;
-};
-HitKey KeyOf(const RaycastResult& r) {
-    auto* raycaster = dynamic_cast<GraphicRaycaster*>(r.module.get());
-    Camera* camera = raycaster ? raycaster->eventCamera() : nullptr;
-    return {camera == nullptr, camera ? camera->depth : 0.0f};
-}
-
 } // namespace
 
 GameObject* BaseEventData::selectedObject() const {
@@ -73,14 +62,17 @@ void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastRe
     out.clear();
     for (GraphicRaycaster* r : GraphicRaycaster::all())
         if (r->IsActive()) r->Raycast(data, out);
-    std::stable_sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
-        const HitKey ka = KeyOf(a), kb = KeyOf(b);
-        if (ka.overlay != kb.overlay) return ka.overlay;
-        if (ka.cameraDepth != kb.cameraDepth) return ka.cameraDepth > kb.cameraDepth;
+    // Insertion sort: stable, in place (no buffer), and hits are few.
+    auto before = [](const RaycastResult& a, const RaycastResult& b) {
+        if (a.overlay != b.overlay) return a.overlay;
+        if (a.cameraDepth != b.cameraDepth) return a.cameraDepth > b.cameraDepth;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.distance < b.distance;
-    });
+    };
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* selected) {

@@ -17,6 +17,10 @@ namespace engine {
 class Camera;
 class Canvas;
 class Graphic;
+struct Matrix4x4;
+class RectMask;
+class RectTransform;
+class Transform;
 
 class GraphicRaycaster : public UIBehaviour {
   public:
@@ -37,8 +41,11 @@ class GraphicRaycaster : public UIBehaviour {
     static void DeclareFields(FieldList<GraphicRaycaster>& f);
 
   private:
-    void Walk(const Transform* t, Canvas* mine, const Vector2& point, const Camera* camera, int& depth,
-              std::vector<RaycastResult>& out);
+    struct Pass;
+    void Walk(const Transform* t, const Matrix4x4& parentWorld, Pass& pass);
+    bool Contains(const RectTransform* rt, const Matrix4x4& world, const Pass& pass) const;
+    void AddHit(Graphic* g, const RectTransform* rt, int depth, Pass& pass);
+    std::vector<const RectMask*> masks_; // the active masks above the walk's position
 };
 
 } // namespace engine

@@ -5,12 +5,13 @@
 
 #include "UITestSupport.h"
 #include "engine/input/Input.h"
+#include "engine/support/Errors.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GraphicRaycaster.h"
-#include "engine/support/Errors.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 
 using namespace engine;
 
@@ -138,8 +139,36 @@ TEST_F(EventSystemTest, RaycastOrderAndWhatIsNotHit) {
     EXPECT_EQ(TopAt(0, 0), "back");
     back->AddComponent<CanvasGroup>()->blocksRaycasts = false;
     EXPECT_EQ(TopAt(100, 0), "-");
-    // Overlay canvases come before canvases seen through a camera.
-    EXPECT_EQ(TopAt(150, 0), "popup");
+    // A rectangular mask clips what lies below it.
+    GameObject* window = Box("window", canvas->gameObject(), -300, 0, 40, 40);
+    window->AddComponent<RectMask>();
+    Box("inside", window, 0, 0, 200, 200);
+    EXPECT_EQ(TopAt(-300, 10), "inside");
+    EXPECT_EQ(TopAt(-300, 50), "-");
+}
+
+TEST_F(EventSystemTest, CanvasesSeenThroughACameraComeAfterOverlaysAndByCameraDepth) {
+    auto* near = GameObject::Create("near cam")->AddComponent<Camera>();
+    near->depth = 2;
+    auto* far = GameObject::Create("far cam")->AddComponent<Camera>();
+    far->depth = 1;
+    auto camCanvas = [&](const char* name, Camera* camera) {
+        auto* c = MakeCanvas(name);
+        c->SetRenderMode(RenderMode::ScreenSpaceCamera);
+        c->SetWorldCamera(camera);
+        c->gameObject()->AddComponent<GraphicRaycaster>();
+        return c;
+    };
+    Box("low", camCanvas("low canvas", far)->gameObject(), 0, 0, 100, 100);
+    Box("high", camCanvas("high canvas", near)->gameObject(), 0, 0, 100, 100);
+    Step();
+    EXPECT_EQ(TopAt(0, 0), "high");
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_FALSE(hits[0].overlay);
+    EXPECT_GT(hits[0].distance, 0);
+    Box("flat", canvas->gameObject(), 0, 0, 10, 10);
+    EXPECT_EQ(TopAt(0, 0), "flat"); // the overlay canvas first
+    EXPECT_EQ(TopAt(0, 40), "high");
 }
 
 TEST_F(EventSystemTest, ExecuteRunsOneObjectAndHierarchyFindsTheNearestHandler) {
