@@ -124,15 +124,14 @@ void GraphicRaycaster::Walk(const Transform* t, const Matrix4x4& parentWorld, Pa
         parentWorld * Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
     const size_t masksBefore = masks_.size();
     for (const auto& c : go->components()) {
-        if (auto* mask = dynamic_cast<const RectMask*>(c.get()); mask && mask->IsActive())
-            masks_.push_back(mask);
+        if (auto* mask = maskKinds_.Cast(c.get()); mask && mask->IsActive()) masks_.push_back(mask);
     }
     for (const auto& c : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        Graphic* g = graphics_.Cast(c.get());
         if (!g || !g->IsActive()) continue;
         const int d = pass.depth++;
         if (g->canvas() != pass.mine || g->canvasRenderer().cull) continue;
-        const auto* rt = dynamic_cast<const RectTransform*>(t);
+        const RectTransform* rt = rects_.Cast(t);
         if (!rt || !Contains(rt, world, pass)) continue;
         AddHit(g, rt, d, pass);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/data/Field.h"
+#include "engine/scene/KindCache.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/UIBehaviour.h"
 
@@ -46,6 +47,9 @@ class GraphicRaycaster : public UIBehaviour {
     bool Contains(const RectTransform* rt, const Matrix4x4& world, const Pass& pass) const;
     void AddHit(Graphic* g, const RectTransform* rt, int depth, Pass& pass);
     std::vector<const RectMask*> masks_; // the active masks above the walk's position
+    KindCache<Graphic> graphics_;
+    KindCache<RectMask> maskKinds_;
+    KindCache<RectTransform> rects_;
 };
 
 } // namespace engine
