@@ -343,7 +343,7 @@ struct LuaArg<V> {
 
 // Host objects of a class.
 template <class T> const char* LuaClassName() {
-    return LuaTypes::Ensure<T>().name.c_str();
+    return LuaTypes::Info<T>().name.c_str();
 }
 
 template <class T>
@@ -351,18 +351,15 @@ requires std::is_class_v<T>
 struct LuaArg<T*> {
     static bool Test(lua_State* L, int i) {
         if (lua_isnil(L, i)) return true;
-        LuaObjectMap* map = LuaObjectMap::Of(L);
-        LuaObjectMap::Entry* e = map ? map->EntryAt(L, i) : nullptr;
-        return e && map->IsA(*e, LuaTypes::Ensure<std::remove_const_t<T>>());
+        LuaHostBox* box = LuaHostAt(L, i);
+        return box && box->info->IsA(LuaTypes::Info<std::remove_const_t<T>>());
     }
     static T* Get(lua_State* L, int i) {
         using U = std::remove_const_t<T>;
         if (lua_isnil(L, i)) return nullptr;
         if (U* object = LuaToObject<U>(L, i)) return object;
         if constexpr (std::is_base_of_v<engine::Object, U>) {
-            LuaObjectMap* map = LuaObjectMap::Of(L);
-            LuaObjectMap::Entry* e = map ? map->EntryAt(L, i) : nullptr;
-            if (e && e->engine && e->weak.expired() && map->IsA(*e, LuaTypes::Ensure<U>())) return nullptr;
+            if (LuaIsFreedEngine<U>(LuaHostAt(L, i))) return nullptr;
         }
         LuaBindErrors::Expected(L, i, LuaClassName<U>());
     }
