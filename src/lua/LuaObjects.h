@@ -134,8 +134,9 @@ struct LuaHostBox {
 
 // The host object block at index, or null: a size and a marker test, no table read.
 inline LuaHostBox* LuaHostAt(lua_State* L, int index) {
-    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(LuaHostBox)) return nullptr;
+    // Null for every value but userdata; a light userdata has no length.
     auto* box = static_cast<LuaHostBox*>(lua_touserdata(L, index));
+    if (!box || lua_objlen(L, index) != sizeof(LuaHostBox)) return nullptr;
     return box->marker == &kLuaHostMarker ? box : nullptr;
 }
 

@@ -66,12 +66,16 @@ int StateGc(lua_State* L) {
 // table {ct, sg, g, s, ss, base}: its own class table, static getters, getters, setters and
 // static setters, and its base's level. A name is resolved once by walking the levels (the
 // class table and static getters of each level first, then the getters) and kept in the
-// class's flat cache, so a later look-up is one probe whatever the depth. The caches are
-// emptied when a registration follows their first use.
+// class's flat cache, so a later look-up is one probe whatever the depth; the class's own
+// members are read from its class table directly, so a script assigning one is seen at once.
+// The caches are emptied when a registration follows their first use.
 const char* kFactory = R"(
 local rawget, error, tostring, type, pairs, require = rawget, error, tostring, type, pairs, require
 local F = {}
 local caches, used = {}, false
+-- Set while an instance look-up reads its class table, so that the class table answers nil
+-- instead of refusing a name the instance may still have.
+local forInstance = false
 local function cache()
   local t = {}
   caches[#caches + 1] = t
@@ -118,25 +122,22 @@ local function missing(k, fullName)
 end
 function F.instance(level, fullName)
   local ct = level.ct
-  local getters, inherited, sgetters, setters = cache(), cache(), cache(), cache()
+  local getters, setters = cache(), cache()
   local function resolve(o, k)
     local kind, v = walk(level, k, true)
     if kind == 0 then error(missing(k, fullName), 3) end
+    if kind ~= 3 then return v end -- the class table gave it already (a value of nil is no member)
     used = true
-    if kind == 1 then inherited[k] = v return v end
-    if kind == 2 then sgetters[k] = v return v() end
     getters[k] = v
     return v(o)
   end
   local index = function(o, k)
-    local v = rawget(ct, k)
-    if v ~= nil then return v end
     local g = getters[k]
     if g ~= nil then return g(o) end
-    v = inherited[k]
+    forInstance = true
+    local v = ct[k]
+    forInstance = false
     if v ~= nil then return v end
-    g = sgetters[k]
-    if g ~= nil then return g() end
     v = resolve(o, k)
     return v
   end
@@ -152,17 +153,22 @@ function F.instance(level, fullName)
   return index, newindex
 end
 function F.static(level, fullName, path)
-  local sgetters, inherited, ssetters = cache(), cache(), cache()
+  local sgetters, inherited, ssetters, instanceOnly = cache(), cache(), cache(), cache()
   local preload = package.preload
   local index = function(t, k)
+    local quiet = forInstance
+    forInstance = false
     local g = sgetters[k]
     if g ~= nil then return g() end
     local v = inherited[k]
     if v ~= nil then return v end
+    if instanceOnly[k] then return nil end
     local kind
-    kind, v = walk(level, k, false)
+    kind, v = walk(level, k, true)
     if kind == 1 then used = true inherited[k] = v return v end
     if kind == 2 then used = true sgetters[k] = v return v() end
+    if kind == 3 then used = true instanceOnly[k] = true return nil end
+    if quiet then return nil end
     if type(k) == "string" and preload[path .. "." .. k] ~= nil then return require(path .. "." .. k) end
     error(missing(k, fullName), 2)
   end

@@ -121,9 +121,11 @@ template <class C> struct ReceiverHold {
 };
 
 template <class C> void FetchReceiver(lua_State* L, ReceiverHold<C>& r) {
-    if (lua_isnil(L, 1)) return;
     LuaHostBox* box = LuaHostAt(L, 1);
-    if (!box) LuaBindErrors::Expected(L, 1, LuaClassName<C>());
+    if (!box) {
+        if (lua_isnil(L, 1)) return;
+        LuaBindErrors::Expected(L, 1, LuaClassName<C>());
+    }
     if constexpr (std::is_base_of_v<engine::Object, C>) {
         r.hold = box->weak.lock(); // a call may destroy the object it runs on
         if (!r.hold) {

@@ -203,6 +203,8 @@ requires std::integral<T> &&(!std::same_as<T, bool>)&&(sizeof(T) <= 4) struct Lu
     static T Get(lua_State* L, int i) {
         double d = lua_tonumber(L, i);
         if (d == 0 && !lua_isnumber(L, i)) LuaBindErrors::Expected(L, i, "number");
+        // In this range the conversion truncates toward zero as the general path does.
+        if (d > -2147483649.0 && d < 2147483648.0) return static_cast<T>(static_cast<int32_t>(d));
         if (!std::isfinite(d)) return T{};
         d = std::trunc(d);
         if (d < -9223372036854775808.0 || d >= 9223372036854775808.0) return T{};

@@ -147,7 +147,8 @@ TEST_F(BindingClass, UnknownNamesAreRefusedOnClassTablesAndInstances) {
         // class tables
         {"return Probe.Ech", "field or property Ech does not exist in Kalvora.Probe"},
         {"Probe.Ech = 1", "field or property Ech does not exist in Kalvora.Probe"},
-        {"return Probe.value", "field or property value does not exist in Kalvora.Probe"},
+        {"assert(Probe.value == nil)", ""}, // an instance member, read from its class
+        {"Probe.value = 1", "field or property value does not exist in Kalvora.Probe"},
         {"Probe.Counter = Probe.Counter", ""},
         {"return ProbeComponent.BaseEcho('x')", ""},
         {"return ProbeComponent.Nope", "field or property Nope does not exist in Kalvora.ProbeComponent"},
