@@ -115,12 +115,15 @@ namespace detail {
 
 // The receiver at argument 1: nil yields null; a host object of C or derived yields it; an
 // engine object is held for the call. Anything else is an argument error.
-template <class C> struct ReceiverHold {
+template <class C> struct ReceiverHold { C* ptr = nullptr; };
+template <class C>
+requires std::is_base_of_v<engine::Object, C>
+struct ReceiverHold<C> {
     C* ptr = nullptr;
     std::shared_ptr<engine::Object> hold;
 };
 
-template <class C> void FetchReceiver(lua_State* L, ReceiverHold<C>& r) {
+template <class C> [[gnu::always_inline]] inline void FetchReceiver(lua_State* L, ReceiverHold<C>& r) {
     LuaHostBox* box = LuaHostAt(L, 1);
     if (!box) {
         if (lua_isnil(L, 1)) return;
