@@ -412,19 +412,16 @@ void NetClient::State::ArmReceive() {
 }
 
 // Takes what the socket holds into the reserved chunk without waiting: the byte count, 0
-// when the peer closed, or -1 with errno set. No read is pending while the loop runs here.
+// when the peer closed, or the error number negated. No read is pending while the loop runs.
 ssize_t NetClient::State::ReadAvailable(int32_t offset) {
     std::lock_guard lock(socketMutex);
-    if (closing.load() || !socket->is_open()) {
-        errno = EBADF;
-        return -1;
+    if (closing.load() || !socket->is_open()) return -EBADF;
+    for (;;) {
+        const ssize_t n = ::recv(socket->native_handle(), receiveBuffer.Buffer().data() + offset,
+                                 ReceiveChunkSize, MSG_DONTWAIT);
+        if (n >= 0) return n;
+        if (errno != EINTR) return -errno;
     }
-    ssize_t n;
-    do {
-        n = ::recv(socket->native_handle(), receiveBuffer.Buffer().data() + offset, ReceiveChunkSize,
-                   MSG_DONTWAIT);
-    } while (n < 0 && errno == EINTR);
-    return n;
 }
 
 // One completed read, then what else the socket already holds, chunk by chunk, up to the
@@ -451,8 +448,8 @@ void NetClient::State::ReceiveTask() {
             CloseAndNotify();
             return;
         }
-        if (errno == EAGAIN || errno == EWOULDBLOCK) break;
-        Log()->LogWarning("Socket receive: " + std::system_category().message(errno));
+        if (got == -EAGAIN || got == -EWOULDBLOCK) break;
+        Log()->LogWarning("Socket receive: " + std::system_category().message(int(-got)));
         CloseAndNotify();
         return;
     }
