@@ -249,8 +249,10 @@ inline bool IsStringLike(lua_State* L, int i) {
     int t = lua_type(L, i);
     return t == LUA_TSTRING || t == LUA_TNUMBER;
 }
-inline const char* CheckString(lua_State* L, int i, size_t* len) {
+// nil reads as null (returned as a null pointer); one type test for the whole fetch.
+inline const char* CheckStringOrNil(lua_State* L, int i, size_t* len) {
     int t = lua_type(L, i);
+    if (t == LUA_TNIL) return nullptr;
     if (t != LUA_TSTRING && t != LUA_TNUMBER) LuaBindErrors::Expected(L, i, "string");
     return lua_tolstring(L, i, len);
 }
@@ -260,20 +262,18 @@ inline const char* CheckString(lua_State* L, int i, size_t* len) {
 template <> struct LuaArg<std::string> {
     static bool Test(lua_State* L, int i) { return lua_isnil(L, i) || lua_type(L, i) == LUA_TSTRING; }
     static std::string Get(lua_State* L, int i) {
-        if (lua_isnil(L, i)) return {};
         size_t len = 0;
-        const char* s = detail::CheckString(L, i, &len);
-        return std::string(s, len);
+        const char* s = detail::CheckStringOrNil(L, i, &len);
+        return s ? std::string(s, len) : std::string();
     }
 };
 template <> struct LuaArg<std::string_view> {
     static bool Test(lua_State* L, int i) { return LuaArg<std::string>::Test(L, i); }
     // The text stays on the Lua stack for the whole call.
     static std::string_view Get(lua_State* L, int i) {
-        if (lua_isnil(L, i)) return {};
         size_t len = 0;
-        const char* s = detail::CheckString(L, i, &len);
-        return std::string_view(s, len);
+        const char* s = detail::CheckStringOrNil(L, i, &len);
+        return s ? std::string_view(s, len) : std::string_view();
     }
 };
 template <> struct LuaArg<std::optional<std::string>> {
