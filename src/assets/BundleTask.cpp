@@ -164,10 +164,16 @@ void BundleTask::UpdateFileLoad() {
         bundle_ = std::move(opened);
         return;
     }
+    const std::string what = hash_.IsValid() ? bundleName_ + " with hash " + hash_.ToString() : bundleName_;
+    if (!openRequest_->bytesRefused()) {
+        // A missing file or a refused open (the engine logged why) says nothing about the
+        // cached bytes: the file stays.
+        error_ = "The asset at: " + what + " in cache could not be opened.";
+        return;
+    }
     if (hash_.IsValid()) {
         cache_->DeleteCachedBundle(bundleName_, hash_);
-        error_ = "The asset at: " + bundleName_ + " with hash " + hash_.ToString() +
-                 " in cache is not an asset bundle.";
+        error_ = "The asset at: " + what + " in cache is not an asset bundle.";
     } else {
         cache_->DeleteCacheFile(bundleName_);
         error_ = "The asset at: " + bundleName_ + " in cache is not an asset bundle.";

@@ -238,7 +238,7 @@ TEST_F(BundleDownloadTest, BadBodiesAreRefusedAndNotCached) {
     EXPECT_TRUE(updater_->IsCached("flaky", hash));
 }
 
-TEST_F(BundleDownloadTest, CachedFileThatIsNotABundleIsDeleted) {
+TEST_F(BundleDownloadTest, CachedFileIsDeletedOnlyWhenItsBytesAreNotABundle) {
     const auto hash = HashOf(MakeBundle("x"));
     const std::string path = cache_->GetCachedBundlePath("broken", hash);
     WriteText(path, "not a bundle");
@@ -249,6 +249,24 @@ TEST_F(BundleDownloadTest, CachedFileThatIsNotABundleIsDeleted) {
               "The asset at: broken with hash " + hash.ToString() + " in cache is not an asset bundle.");
     EXPECT_FALSE(engine::Files::FileExists(path));
     EXPECT_EQ(server_.Hits("/cdn/broken"), 0);
+
+    // An open refused for another reason (here: the same file is already open) says nothing
+    // about the bytes: the good file stays in the cache.
+    const auto bytes = MakeBundle("kept");
+    const auto keptHash = HashOf(bytes);
+    const std::string keptPath = cache_->GetCachedBundlePath("kept", keptHash);
+    WriteFile(keptPath, bytes);
+    auto open = engine::AssetBundle::LoadFromFile(keptPath);
+    ASSERT_TRUE(open);
+    auto refused = updater_->LoadBundle("kept", keptHash, false);
+    ASSERT_TRUE(refused && Finished(refused));
+    EXPECT_EQ(refused->Error(),
+              "The asset at: kept with hash " + keptHash.ToString() + " in cache could not be opened.");
+    EXPECT_TRUE(engine::Files::FileExists(keptPath));
+    open->Unload(true);
+    auto again = updater_->LoadBundle("kept", keptHash, false);
+    ASSERT_TRUE(again && Finished(again));
+    EXPECT_TRUE(again->Bundle());
 }
 
 TEST_F(BundleDownloadTest, ErrorsWithoutDownloading) {

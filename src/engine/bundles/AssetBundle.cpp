@@ -34,6 +34,7 @@ std::string Lower(std::string_view s) {
 struct ReadResult {
     std::unique_ptr<BundleReader> reader;
     std::string error;
+    bool refused = false;
 };
 
 struct PendingOpen {
@@ -41,6 +42,7 @@ struct PendingOpen {
     std::string path;
     std::future<ReadResult> future;
     std::shared_ptr<AssetBundleCreateRequest> request;
+    std::vector<std::shared_ptr<AssetBundleCreateRequest>> joined; // later opens of the same file
 };
 
 struct PendingLoad {
@@ -231,9 +233,12 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) 
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
     auto request = std::make_shared<AssetBundleCreateRequest>();
     std::string key = FileKey(path);
-    bool busy = std::any_of(R().opens.begin(), R().opens.end(), [&](auto& p) { return p.key == key; }) ||
-                std::any_of(R().loaded.begin(), R().loaded.end(), [&](auto& b) { return b->key_ == key; });
-    if (busy) {
+    for (auto& p : R().opens)
+        if (p.key == key) {
+            p.joined.push_back(request);
+            return request;
+        }
+    if (std::any_of(R().loaded.begin(), R().loaded.end(), [&](auto& b) { return b->key_ == key; })) {
         Console::LogError(AlreadyLoadedText(path));
         request->SetDone();
         return request;
@@ -241,7 +246,7 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
     // The worker only reads and checks bytes; the bundle object is made on the main thread.
     auto future = std::async(std::launch::async, [path] {
         ReadResult r;
-        r.reader = BundleReader::Open(path, &r.error);
+        r.reader = BundleReader::Open(path, &r.error, &r.refused);
         return r;
     });
     R().opens.push_back({key, path, std::move(future), request});
@@ -280,13 +285,20 @@ void AssetBundle::CompletePending() {
         }
         ReadResult result = p.future.get();
         auto request = p.request;
+        auto joined = std::move(p.joined);
         std::string key = p.key;
         r.opens.erase(r.opens.begin() + std::ptrdiff_t(i));
         if (result.reader)
             request->bundle_ = Open(std::move(result.reader), key);
         else
             Console::LogError(result.error);
+        request->bytesRefused_ = result.refused;
         request->SetDone();
+        for (auto& other : joined) {
+            other->bundle_ = request->bundle_;
+            other->bytesRefused_ = request->bytesRefused_;
+            other->SetDone();
+        }
     }
     // Loads asked for before this step; a loader may queue new ones for the next frame.
     auto loads = std::move(r.loads);

@@ -169,7 +169,8 @@ std::vector<uint8_t> BundleWriter::WriteToBytes() const {
 
 // ---- reader ----
 
-std::unique_ptr<BundleReader> BundleReader::Open(const std::string& path, std::string* error) {
+std::unique_ptr<BundleReader> BundleReader::Open(const std::string& path, std::string* error, bool* refused) {
+    if (refused) *refused = false;
     auto cannot = [&](const std::string& why) {
         SetError(error, "Bundle file '" + path + "' cannot be read: " + why);
         return nullptr;
@@ -192,7 +193,10 @@ std::unique_ptr<BundleReader> BundleReader::Open(const std::string& path, std::s
     if (failed) return cannot("read error");
     reader->data_ = reader->raw_.get();
     reader->size_ = got;
-    if (!reader->Parse(error)) return nullptr;
+    if (!reader->Parse(error)) {
+        if (refused) *refused = true;
+        return nullptr;
+    }
     return reader;
 }
 

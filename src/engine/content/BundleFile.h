@@ -62,8 +62,10 @@ class BundleWriter {
 class BundleReader {
   public:
     // Reads and validates the whole file. On failure: null, and *error holds a text such as
-    // "Bundle file '{path}' is truncated".
-    static std::unique_ptr<BundleReader> Open(const std::string& path, std::string* error = nullptr);
+    // "Bundle file '{path}' is truncated"; *refused tells a file whose bytes were read and
+    // refused as not a bundle from one that could not be read at all.
+    static std::unique_ptr<BundleReader> Open(const std::string& path, std::string* error = nullptr,
+                                              bool* refused = nullptr);
     // Validates bytes already in memory; name is used in error texts.
     static std::unique_ptr<BundleReader> FromBytes(std::vector<uint8_t> bytes, const std::string& name,
                                                    std::string* error = nullptr);
