@@ -1,5 +1,6 @@
 #include "assets/BundleTask.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -37,6 +38,10 @@ void BundleTask::StartDownload() {
     cacheFilePath_ = hash_.IsValid() ? cache_->GetCachedBundlePath(bundleName_, hash_)
                                      : cache_->GetCacheFilePath(bundleName_);
     request_ = engine::WebRequest::Get(url_);
+    request_->set_stallTimeout(StallTimeout);
+    // A body beyond the listed size is cut as soon as it shows, not kept to the end.
+    if (const int32_t listed = ListedSize(); listed > 0)
+        request_->set_maxBodyBytes(static_cast<uint64_t>(listed));
     request_->SendWebRequest();
     downloadStarted_ = true;
 }
@@ -83,6 +88,10 @@ void BundleTask::UpdateDownload() {
     progress_ = request_->downloadProgress();
     MeasureSpeed(delta);
 
+    if (request_->isBodyTooLarge()) {
+        FailAttempt(SizeMismatch(std::max<uint64_t>(request_->downloadedBytes(), request_->contentLength())));
+        return;
+    }
     if (request_->isNetworkError()) {
         FailAttempt("http load error: " + url_ + " " + request_->error().value_or(std::string()));
         return;
@@ -115,13 +124,18 @@ void BundleTask::UpdateDownload() {
     downloader_->FinishTask(shared_from_this(), false);
 }
 
+int32_t BundleTask::ListedSize() const {
+    return fileInfo_ && fileInfo_->IsLoaded() ? fileInfo_->GetSize(bundleName_) : 0;
+}
+
+std::string BundleTask::SizeMismatch(uint64_t bytes) const {
+    return "Download of " + url_ + " has " + std::to_string(bytes) + " bytes, the file list says " +
+           std::to_string(ListedSize()) + ".";
+}
+
 engine::NString BundleTask::CheckDownload(std::span<const uint8_t> body) const {
-    if (fileInfo_ && fileInfo_->IsLoaded()) {
-        const int32_t listed = fileInfo_->GetSize(bundleName_);
-        if (listed > 0 && body.size() != static_cast<size_t>(listed))
-            return "Download of " + url_ + " has " + std::to_string(body.size()) +
-                   " bytes, the file list says " + std::to_string(listed) + ".";
-    }
+    if (const int32_t listed = ListedSize(); listed > 0 && body.size() != static_cast<size_t>(listed))
+        return SizeMismatch(body.size());
     std::string error;
     if (!engine::BundleReader::FromBytes(std::vector<uint8_t>(body.begin(), body.end()), url_, &error))
         return "Download of " + url_ + " is not an asset bundle: " + error;

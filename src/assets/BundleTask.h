@@ -66,6 +66,10 @@ class BundleTask : public std::enable_shared_from_this<BundleTask> {
     static void ResetWriteBudget() { WritesThisFrame = 0; }
     static inline int32_t MaxWritesPerFrame = 5;
     static inline int32_t WritesThisFrame = 0;
+    // An attempt that receives no byte for this many seconds (connecting included) fails as
+    // a network error and goes through the retry rule; 0 = never. Read when a request starts.
+    static void SetStallTimeout(int32_t seconds) { StallTimeout = seconds < 0 ? 0 : seconds; }
+    static inline int32_t StallTimeout = 60;
 
     static constexpr float kFirstSpeedWindow = 0.05f;
     static constexpr float kSpeedWindow = 0.5f;
@@ -79,6 +83,9 @@ class BundleTask : public std::enable_shared_from_this<BundleTask> {
     void FailAttempt(std::string text);
     // Null when the body may take its place in the cache; else why not.
     engine::NString CheckDownload(std::span<const uint8_t> body) const;
+    // The size the file list gives the bundle; 0 when unknown.
+    int32_t ListedSize() const;
+    std::string SizeMismatch(uint64_t bytes) const;
     void DisposeRequest();
 
     BundleDownloader* downloader_ = nullptr;

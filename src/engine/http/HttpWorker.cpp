@@ -149,6 +149,8 @@ struct Transfer {
     std::vector<uint8_t> body;
     HeaderList headers;
     std::string statusLine;
+    uint64_t maxBody = 0;
+    bool overLimit = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -160,6 +162,12 @@ struct Transfer {
         auto* t = static_cast<Transfer*>(self);
         size_t n = size * count;
         if (t->state->cancelled.load(std::memory_order_relaxed)) return 0; // aborts the transfer
+        if (t->maxBody > 0 && t->body.size() + n > t->maxBody) {
+            // Counted but not kept: the transfer ends here.
+            t->overLimit = true;
+            t->state->downloaded.store(t->body.size() + n, std::memory_order_relaxed);
+            return 0;
+        }
         t->body.insert(t->body.end(), reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + n);
         t->state->downloaded.store(t->body.size(), std::memory_order_relaxed);
         return n;
@@ -181,9 +189,15 @@ struct Transfer {
             curl_off_t length = -1;
             curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
             if (length > 0 && (code < 300 || code >= 400)) {
-                t->state->downloadTotal.store(static_cast<uint64_t>(length), std::memory_order_relaxed);
-                t->body.reserve(
-                    static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(length), kMaxReserve)));
+                const uint64_t announced = static_cast<uint64_t>(length);
+                t->state->downloadTotal.store(announced, std::memory_order_relaxed);
+                if (t->maxBody > 0 && announced > t->maxBody && code < 300) {
+                    t->overLimit = true;
+                    return 0; // refused before a byte of the body
+                }
+                uint64_t reserve = std::min(announced, kMaxReserve);
+                if (t->maxBody > 0) reserve = std::min(reserve, t->maxBody);
+                t->body.reserve(static_cast<size_t>(reserve));
             }
         } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
             t->headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
@@ -230,6 +244,14 @@ struct Transfer {
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
         if (options.timeoutSeconds > 0)
             curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(options.timeoutSeconds));
+        if (options.stallSeconds > 0) {
+            // Less than a byte a second for that long, or a connection not made in it: a
+            // server that went silent; a slow transfer that keeps moving goes on.
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stallSeconds));
+            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(options.stallSeconds));
+        }
+        maxBody = options.maxBodyBytes;
 
         for (const auto& [name, value] : options.headers) {
             // "Name;" is how curl sends a header with an empty value.
@@ -255,7 +277,14 @@ struct Transfer {
         long code = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
         state->responseCode.store(code, std::memory_order_relaxed);
-        if (result != CURLE_OK) {
+        if (overLimit && code < 400) {
+            state->bodyTooLarge = true;
+            state->Finish(
+                true, "The response body is larger than the expected " + std::to_string(maxBody) + " bytes",
+                {}, std::move(headers));
+            return;
+        }
+        if (result != CURLE_OK && !(overLimit && code >= 400)) {
             std::string text =
                 errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(result));
             state->Finish(true, std::move(text), std::move(body), std::move(headers));

@@ -29,6 +29,7 @@ struct TransferState {
     std::atomic<int64_t> responseCode{0};
 
     bool networkError = false;
+    bool bodyTooLarge = false; // aborted at the body bound (see TransferOptions::maxBodyBytes)
     std::optional<std::string> error;
     std::vector<uint8_t> body;
     HeaderList headers;
@@ -44,6 +45,8 @@ struct TransferOptions {
     std::vector<uint8_t> upload;
     HeaderList headers;
     int timeoutSeconds = 0;
+    int stallSeconds = 0;      // fail after this long without a byte received; 0: never
+    uint64_t maxBodyBytes = 0; // abort a body (or an announced length) beyond this; 0: unbounded
 };
 
 struct Transfer;
