@@ -39,6 +39,10 @@ void BundleTask::StartDownload() {
                                      : cache_->GetCacheFilePath(bundleName_);
     request_ = engine::WebRequest::Get(url_);
     request_->set_stallTimeout(StallTimeout);
+    // Header, checksum and digest are checked on a worker thread as the transfer ends.
+    request_->set_bodyCheck([url = url_, hash = hash_](std::span<const uint8_t> body) -> engine::NString {
+        return CheckContent(body, url, hash);
+    });
     // A body beyond the listed size is cut as soon as it shows, not kept to the end.
     if (const int32_t listed = ListedSize(); listed > 0)
         request_->set_maxBodyBytes(static_cast<uint64_t>(listed));
@@ -106,16 +110,11 @@ void BundleTask::UpdateDownload() {
     ++WritesThisFrame;
 
     const std::span<const uint8_t> body = request_->data();
-    if (engine::NString refused = CheckDownload(body)) {
+    if (engine::NString refused = CheckDownload(body, *request_)) {
         FailAttempt(std::move(*refused));
         return;
     }
-    // Written beside the target under a '.' name and renamed over it: a crash never leaves
-    // a half-written file under a cache name.
-    std::string error;
-    const std::string folder = engine::Path::GetDirectoryName(cacheFilePath_);
-    if ((!folder.empty() && !engine::Files::CreateDirectory(folder, &error)) ||
-        !engine::Files::WriteAllBytes(cacheFilePath_, body, &error)) {
+    if (std::string error; !WriteCacheFile(body, &error)) {
         FailAttempt(error);
         return;
     }
@@ -133,17 +132,38 @@ std::string BundleTask::SizeMismatch(uint64_t bytes) const {
            std::to_string(ListedSize()) + ".";
 }
 
-engine::NString BundleTask::CheckDownload(std::span<const uint8_t> body) const {
+bool BundleTask::WriteCacheFile(std::span<const uint8_t> body, std::string* error) const {
+    const std::string folder = engine::Path::GetDirectoryName(cacheFilePath_);
+    if (!folder.empty() && !engine::Files::CreateDirectory(folder, error)) return false;
+    // Written beside the target under a '.' name and renamed over it: a crash never leaves
+    // a half-written file under a cache name. No fsync: waiting for the disk here stalls the
+    // frame and the slot for milliseconds per file, and a cached file is checked (header,
+    // checksum) at every open and deleted and fetched again when it was lost.
+    engine::AtomicFileWriter writer;
+    writer.SetDurable(false);
+    if (!writer.Open(cacheFilePath_, error)) return false;
+    writer.Write(body.data(), body.size()); // a failed write is reported by Commit
+    return writer.Commit(error);
+}
+
+engine::NString BundleTask::CheckDownload(std::span<const uint8_t> body,
+                                          const engine::WebRequest& request) const {
     if (const int32_t listed = ListedSize(); listed > 0 && body.size() != static_cast<size_t>(listed))
         return SizeMismatch(body.size());
+    // The worker's verdict when it ran (not for file URLs).
+    return request.bodyChecked() ? request.bodyCheckError() : CheckContent(body, url_, hash_);
+}
+
+engine::NString BundleTask::CheckContent(std::span<const uint8_t> body, const std::string& url,
+                                         const engine::Hash128& hash) {
     std::string error;
-    if (!engine::BundleReader::FromBytes(std::vector<uint8_t>(body.begin(), body.end()), url_, &error))
-        return "Download of " + url_ + " is not an asset bundle: " + error;
-    if (hash_.IsValid()) {
+    if (!engine::BundleReader::Validate(body, url, &error))
+        return "Download of " + url + " is not an asset bundle: " + error;
+    if (hash.IsValid()) {
         const engine::Hash128 digest = engine::Hash128::OfBytes(body.data(), body.size());
-        if (digest != hash_)
-            return "Download of " + url_ + " has the digest " + digest.ToString() + ", expected " +
-                   hash_.ToString() + ".";
+        if (digest != hash)
+            return "Download of " + url + " has the digest " + digest.ToString() + ", expected " +
+                   hash.ToString() + ".";
     }
     return std::nullopt;
 }

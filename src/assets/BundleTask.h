@@ -81,8 +81,13 @@ class BundleTask : public std::enable_shared_from_this<BundleTask> {
     void OpenDownloadedFile();
     void MeasureSpeed(uint64_t delta);
     void FailAttempt(std::string text);
-    // Null when the body may take its place in the cache; else why not.
-    engine::NString CheckDownload(std::span<const uint8_t> body) const;
+    // Null when the body may take its place in the cache; else why not. The size against
+    // the file list as it stands now, then the content check.
+    engine::NString CheckDownload(std::span<const uint8_t> body, const engine::WebRequest& request) const;
+    // Header and checksum, then the digest against the hash; safe on any thread.
+    static engine::NString CheckContent(std::span<const uint8_t> body, const std::string& url,
+                                        const engine::Hash128& hash);
+    bool WriteCacheFile(std::span<const uint8_t> body, std::string* error) const;
     // The size the file list gives the bundle; 0 when unknown.
     int32_t ListedSize() const;
     std::string SizeMismatch(uint64_t bytes) const;

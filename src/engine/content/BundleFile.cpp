@@ -211,6 +211,14 @@ std::unique_ptr<BundleReader> BundleReader::FromBytes(std::vector<uint8_t> bytes
     return reader;
 }
 
+bool BundleReader::Validate(std::span<const uint8_t> bytes, const std::string& name, std::string* error) {
+    BundleReader reader;
+    reader.path_ = name;
+    reader.data_ = bytes.data();
+    reader.size_ = bytes.size();
+    return reader.Parse(error);
+}
+
 std::unique_ptr<BundleReader> BundleReader::LoadFromFile(const std::string& path) {
     std::string error;
     auto reader = Open(path, &error);

@@ -69,6 +69,9 @@ class BundleReader {
     // Validates bytes already in memory; name is used in error texts.
     static std::unique_ptr<BundleReader> FromBytes(std::vector<uint8_t> bytes, const std::string& name,
                                                    std::string* error = nullptr);
+    // The checks of FromBytes over bytes it neither copies nor keeps.
+    static bool Validate(std::span<const uint8_t> bytes, const std::string& name,
+                         std::string* error = nullptr);
     // As Open, with the error written to the engine console: the engine's load from file.
     static std::unique_ptr<BundleReader> LoadFromFile(const std::string& path);
 

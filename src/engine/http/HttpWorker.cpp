@@ -151,6 +151,7 @@ struct Transfer {
     std::string statusLine;
     uint64_t maxBody = 0;
     bool overLimit = false;
+    std::function<std::optional<std::string>(std::span<const uint8_t>)> bodyCheck;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -252,6 +253,7 @@ struct Transfer {
             curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(options.stallSeconds));
         }
         maxBody = options.maxBodyBytes;
+        bodyCheck = std::move(options.bodyCheck);
 
         for (const auto& [name, value] : options.headers) {
             // "Name;" is how curl sends a header with an empty value.
@@ -271,6 +273,13 @@ struct Transfer {
         }
         if (headerList) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
         return true;
+    }
+
+    bool NeedsCheck(CURLcode result) const {
+        if (!bodyCheck || result != CURLE_OK || overLimit) return false;
+        long code = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        return code < 400;
     }
 
     void Complete(CURLcode result) {
@@ -436,9 +445,36 @@ void HttpWorker::FinishDone() {
         auto it = running_.find(easy);
         if (it == running_.end()) continue;
         curl_multi_remove_handle(multi, easy);
-        it->second->Complete(result);
+        std::unique_ptr<Transfer> t = std::move(it->second);
         running_.erase(it);
+        if (t->NeedsCheck(result)) {
+            StartCheck(std::move(t), result);
+            continue;
+        }
+        t->Complete(result);
         active_.fetch_sub(1);
+    }
+}
+
+void HttpWorker::StartCheck(std::unique_ptr<Transfer> transfer, int result) {
+    // Off this thread: a check of a large body (a digest) would hold up every other transfer.
+    std::shared_ptr<Transfer> t(std::move(transfer));
+    checks_.push_back(std::async(std::launch::async, [this, t, result] {
+        t->state->bodyCheckError = t->bodyCheck(t->body);
+        t->state->bodyChecked = true;
+        t->Complete(static_cast<CURLcode>(result));
+        active_.fetch_sub(1);
+    }));
+}
+
+void HttpWorker::ReapChecks(bool all) {
+    for (auto it = checks_.begin(); it != checks_.end();) {
+        if (all || it->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            it->wait();
+            it = checks_.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 
@@ -450,6 +486,7 @@ void HttpWorker::Run() {
         int stillRunning = 0;
         curl_multi_perform(multi, &stillRunning);
         FinishDone();
+        ReapChecks(false);
         if (stopping_.load()) break;
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
@@ -458,6 +495,7 @@ void HttpWorker::Run() {
         all.push_back(easy);
     for (void* easy : all)
         Drop(easy, kAborted);
+    ReapChecks(true); // each ends on its own, bounded by its body
     // Transfers still in the incoming list are failed by Stop.
 }
 

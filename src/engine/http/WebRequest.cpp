@@ -100,12 +100,25 @@ void WebRequest::set_maxBodyBytes(uint64_t bytes) {
     maxBodyBytes_ = bytes;
 }
 
+void WebRequest::set_bodyCheck(BodyCheck check) {
+    RequireNotSent("bodyCheck");
+    bodyCheck_ = std::move(check);
+}
+
+bool WebRequest::bodyChecked() const {
+    return isDone() && state_->bodyChecked;
+}
+
+std::optional<std::string> WebRequest::bodyCheckError() const {
+    return isDone() ? state_->bodyCheckError : std::nullopt;
+}
+
 WebRequestAsyncOperation WebRequest::SendWebRequest() {
     RequireNotSent("SendWebRequest");
     sent_ = true;
     state_ = std::make_shared<TransferState>();
     http_detail::TransferOptions options{method_,  url_,          std::move(body_), headers_,
-                                         timeout_, stallTimeout_, maxBodyBytes_};
+                                         timeout_, stallTimeout_, maxBodyBytes_,    std::move(bodyCheck_)};
     body_ = {};
     HttpWorker::Submit(std::move(options), state_);
     return WebRequestAsyncOperation(shared_from_this());

@@ -4,6 +4,7 @@
 // worker thread driving a curl multi handle; the worker writes only into a shared transfer
 // state, so dropping or disposing a request in flight is always safe.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +60,14 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     // byte of it is kept; 0 = unbounded (the default).
     uint64_t maxBodyBytes() const { return maxBodyBytes_; }
     void set_maxBodyBytes(uint64_t bytes);
+    // A check of a successful body (status below 400) that runs on a worker thread before
+    // the request reads as done, so a large body's checks cost the main thread nothing.
+    // It returns null to accept, else why not (bodyCheckError). The check must not touch
+    // main-thread state. It is not run for file URLs (bodyChecked tells).
+    using BodyCheck = std::function<std::optional<std::string>(std::span<const uint8_t>)>;
+    void set_bodyCheck(BodyCheck check);
+    bool bodyChecked() const;
+    std::optional<std::string> bodyCheckError() const;
 
     // Starts the transfer. Sending twice, or after Dispose, raises InvalidOperationException.
     WebRequestAsyncOperation SendWebRequest();
@@ -108,6 +117,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     int timeout_ = 0;
     int stallTimeout_ = 0;
     uint64_t maxBodyBytes_ = 0;
+    BodyCheck bodyCheck_;
     bool sent_ = false;
     bool disposed_ = false;
     std::shared_ptr<http_detail::TransferState> state_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -351,6 +352,35 @@ TEST_F(WebRequestTest, BodyBoundAbortsAtTheBoundAndKeepsNothing) {
             EXPECT_EQ(request->responseCode(), c.code);
             if (c.code == 200) EXPECT_EQ(Bytes(request->data()), body);
         }
+    }
+}
+
+TEST_F(WebRequestTest, BodyCheckRunsOffTheCallingThreadBeforeDoneOnSuccessfulBodiesOnly) {
+    server.Serve("/good", std::string_view("good"));
+    server.Serve("/bad", std::string_view("bad"));
+    server.SetFault("/missing", HttpFault::Status(404));
+    const auto caller = std::this_thread::get_id();
+    struct Case {
+        const char* path;
+        bool checked;
+        std::optional<std::string> verdict;
+    };
+    for (const Case& c : {Case{"/good", true, std::nullopt}, Case{"/bad", true, "refused: bad"},
+                          Case{"/missing", false, std::nullopt}}) {
+        SCOPED_TRACE(c.path);
+        std::atomic<bool> elsewhere{false};
+        auto request = WebRequest::Get(server.Url(c.path));
+        request->set_bodyCheck([&](std::span<const uint8_t> body) -> std::optional<std::string> {
+            elsewhere = std::this_thread::get_id() != caller;
+            std::string text(body.begin(), body.end());
+            return text == "bad" ? std::optional<std::string>("refused: " + text) : std::nullopt;
+        });
+        request->SendWebRequest();
+        ASSERT_TRUE(WaitDone(request));
+        EXPECT_EQ(request->bodyChecked(), c.checked);
+        EXPECT_EQ(elsewhere.load(), c.checked);
+        EXPECT_EQ(request->bodyCheckError(), c.verdict);
+        EXPECT_FALSE(request->isNetworkError()); // a verdict is the caller's to act on
     }
 }
 
