@@ -39,9 +39,18 @@ void BundleTask::StartDownload() {
                                      : cache_->GetCacheFilePath(bundleName_);
     request_ = engine::WebRequest::Get(url_);
     request_->set_stallTimeout(StallTimeout);
-    // Header, checksum and digest are checked on a worker thread as the transfer ends.
-    request_->set_bodyCheck([url = url_, hash = hash_](std::span<const uint8_t> body) -> engine::NString {
-        return CheckContent(body, url, hash);
+    // Header, checksum and digest are checked, and an accepted body is written under its
+    // temporary name, on a worker thread as the transfer ends: the write step of a frame is
+    // then a rename.
+    auto staged = std::make_shared<engine::AtomicFileWriter>();
+    staged_ = staged;
+    request_->set_bodyCheck([url = url_, hash = hash_, path = cacheFilePath_, listed = ListedSize(),
+                             staged](std::span<const uint8_t> body) -> engine::NString {
+        // A size the file list refuses is told by the main thread; nothing to stage then.
+        if (listed > 0 && body.size() != static_cast<size_t>(listed)) return std::nullopt;
+        if (engine::NString refused = CheckContent(body, url, hash)) return refused;
+        if (std::string error; !StageCacheFile(*staged, path, body, &error)) return error;
+        return std::nullopt;
     });
     // A body beyond the listed size is cut as soon as it shows, not kept to the end.
     if (const int32_t listed = ListedSize(); listed > 0)
@@ -83,6 +92,7 @@ void BundleTask::MeasureSpeed(uint64_t delta) {
 void BundleTask::DisposeRequest() {
     if (request_) request_->Dispose();
     request_.reset();
+    staged_.reset(); // a temporary file never renamed goes with its last owner
 }
 
 void BundleTask::UpdateDownload() {
@@ -110,11 +120,15 @@ void BundleTask::UpdateDownload() {
     ++WritesThisFrame;
 
     const std::span<const uint8_t> body = request_->data();
-    if (engine::NString refused = CheckDownload(body, *request_)) {
+    // Checked and staged by the worker; else (a file URL, a size refused there) checked here.
+    const bool staged = request_->bodyChecked() && staged_ && !staged_->TempPath().empty();
+    if (engine::NString refused = CheckDownload(body, *request_, staged)) {
         FailAttempt(std::move(*refused));
         return;
     }
-    if (std::string error; !WriteCacheFile(body, &error)) {
+    std::string error;
+    const bool written = staged ? staged_->Commit(&error) : WriteCacheFile(body, &error);
+    if (!written) {
         FailAttempt(error);
         return;
     }
@@ -132,26 +146,32 @@ std::string BundleTask::SizeMismatch(uint64_t bytes) const {
            std::to_string(ListedSize()) + ".";
 }
 
-bool BundleTask::WriteCacheFile(std::span<const uint8_t> body, std::string* error) const {
-    const std::string folder = engine::Path::GetDirectoryName(cacheFilePath_);
+bool BundleTask::StageCacheFile(engine::AtomicFileWriter& writer, const std::string& path,
+                                std::span<const uint8_t> body, std::string* error) {
+    const std::string folder = engine::Path::GetDirectoryName(path);
     if (!folder.empty() && !engine::Files::CreateDirectory(folder, error)) return false;
-    // Written beside the target under a '.' name and renamed over it: a crash never leaves
-    // a half-written file under a cache name. No fsync: waiting for the disk here stalls the
-    // frame and the slot for milliseconds per file, and a cached file is checked (header,
+    // Written beside the target under a '.' name and renamed over it by Commit: a crash
+    // never leaves a half-written file under a cache name. No fsync: waiting for the disk
+    // holds the slot for milliseconds per file, and a cached file is checked (header,
     // checksum) at every open and deleted and fetched again when it was lost.
-    engine::AtomicFileWriter writer;
     writer.SetDurable(false);
-    if (!writer.Open(cacheFilePath_, error)) return false;
-    writer.Write(body.data(), body.size()); // a failed write is reported by Commit
-    return writer.Commit(error);
+    if (!writer.Open(path, error)) return false;
+    if (writer.Write(body.data(), body.size())) return true;
+    writer.Commit(error); // fails, says why and removes the temporary file
+    return false;
 }
 
-engine::NString BundleTask::CheckDownload(std::span<const uint8_t> body,
-                                          const engine::WebRequest& request) const {
+bool BundleTask::WriteCacheFile(std::span<const uint8_t> body, std::string* error) const {
+    engine::AtomicFileWriter writer;
+    return StageCacheFile(writer, cacheFilePath_, body, error) && writer.Commit(error);
+}
+
+engine::NString BundleTask::CheckDownload(std::span<const uint8_t> body, const engine::WebRequest& request,
+                                          bool staged) const {
     if (const int32_t listed = ListedSize(); listed > 0 && body.size() != static_cast<size_t>(listed))
         return SizeMismatch(body.size());
-    // The worker's verdict when it ran (not for file URLs).
-    return request.bodyChecked() ? request.bodyCheckError() : CheckContent(body, url_, hash_);
+    if (engine::NString refused = request.bodyCheckError()) return refused;
+    return staged ? std::nullopt : CheckContent(body, url_, hash_);
 }
 
 engine::NString BundleTask::CheckContent(std::span<const uint8_t> body, const std::string& url,

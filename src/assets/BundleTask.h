@@ -10,6 +10,7 @@
 #include <string>
 
 #include "assets/BundleCache.h"
+#include "engine/content/Files.h"
 #include "engine/content/Hash128.h"
 #include "engine/http/WebRequest.h"
 #include "engine/runtime/Coroutine.h"
@@ -82,12 +83,17 @@ class BundleTask : public std::enable_shared_from_this<BundleTask> {
     void MeasureSpeed(uint64_t delta);
     void FailAttempt(std::string text);
     // Null when the body may take its place in the cache; else why not. The size against
-    // the file list as it stands now, then the content check.
-    engine::NString CheckDownload(std::span<const uint8_t> body, const engine::WebRequest& request) const;
+    // the file list as it stands now, then the worker's verdict, or (nothing staged) the
+    // content check here.
+    engine::NString CheckDownload(std::span<const uint8_t> body, const engine::WebRequest& request,
+                                  bool staged) const;
     // Header and checksum, then the digest against the hash; safe on any thread.
     static engine::NString CheckContent(std::span<const uint8_t> body, const std::string& url,
                                         const engine::Hash128& hash);
     bool WriteCacheFile(std::span<const uint8_t> body, std::string* error) const;
+    // The body under its temporary name beside `path`, left for the writer's Commit.
+    static bool StageCacheFile(engine::AtomicFileWriter& writer, const std::string& path,
+                               std::span<const uint8_t> body, std::string* error);
     // The size the file list gives the bundle; 0 when unknown.
     int32_t ListedSize() const;
     std::string SizeMismatch(uint64_t bytes) const;
@@ -96,6 +102,7 @@ class BundleTask : public std::enable_shared_from_this<BundleTask> {
     BundleDownloader* downloader_ = nullptr;
     std::string url_;
     std::shared_ptr<engine::WebRequest> request_;
+    std::shared_ptr<engine::AtomicFileWriter> staged_; // the current attempt's checked body
     bool downloadStarted_ = false;
     std::string cacheFilePath_;
     BundleCache* cache_ = nullptr;

@@ -461,6 +461,7 @@ void HttpWorker::StartCheck(std::unique_ptr<Transfer> transfer, int result) {
     std::shared_ptr<Transfer> t(std::move(transfer));
     checks_.push_back(std::async(std::launch::async, [this, t, result] {
         t->state->bodyCheckError = t->bodyCheck(t->body);
+        t->bodyCheck = nullptr; // what it holds goes before the request reads as done
         t->state->bodyChecked = true;
         t->Complete(static_cast<CURLcode>(result));
         active_.fetch_sub(1);
