@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace engine::http_detail {
 
@@ -459,13 +460,22 @@ void HttpWorker::FinishDone() {
 void HttpWorker::StartCheck(std::unique_ptr<Transfer> transfer, int result) {
     // Off this thread: a check of a large body (a digest) would hold up every other transfer.
     std::shared_ptr<Transfer> t(std::move(transfer));
-    checks_.push_back(std::async(std::launch::async, [this, t, result] {
-        t->state->bodyCheckError = t->bodyCheck(t->body);
+    auto run = [this, t, result] {
+        try {
+            t->state->bodyCheckError = t->bodyCheck(t->body);
+        } catch (const std::exception& e) {
+            t->state->bodyCheckError = std::string("The body check failed: ") + e.what();
+        }
         t->bodyCheck = nullptr; // what it holds goes before the request reads as done
         t->state->bodyChecked = true;
         t->Complete(static_cast<CURLcode>(result));
         active_.fetch_sub(1);
-    }));
+    };
+    try {
+        checks_.push_back(std::async(std::launch::async, run));
+    } catch (const std::system_error&) {
+        run(); // no thread to be had: here, late rather than never
+    }
 }
 
 void HttpWorker::ReapChecks(bool all) {

@@ -382,6 +382,14 @@ TEST_F(WebRequestTest, BodyCheckRunsOffTheCallingThreadBeforeDoneOnSuccessfulBod
         EXPECT_EQ(request->bodyCheckError(), c.verdict);
         EXPECT_FALSE(request->isNetworkError()); // a verdict is the caller's to act on
     }
+    // A check that throws still ends the request, with the reason.
+    auto throwing = WebRequest::Get(server.Url("/good"));
+    throwing->set_bodyCheck([](std::span<const uint8_t>) -> std::optional<std::string> {
+        throw std::runtime_error("out of luck");
+    });
+    throwing->SendWebRequest();
+    ASSERT_TRUE(WaitDone(throwing));
+    EXPECT_EQ(throwing->bodyCheckError(), "The body check failed: out of luck");
 }
 
 TEST_F(WebRequestTest, MisuseRaisesClearErrors) {
