@@ -1,7 +1,8 @@
 # One static library per source folder (or folders), built from every source file in them,
-# so that a new file needs no edit here.
+# so that a new file needs no edit here. Each is also known as Kalvora::<name>. Libraries
+# publish src/ alone; a test support library names its own folder with INCLUDE.
 function(kalvora_module name)
-  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DIRS;DEPS;INCLUDE" ${ARGN})
   set(srcs)
   foreach(dir ${M_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
@@ -9,13 +10,14 @@ function(kalvora_module name)
   endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-    target_link_libraries(${name} PUBLIC ${M_DEPS})
+    set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${M_DEPS})
+    set(scope INTERFACE)
   endif()
+  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR}/src ${M_INCLUDE})
+  target_link_libraries(${name} ${scope} ${M_DEPS})
+  add_library(Kalvora::${name} ALIAS ${name})
 endfunction()
 
 # One GoogleTest program per test folder (all .cpp in it), registered with ctest.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/ToolCli.h"
 #include "engine/support/Console.h"
 
 namespace kalvora::player {
@@ -17,16 +18,15 @@ struct PlayerOptions {
     engine::LogType logFilter = engine::LogType::Log;
     bool logFile = false;
     bool quiet = false;
-    bool help = false;
+    bool allowScriptErrors = false;      // script errors do not change the exit code
+    std::optional<long> maxScriptErrors; // end the run after this many script errors
 };
 
 struct ParseResult {
-    bool ok = true;
-    std::string error; // set when !ok
+    tools::CliOutcome outcome; // outcome.run: start the player with `options`
     PlayerOptions options;
 };
 
-ParseResult ParseOptions(int argc, char** argv);
-const char* UsageText();
+ParseResult ParseOptions(int argc, const char* const* argv);
 
 } // namespace kalvora::player
