@@ -20,30 +20,36 @@ function(kalvora_module name)
   add_library(Kalvora::${name} ALIAS ${name})
 endfunction()
 
-# One GoogleTest program per test folder (all .cpp in it), registered with ctest.
-function(kalvora_tests name dir)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+# A program from every .cpp of one folder, reading the tree's headers and source files (start
+# scripts, tables) through KALVORA_SOURCE_ROOT, without relying on __FILE__. False in `made`
+# when the folder holds no source.
+function(kalvora_folder_program name dir made)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  set(${made} FALSE PARENT_SCOPE)
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  # Source files the tests read (start scripts, tables), found without relying on __FILE__.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${ARGN})
   target_compile_definitions(${name} PRIVATE KALVORA_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  set(${made} TRUE PARENT_SCOPE)
+endfunction()
+
+# One GoogleTest program per test folder (all .cpp in it), registered with ctest.
+function(kalvora_tests name dir)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  kalvora_folder_program(${name} ${dir} made)
+  if(made)
+    target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  endif()
 endfunction()
 
 # A benchmark program from every .cpp of one bench folder.
 function(kalvora_bench name dir)
   cmake_parse_arguments(B "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
-  if(NOT srcs)
-    return()
+  kalvora_folder_program(${name} ${dir} made ${PROJECT_SOURCE_DIR}/bench)
+  if(made)
+    target_link_libraries(${name} PRIVATE ${B_DEPS} benchmark::benchmark)
   endif()
-  add_executable(${name} ${srcs})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE KALVORA_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
-  target_link_libraries(${name} PRIVATE ${B_DEPS} benchmark::benchmark)
 endfunction()
