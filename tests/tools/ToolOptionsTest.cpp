@@ -73,6 +73,7 @@ TEST(ToolOptions, Player) {
                  {{"--fixed-step", "1.5"}, 2, "", "--fixed-step: needs a step in seconds"},
                  {{"--log-level", "loud"}, 2, "", "--log-level: needs debug, info, warning or error"},
                  {{"--max-script-errors", "0"}, 2, "", "--max-script-errors: needs a positive whole number"},
+                 {{"--answer-wait=10001"}, 2, "", "--answer-wait: needs milliseconds from 0 to 10000"},
                  {{"--frames", "5", "--package=pkg", "--data", "d", "--quiet", "--log-file"}, -1, "", ""},
              },
              [](int argc, const char* const* argv) { return player::ParseOptions(argc, argv).outcome; });
@@ -82,10 +83,10 @@ TEST(ToolOptions, PlayerValuesInBothForms) {
     for (auto form :
          {std::vector<const char*>{"p", "--package", "pkg", "--frames", "12", "--seconds", "2.5", "--fps",
                                    "60", "--fixed-step", "0.05", "--log-level", "warning",
-                                   "--max-script-errors", "3", "--allow-script-errors"},
+                                   "--max-script-errors", "3", "--allow-script-errors", "--answer-wait", "0"},
           std::vector<const char*>{"p", "--package=pkg", "--frames=12", "--seconds=2.5", "--fps=60",
                                    "--fixed-step=0.05", "--log-level=warning", "--max-script-errors=3",
-                                   "--allow-script-errors"}}) {
+                                   "--allow-script-errors", "--answer-wait=0"}}) {
         auto r = player::ParseOptions(int(form.size()), form.data());
         ASSERT_TRUE(r.outcome.run) << r.outcome.err;
         const auto& o = r.options;
@@ -97,6 +98,7 @@ TEST(ToolOptions, PlayerValuesInBothForms) {
         EXPECT_EQ(o.logFilter, engine::LogType::Warning);
         EXPECT_EQ(o.maxScriptErrors, 3);
         EXPECT_TRUE(o.allowScriptErrors);
+        EXPECT_EQ(o.answerWaitMs, 0);
         EXPECT_FALSE(o.quiet);
     }
     // The step is optional: a following option is not taken as its value.
@@ -113,6 +115,7 @@ TEST(ToolOptions, PlayerValuesInBothForms) {
     EXPECT_FALSE(r.options.maxScriptErrors);
     EXPECT_FALSE(r.options.allowScriptErrors);
     EXPECT_EQ(r.options.fps, 30);
+    EXPECT_EQ(r.options.answerWaitMs, 100);
     EXPECT_EQ(r.options.logFilter, engine::LogType::Log);
 }
 

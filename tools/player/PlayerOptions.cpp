@@ -36,7 +36,8 @@ constexpr const char* kFooter =
     "\n"
     "Exit codes: 0 clean end (or the scripts' quit code), 2 bad arguments or an unusable\n"
     "package (folder or Scenes/Boot.json missing or refused), 3 the application root\n"
-    "reported a failed start-up (manifest, main.lua), 1 any other failure.";
+    "reported a failed start-up (manifest, main.lua), 4 the run logged errors (scripts\n"
+    "raising, print_error) and would otherwise have ended with 0, 1 any other failure.";
 
 } // namespace
 
@@ -83,10 +84,21 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     std::vector<std::string> step;
     auto* fixedStep = app.add_option("--fixed-step", step,
                                      "virtual time, frames as fast as possible, DT seconds each "
-                                     "(default 1/30); for CI and bots")
+                                     "(default 1/30); for CI and bots. A frame begins once the "
+                                     "engine's file reads of earlier frames are done")
                           ->type_name("[DT]")
                           ->expected(0, 1)
                           ->check(tools::Check(FixedStep, "needs a step in seconds, above 0 and at most 1"));
+    app.add_option("--answer-wait", o.answerWaitMs,
+                   "with --fixed-step: how long a frame waits for a server's answer to a request "
+                   "(default 100; 0 waits for none)")
+        ->type_name("MS")
+        ->check(tools::Check(
+            [](const std::string& v) {
+                long n = -1;
+                return tools::ParseLong(v, n) && n >= 0 && n <= 10000;
+            },
+            "needs milliseconds from 0 to 10000"));
     std::string level;
     app.add_option("--log-level", level, "engine console filter: debug|info|warning|error (default debug)")
         ->type_name("L")
@@ -99,10 +111,10 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     app.add_flag("--log-file", o.logFile, "also write Log/DiagnosisLog.txt in the data folder");
     app.add_flag("--quiet", o.quiet, "do not echo console lines to standard error");
     app.add_flag("--allow-script-errors", o.allowScriptErrors,
-                 "script errors do not make the exit code 4 (they are still counted)");
+                 "errors logged by the run do not make its exit code 4");
     app.add_option_function<long>(
            "--max-script-errors", [&o](const long& n) { o.maxScriptErrors = n; },
-           "end the run after N script errors")
+           "end the run once N errors were logged")
         ->type_name("N")
         ->check(tools::Check(PositiveLong, "needs a positive whole number"));
 

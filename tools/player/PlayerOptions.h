@@ -18,8 +18,9 @@ struct PlayerOptions {
     engine::LogType logFilter = engine::LogType::Log;
     bool logFile = false;
     bool quiet = false;
-    bool allowScriptErrors = false;      // script errors do not change the exit code
-    std::optional<long> maxScriptErrors; // end the run after this many script errors
+    bool allowScriptErrors = false;      // errors logged do not change the exit code
+    std::optional<long> maxScriptErrors; // end the run once this many errors were logged
+    int answerWaitMs = 100;              // fixed step: how long a frame waits for a server's answer
 };
 
 struct ParseResult {
