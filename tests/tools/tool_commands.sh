@@ -24,6 +24,18 @@ for tool in kalvora-player kalvora-bundle kalvora-demo-server kalvora-smoke; do
   expect 2 "" 1 "${run[@]}" "$exe" --no-such-option
 done
 expect 2 "" 1 "${run[@]}" "$bin/tools/kalvora-bundle" --content x
+# A template the player would refuse: the reader's message, exit code 1, nothing written.
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/content"
+echo '{"kalvora": "template", "version": 1, "root": {"components": [{"type": "Kalvora.PoolStrategy", "fields": {"enabled": 3}}]}}' > "$work/content/a.prefab"
+echo '{"bundles": [{"name": "ui", "files": ["*.prefab"]}]}' > "$work/content.json"
+err="$("${run[@]}" "$bin/tools/kalvora-bundle" --content "$work/content" --description "$work/content.json" --package "$work/package" 2>&1 >/dev/null)"
+rc=$?
+if [ $rc != 1 ] || [[ "$err" != *"error: Template 'a.prefab' refused: \$.root.components[0].fields.enabled: "* ]] || [ -e "$work/package" ]; then
+  echo "FAILED: a refused template -> exit $rc, '$err'" >&2
+  failed=1
+fi
 expect 0 "kalvora $version" 0 "$src/kalvora" --version
 expect 2 "" 1 "$src/kalvora" build relase
 exit $failed

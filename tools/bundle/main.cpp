@@ -5,12 +5,16 @@
 
 #include "BundleOptions.h"
 #include "engine/bundles/ContentBuilder.h"
+#include "engine/runtime/World.h"
 
 int main(int argc, char** argv) {
     auto parsed = kalvora::bundle::ParseOptions(argc, argv);
     if (!parsed.outcome.run) return kalvora::tools::Finish(parsed.outcome);
     const engine::ContentBuildOptions& options = parsed.options;
+    // Templates and scenes are read as in the player, which reads them inside a world.
+    engine::World::Create();
     auto result = engine::ContentBuilder::Build(options);
+    engine::World::Destroy();
     for (auto& w : result.warnings)
         std::fprintf(stderr, "warning: %s\n", w.c_str());
     for (auto& e : result.errors)
