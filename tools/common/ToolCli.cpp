@@ -11,11 +11,41 @@ const char* Version() {
     return KALVORA_VERSION;
 }
 
+namespace {
+
+constexpr std::size_t kNameColumn = 26;
+constexpr std::size_t kLineWidth = 96;
+
+// Option descriptions wrapped at word ends to fit a terminal beside the name column.
+class WrappingFormatter : public CLI::Formatter {
+  public:
+    std::string make_option_desc(const CLI::Option* option) const override {
+        std::string text = CLI::Formatter::make_option_desc(option), out, line;
+        std::size_t from = 0;
+        while (from < text.size()) {
+            std::size_t end = text.find(' ', from);
+            if (end == std::string::npos) end = text.size();
+            std::string word = text.substr(from, end - from);
+            from = end + 1;
+            if (!line.empty() && line.size() + 1 + word.size() > kLineWidth - kNameColumn) {
+                out += line + "\n";
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word;
+        }
+        return out + line;
+    }
+};
+
+} // namespace
+
 void Configure(CLI::App& app, std::string footer) {
     app.set_help_flag("-h,--help", "print this text and exit");
     app.set_version_flag("--version", std::string(app.get_name()) + " " + Version(),
                          "print the version and exit");
-    app.get_formatter()->column_width(26);
+    auto formatter = std::make_shared<WrappingFormatter>();
+    formatter->column_width(kNameColumn);
+    app.formatter(formatter);
     if (!footer.empty()) app.footer(std::move(footer));
 }
 
