@@ -7,8 +7,15 @@ if ! command -v clang-format >/dev/null; then
   echo "clang-format is not installed (./kalvora setup installs it)" >&2
   exit 1
 fi
-mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.hpp' '*.c' |
-                     sort -u | while read -r f; do [ -f "$f" ] && echo "$f"; done)
+# The tree's files (new ones included, ignored ones left out); without git, the source folders.
+list_files() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.hpp' '*.c'
+  else
+    find src tests bench tools \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.c' \)
+  fi
+}
+mapfile -t files < <(list_files | sort -u | while read -r f; do [ -f "$f" ] && echo "$f"; done)
 # One run over every file; the files with a drift are the ones its messages name.
 mapfile -t drift < <(printf '%s\0' "${files[@]}" | xargs -0 -r clang-format --dry-run --Werror 2>&1 |
                      sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
