@@ -6,8 +6,8 @@
 // as inside. A path of fewer than three points contains nothing.
 #include <vector>
 
-#include "engine/math/Vector.h"
 #include "engine/data/Field.h"
+#include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
