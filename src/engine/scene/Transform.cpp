@@ -19,18 +19,29 @@ Transform* Transform::root() const {
     return const_cast<Transform*>(t);
 }
 
+void Transform::SqueezeChildren() const {
+    if (childHoles_ == 0) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (!children_[i]) continue;
+        if (kept != i) children_[kept] = std::move(children_[i]);
+        children_[kept]->transform()->siblingSlot_ = kept;
+        ++kept;
+    }
+    children_.resize(kept);
+    childHoles_ = 0;
+}
+
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= int(children_.size()))
-        throw IndexOutOfRangeException("Transform child out of bounds");
+    if (index < 0 || index >= childCount()) throw IndexOutOfRangeException("Transform child out of bounds");
+    SqueezeChildren();
     return children_[size_t(index)]->transform();
 }
 
 int Transform::GetSiblingIndex() const {
     if (parent_) {
-        auto& list = parent_->children_;
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].get() == gameObject()) return int(i);
-        return 0;
+        parent_->SqueezeChildren();
+        return int(siblingSlot_);
     }
     if (auto* scene = gameObject()->scene()) {
         auto roots = scene->GetRootGameObjects();
@@ -41,11 +52,20 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    if (parent_) {
+        parent_->SqueezeChildren();
+        auto& list = parent_->children_;
+        const size_t from = siblingSlot_;
+        auto owned = std::move(list[from]);
+        list.erase(list.begin() + std::ptrdiff_t(from));
+        const size_t to = size_t(std::clamp(index, 0, int(list.size())));
+        list.insert(list.begin() + std::ptrdiff_t(to), std::move(owned));
+        for (size_t i = std::min(from, to); i <= std::max(from, to); ++i)
+            list[i]->transform()->siblingSlot_ = i;
+        return;
+    }
     std::vector<std::shared_ptr<GameObject>>* list = nullptr;
-    if (parent_)
-        list = &parent_->children_;
-    else if (auto* scene = gameObject()->scene_)
-        list = &scene->roots_;
+    if (auto* scene = gameObject()->scene_) list = &scene->roots_;
     if (!list) return;
     auto it = std::find_if(list->begin(), list->end(), [&](auto& g) { return g.get() == gameObject(); });
     if (it == list->end()) return;
@@ -60,22 +80,38 @@ void Transform::SetAsLastSibling() {
 }
 
 std::shared_ptr<GameObject> Transform::DetachChild(Transform* child) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [&](auto& g) { return g.get() == child->gameObject(); });
-    if (it == children_.end()) return nullptr;
-    auto owned = std::move(*it);
-    children_.erase(it);
+    const size_t slot = child->siblingSlot_;
+    if (child->parent_ != this || slot >= children_.size() || children_[slot].get() != child->gameObject())
+        return nullptr;
+    auto owned = std::move(children_[slot]);
+    if (slot + 1 == children_.size()) {
+        children_.pop_back();
+        while (!children_.empty() && !children_.back()) {
+            children_.pop_back();
+            --childHoles_;
+        }
+    } else {
+        ++childHoles_;
+        // Holes are squeezed out once they are half the entries, so memory stays bounded.
+        if (childHoles_ * 2 > children_.size()) SqueezeChildren();
+    }
     child->parent_ = nullptr;
     return owned;
 }
 
 void Transform::AdoptChild(std::shared_ptr<GameObject> child, int index) {
-    child->transform()->parent_ = this;
+    Transform* t = child->transform();
+    t->parent_ = this;
     child->scene_ = nullptr;
-    if (index < 0 || index > int(children_.size()))
+    if (index < 0 || index > childCount()) {
+        t->siblingSlot_ = children_.size();
         children_.push_back(std::move(child));
-    else
-        children_.insert(children_.begin() + index, std::move(child));
+        return;
+    }
+    SqueezeChildren();
+    children_.insert(children_.begin() + index, std::move(child));
+    for (size_t i = size_t(index); i < children_.size(); ++i)
+        children_[i]->transform()->siblingSlot_ = i;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -142,7 +178,7 @@ Transform* Transform::Find(const std::string& path) const {
         std::string part = path.substr(start, slash - start);
         const Transform* next = nullptr;
         for (auto& c : cur->children_)
-            if (c->name() == part) {
+            if (c && c->name() == part) {
                 next = c->transform();
                 break;
             }

@@ -23,7 +23,7 @@ class Transform : public Component {
     // worldPositionStays the world placement is kept, else the local one.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform* root() const;
-    int childCount() const { return int(children_.size()); }
+    int childCount() const { return int(children_.size() - childHoles_); }
     Transform* GetChild(int index) const; // raises IndexOutOfRangeException
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -87,8 +87,14 @@ class Transform : public Component {
 
   private:
     void NotifyParentChanged();
+    void SqueezeChildren() const;
     Transform* parent_ = nullptr;
-    std::vector<std::shared_ptr<GameObject>> children_;
+    // Children in sibling order. A detached child leaves a hole (null), squeezed out before
+    // the order is next read by index, so detaching and appending are O(1) amortised; the
+    // last entry is never a hole.
+    mutable std::vector<std::shared_ptr<GameObject>> children_;
+    mutable std::size_t childHoles_ = 0;
+    mutable std::size_t siblingSlot_ = 0; // this transform's entry in its parent's children_
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_ = Quaternion::identity;
     Vector3 localScale_{1, 1, 1};
