@@ -37,8 +37,8 @@ std::string ManifestJson(int n, bool chained) {
 
 void PerBundle(benchmark::State& state, int n) {
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["us/bundle"] = benchmark::Counter(
-        double(state.iterations()) * n * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s/bundle"] = benchmark::Counter(
+        double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void Load(benchmark::State& state, bool chained) {
