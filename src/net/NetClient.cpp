@@ -28,6 +28,7 @@
 
 #include "core/LogSystem.h"
 #include "core/Scheduler.h"
+#include "engine/runtime/PendingWork.h"
 #include "engine/support/Errors.h"
 #include "net/NetFrames.h"
 
@@ -161,6 +162,9 @@ struct NetClient::State : std::enable_shared_from_this<State> {
     int32_t port = 0;
     HandlerMemory readMemory, writeMemory;
     uint32_t slot = 0, generation = 0;
+    // Raised from a connect or a send until the next connect result or received bytes are
+    // handed to the main thread: fixed-step runs wait a short bound for it before a frame.
+    engine::PendingWork::Slot awaiting{engine::WorkKind::Peer};
 
     // --- main thread only ---
     ByteArray messageBuffer = ByteArray(MessageBufferSize);
@@ -259,6 +263,7 @@ bool ClosedByUs(const asio::error_code& ec) {
 // ---------------------------------------------------------------- worker side
 
 void NetClient::State::PostConnect(bool ok) {
+    auto answered = awaiting.ClearOnExit();
     connecting.store(false);
     if (connectDelegate.IsEmpty()) return;
     connectResult = ok;
@@ -317,6 +322,7 @@ void NetClient::State::OnConnectCallback(const asio::error_code& ec) {
 }
 
 void NetClient::State::OnReceiveCallback(const asio::error_code& ec, std::size_t n) {
+    auto answered = awaiting.ClearOnExit();
     if (closing.load() || ClosedByUs(ec)) return;
     if (ec == asio::error::eof) { // the peer closed
         PostStep<&State::PostedClose>(*this);
@@ -472,6 +478,7 @@ void NetClient::State::CloseSocket() {
     closing.store(true);
     connected.store(false);
     closedOnce = true;
+    awaiting.Clear();
     if (socket && socket->is_open()) {
         asio::error_code ignored;
         socket->close(ignored);
@@ -591,6 +598,7 @@ NetClient::~NetClient() {
     state_->closing.store(true);
     state_->connected.store(false);
     state_->resolver.cancel();
+    state_->awaiting.Clear();
     if (state_->socket && state_->socket->is_open()) {
         asio::error_code ignored;
         state_->socket->close(ignored);
@@ -604,6 +612,7 @@ void NetClient::Connect(std::string_view host, int32_t port, ConnectDelegate com
         return;
     }
     s.connecting.store(true);
+    s.awaiting.Raise();
     s.connectDelegate = std::move(completeDelegate);
     s.port = port;
     s.resolver.async_resolve(
@@ -629,6 +638,7 @@ void NetClient::SendMsg(std::span<const uint8_t> data, SendDelegate sendDelegate
     packet->Offset = 0;
     packet->State = std::move(sendDelegate);
     s.sendQueue.push(std::move(packet));
+    s.awaiting.Raise();
     if (!s.sending) s.SendNext();
 }
 
@@ -724,6 +734,10 @@ NetEvent<void(const ByteArray&, uint32_t)>& NetClient::ReceiveEvent() {
 bool NetClient::HasSocket() const {
     return state_->hasSocket.load(std::memory_order_acquire);
 }
+bool NetClient::AwaitingAnswer() const {
+    return state_->awaiting.raised();
+}
+
 bool NetClient::Connected() const {
     return state_->connected.load();
 }

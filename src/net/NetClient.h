@@ -80,6 +80,8 @@ class NetClient {
     // Inspection.
     bool HasSocket() const;
     bool Connected() const;
+    // A connect or a sent frame whose answer (connect result, received bytes) has not come.
+    bool AwaitingAnswer() const;
     bool Sending() const;
     std::size_t SendQueueCount() const;
     const ByteArray& MessageBuffer() const;

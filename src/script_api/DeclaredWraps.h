@@ -180,7 +180,6 @@ KALVORA_DECLARED_WRAP(Engine_StaticBatchingUtilityWrap, Class, "StaticBatchingUt
 KALVORA_DECLARED_WRAP(Engine_TrackedReferenceWrap, Class, "TrackedReference", "Engine.TrackedReference", "")
 KALVORA_DECLARED_WRAP(Engine_RectTransformUtilityWrap, Class, "RectTransformUtility",
                       "Engine.RectTransformUtility", "")
-KALVORA_DECLARED_WRAP(Engine_ScriptableObjectWrap, Class, "ScriptableObject", "Engine.ScriptableObject", "")
 KALVORA_DECLARED_WRAP(Engine_AnimatorStateInfoWrap, ValueType, "AnimatorStateInfo",
                       "Engine.AnimatorStateInfo", "")
 KALVORA_DECLARED_WRAP(Engine_PhysicsWrap, Static, "Physics", "Engine.Physics", "")

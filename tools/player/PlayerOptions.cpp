@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace kalvora::player {
@@ -61,15 +62,21 @@ const char* UsageText() {
            "                       quit or it gets SIGINT/SIGTERM\n"
            "  --fps N              real-clock target frame rate (default 30)\n"
            "  --fixed-step [DT]    virtual time, frames as fast as possible, DT seconds each\n"
-           "                       (default 1/30); for CI and bots\n"
+           "                       (default 1/30); for CI and bots. A frame begins once the\n"
+           "                       engine's file reads of earlier frames are done\n"
+           "  --answer-wait MS     with --fixed-step: how long a frame waits for a server's\n"
+           "                       answer to a request (default 100; 0 waits for none)\n"
            "  --log-level L        engine console filter: debug|info|warning|error (default debug)\n"
            "  --log-file           also write Log/DiagnosisLog.txt in the data folder\n"
            "  --quiet              do not echo console lines to standard error\n"
+           "  --allow-script-errors  errors logged by the run do not make its exit code 4\n"
+           "  --max-script-errors N  end the run once N errors were logged\n"
            "  -h, --help           this text\n"
            "\n"
            "Exit codes: 0 clean end (or the scripts' quit code), 2 bad arguments or an unusable\n"
            "package (folder or Scenes/Boot.json missing or refused), 3 the application root\n"
-           "reported a failed start-up (manifest, main.lua), 1 any other failure.\n";
+           "reported a failed start-up (manifest, main.lua), 4 the run logged errors (scripts\n"
+           "raising, print_error) and would otherwise have ended with 0, 1 any other failure.\n";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
@@ -99,6 +106,11 @@ ParseResult ParseOptions(int argc, char** argv) {
             return true;
         };
         std::string v;
+        // A whole number from lo to hi as the option's value.
+        auto whole = [&](long lo, long hi, long& n) {
+            return value(v) && ParseLong(v, n) && n >= lo && n <= hi;
+        };
+        constexpr long kNoLimit = std::numeric_limits<long>::max();
         if (arg == "-h" || arg == "--help") {
             o.help = true;
         } else if (arg == "--package") {
@@ -109,8 +121,7 @@ ParseResult ParseOptions(int argc, char** argv) {
             o.dataFolder = v;
         } else if (arg == "--frames") {
             long n = 0;
-            if (!value(v) || !ParseLong(v, n) || n <= 0)
-                return fail("--frames needs a positive whole number");
+            if (!whole(1, kNoLimit, n)) return fail("--frames needs a positive whole number");
             o.frames = n;
         } else if (arg == "--seconds") {
             double s = 0;
@@ -118,8 +129,7 @@ ParseResult ParseOptions(int argc, char** argv) {
             o.seconds = s;
         } else if (arg == "--fps") {
             long n = 0;
-            if (!value(v) || !ParseLong(v, n) || n < 1 || n > 1000)
-                return fail("--fps needs a whole number from 1 to 1000");
+            if (!whole(1, 1000, n)) return fail("--fps needs a whole number from 1 to 1000");
             o.fps = int(n);
         } else if (arg == "--fixed-step") {
             // The step is optional: take the next word only when it is not another option.
@@ -130,6 +140,17 @@ ParseResult ParseOptions(int argc, char** argv) {
                     return fail("--fixed-step needs a step in seconds, above 0 and at most 1");
             }
             o.fixedStep = float(dt);
+        } else if (arg == "--answer-wait") {
+            long n = 0;
+            if (!whole(0, 10000, n)) return fail("--answer-wait needs milliseconds from 0 to 10000");
+            o.answerWaitMs = int(n);
+        } else if (arg == "--allow-script-errors") {
+            if (hasInline) return fail("--allow-script-errors takes no value");
+            o.allowScriptErrors = true;
+        } else if (arg == "--max-script-errors") {
+            long n = 0;
+            if (!whole(1, kNoLimit, n)) return fail("--max-script-errors needs a positive whole number");
+            o.maxScriptErrors = n;
         } else if (arg == "--log-level") {
             if (!value(v) || !ParseLogLevel(v, o.logFilter))
                 return fail("--log-level needs debug, info, warning or error");

@@ -17,6 +17,9 @@ struct PlayerOptions {
     engine::LogType logFilter = engine::LogType::Log;
     bool logFile = false;
     bool quiet = false;
+    bool allowScriptErrors = false;      // errors logged do not change the exit code
+    std::optional<long> maxScriptErrors; // end the run once this many errors were logged
+    int answerWaitMs = 100;              // fixed step: how long a frame waits for a server's answer
     bool help = false;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/content/Paths.h"
 #include "engine/data/AssetResolver.h"
 #include "engine/data/Document.h"
+#include "engine/runtime/PendingWork.h"
 #include "engine/runtime/World.h"
 #include "engine/support/Console.h"
 #include "engine/support/Errors.h"
@@ -41,6 +42,7 @@ struct PendingOpen {
     std::string path;
     std::future<ReadResult> future;
     std::shared_ptr<AssetBundleCreateRequest> request;
+    std::future<void> worker; // joined when the open is dropped
 };
 
 struct PendingLoad {
@@ -239,12 +241,17 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
         return request;
     }
     // The worker only reads and checks bytes; the bundle object is made on the main thread.
-    auto future = std::async(std::launch::async, [path] {
-        ReadResult r;
-        r.reader = BundleReader::Open(path, &r.error);
-        return r;
-    });
-    R().opens.push_back({key, path, std::move(future), request});
+    // The read counts as engine work in flight until its result is ready to be picked up.
+    auto result = std::make_shared<std::promise<ReadResult>>();
+    auto future = result->get_future();
+    auto worker =
+        std::async(std::launch::async, [path, result, work = PendingWork::Ticket(WorkKind::Local)]() mutable {
+            ReadResult r;
+            r.reader = BundleReader::Open(path, &r.error);
+            result->set_value(std::move(r));
+            work.Done();
+        });
+    R().opens.push_back({key, path, std::move(future), request, std::move(worker)});
     EnsureService();
     if (!World::TryCurrent()) { // no frame to complete it in: finish now
         R().opens.back().future.wait();
