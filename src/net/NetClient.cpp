@@ -172,6 +172,8 @@ struct NetClient::State : std::enable_shared_from_this<State> {
     bool sending = false;
     bool closedOnce = false;
     uint32_t maxBodyLength = DefaultMaxBodyLength;
+    std::size_t queuedBytes = 0; // frames in sendQueue
+    std::size_t maxQueuedBytes = DefaultMaxQueuedBytes;
     // As set: the kernel keeps time-outs in its own ticks and reads them back rounded.
     int32_t receiveTimeoutMs = 0;
     int32_t sendTimeoutMs = 0;
@@ -440,6 +442,7 @@ void NetClient::State::SendNext() {
         return;
     }
     auto packet = sendQueue.pop();
+    queuedBytes -= static_cast<std::size_t>(packet->Length());
     sending = true;
     {
         std::lock_guard lock(socketMutex);
@@ -565,6 +568,7 @@ void NetClient::State::Disconnect() {
         });
         while (!sendQueue.empty())
             dropped.push_back(sendQueue.pop());
+        queuedBytes = 0;
         if (!ranges.empty()) GatheredSend(ranges);
         {
             std::lock_guard lock(socketMutex);
@@ -633,10 +637,21 @@ void NetClient::SendMsg(std::span<const uint8_t> data, SendDelegate sendDelegate
         s.CloseAndNotify();
         return;
     }
+    // A peer that stops reading must not make the queue grow without end (a bot outrunning
+    // its server): past the bound the connection closes as on a send error.
+    if (s.queuedBytes + data.size() + 4 > s.maxQueuedBytes) {
+        Log()->LogWarning("NetClient send queue would hold " +
+                          std::to_string(s.queuedBytes + data.size() + 4) +
+                          " bytes, more than the maximum of " + std::to_string(s.maxQueuedBytes) +
+                          " bytes; the peer does not keep up.");
+        s.CloseAndNotify();
+        return;
+    }
     auto packet = NetSendPacket::Get();
     packet->SetData(data);
     packet->Offset = 0;
     packet->State = std::move(sendDelegate);
+    s.queuedBytes += static_cast<std::size_t>(packet->Length());
     s.sendQueue.push(std::move(packet));
     s.awaiting.Raise();
     if (!s.sending) s.SendNext();
@@ -722,6 +737,13 @@ void NetClient::SetMaxBodyLength(uint32_t bytes) {
     // A frame (body + 4) must stay addressable by the buffers' 32-bit indices.
     state_->maxBodyLength =
         std::min<uint32_t>(bytes, std::numeric_limits<int32_t>::max() - 4 - ReceiveChunkSize);
+}
+
+std::size_t NetClient::MaxQueuedBytes() const {
+    return state_->maxQueuedBytes;
+}
+void NetClient::SetMaxQueuedBytes(std::size_t bytes) {
+    state_->maxQueuedBytes = bytes;
 }
 
 NetEvent<void()>& NetClient::DisconnectEvent() {

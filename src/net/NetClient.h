@@ -36,6 +36,7 @@ class NetClient {
     static constexpr int32_t ReceiveBufferSize = 4096;
     static constexpr int32_t MessageBufferSize = 16384;
     static constexpr uint32_t DefaultMaxBodyLength = 16u * 1024 * 1024;
+    static constexpr std::size_t DefaultMaxQueuedBytes = 16u * 1024 * 1024;
 
     NetClient();
     ~NetClient();
@@ -73,6 +74,12 @@ class NetClient {
     // with the usual DisconnectEvent.
     uint32_t MaxBodyLength() const;
     void SetMaxBodyLength(uint32_t bytes);
+
+    // Frames queued behind the one in flight (length prefixes included). A SendMsg that
+    // would queue more is refused: a warning, then the connection closes with the usual
+    // DisconnectEvent.
+    std::size_t MaxQueuedBytes() const;
+    void SetMaxQueuedBytes(std::size_t bytes);
 
     NetEvent<void()>& DisconnectEvent();
     NetEvent<void(const ByteArray&, uint32_t)>& ReceiveEvent();
