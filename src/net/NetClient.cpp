@@ -692,7 +692,8 @@ void NetClient::SendMsg(std::span<const uint8_t> data, SendDelegate sendDelegate
     }
     // A peer that stops reading must not make the queue grow without end (a bot outrunning
     // its server): past the bound the connection closes as on a send error.
-    if (s.queuedBytes + data.size() + 4 > s.maxQueuedBytes) {
+    // One frame is always taken, however large: only a queue that already waits is bounded.
+    if (!s.sendQueue.empty() && s.queuedBytes + data.size() + 4 > s.maxQueuedBytes) {
         Log()->LogWarning("NetClient send queue would hold " +
                           std::to_string(s.queuedBytes + data.size() + 4) +
                           " bytes, more than the maximum of " + std::to_string(s.maxQueuedBytes) +

@@ -83,8 +83,8 @@ class NetClient {
     void SetMaxBodyLength(uint32_t bytes);
 
     // Frames queued behind the one in flight (length prefixes included). A SendMsg that
-    // would queue more is refused: a warning, then the connection closes with the usual
-    // DisconnectEvent.
+    // would take a non-empty queue past this is refused: a warning, then the connection
+    // closes with the usual DisconnectEvent.
     std::size_t MaxQueuedBytes() const;
     void SetMaxQueuedBytes(std::size_t bytes);
     // Within one pass the loop keeps reading, one chunk at a time and without blocking, what
