@@ -29,6 +29,7 @@ namespace {
 struct ReadResult {
     std::unique_ptr<BundleReader> reader;
     std::string error;
+    bool refused = false;
 };
 
 struct PendingOpen {
@@ -36,7 +37,8 @@ struct PendingOpen {
     std::string path;
     std::future<ReadResult> future;
     std::shared_ptr<AssetBundleCreateRequest> request;
-    std::future<void> worker; // joined when the open is dropped
+    std::vector<std::shared_ptr<AssetBundleCreateRequest>> joined; // later opens of the same file
+    std::future<void> worker;                                      // joined when the open is dropped
 };
 
 struct PendingLoad {
@@ -227,9 +229,12 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) 
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
     auto request = std::make_shared<AssetBundleCreateRequest>();
     std::string key = FileKey(path);
-    bool busy = std::any_of(R().opens.begin(), R().opens.end(), [&](auto& p) { return p.key == key; }) ||
-                std::any_of(R().loaded.begin(), R().loaded.end(), [&](auto& b) { return b->key_ == key; });
-    if (busy) {
+    for (auto& p : R().opens)
+        if (p.key == key) {
+            p.joined.push_back(request);
+            return request;
+        }
+    if (std::any_of(R().loaded.begin(), R().loaded.end(), [&](auto& b) { return b->key_ == key; })) {
         Console::LogError(AlreadyLoadedText(path));
         request->SetDone();
         return request;
@@ -241,11 +246,11 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
     auto worker =
         std::async(std::launch::async, [path, result, work = PendingWork::Ticket(WorkKind::Local)]() mutable {
             ReadResult r;
-            r.reader = BundleReader::Open(path, &r.error);
+            r.reader = BundleReader::Open(path, &r.error, &r.refused);
             result->set_value(std::move(r));
             work.Done();
         });
-    R().opens.push_back({key, path, std::move(future), request, std::move(worker)});
+    R().opens.push_back({key, path, std::move(future), request, {}, std::move(worker)});
     EnsureService();
     if (!World::TryCurrent()) { // no frame to complete it in: finish now
         R().opens.back().future.wait();
@@ -281,13 +286,20 @@ void AssetBundle::CompletePending() {
         }
         ReadResult result = p.future.get();
         auto request = p.request;
+        auto joined = std::move(p.joined);
         std::string key = p.key;
         r.opens.erase(r.opens.begin() + std::ptrdiff_t(i));
         if (result.reader)
             request->bundle_ = Open(std::move(result.reader), key);
         else
             Console::LogError(result.error);
+        request->bytesRefused_ = result.refused;
         request->SetDone();
+        for (auto& other : joined) {
+            other->bundle_ = request->bundle_;
+            other->bytesRefused_ = request->bytesRefused_;
+            other->SetDone();
+        }
     }
     // Loads asked for before this step; a loader may queue new ones for the next frame.
     auto loads = std::move(r.loads);

@@ -83,11 +83,36 @@ void WebRequest::set_timeout(int seconds) {
     timeout_ = seconds;
 }
 
+void WebRequest::set_stallTimeout(int seconds) {
+    RequireNotSent("stallTimeout");
+    if (seconds < 0) throw ArgumentOutOfRangeException("stallTimeout must not be negative");
+    stallTimeout_ = seconds;
+}
+
+void WebRequest::set_maxBodyBytes(uint64_t bytes) {
+    RequireNotSent("maxBodyBytes");
+    maxBodyBytes_ = bytes;
+}
+
+void WebRequest::set_bodyCheck(BodyCheck check) {
+    RequireNotSent("bodyCheck");
+    bodyCheck_ = std::move(check);
+}
+
+bool WebRequest::bodyChecked() const {
+    return isDone() && state_->bodyChecked;
+}
+
+std::optional<std::string> WebRequest::bodyCheckError() const {
+    return isDone() ? state_->bodyCheckError : std::nullopt;
+}
+
 WebRequestAsyncOperation WebRequest::SendWebRequest() {
     RequireNotSent("SendWebRequest");
     sent_ = true;
     state_ = std::make_shared<TransferState>();
-    http_detail::TransferOptions options{method_, url_, std::move(body_), headers_, timeout_};
+    http_detail::TransferOptions options{method_,  url_,          std::move(body_), headers_,
+                                         timeout_, stallTimeout_, maxBodyBytes_,    std::move(bodyCheck_)};
     body_ = {};
     HttpWorker::Submit(std::move(options), state_);
     return WebRequestAsyncOperation(shared_from_this());
@@ -126,6 +151,10 @@ float WebRequest::downloadProgress() const {
     return std::min(static_cast<float>(static_cast<double>(now) / static_cast<double>(total)), 0.999f);
 }
 
+uint64_t WebRequest::contentLength() const {
+    return state_ ? state_->downloadTotal.load(std::memory_order_relaxed) : 0;
+}
+
 uint64_t WebRequest::downloadedBytes() const {
     return state_ ? state_->downloaded.load(std::memory_order_relaxed) : 0;
 }
@@ -145,6 +174,10 @@ uint64_t WebRequest::uploadedBytes() const {
 
 bool WebRequest::isNetworkError() const {
     return isDone() && state_->networkError;
+}
+
+bool WebRequest::isBodyTooLarge() const {
+    return isDone() && state_->bodyTooLarge;
 }
 
 bool WebRequest::isHttpError() const {
