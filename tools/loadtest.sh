@@ -39,7 +39,8 @@ if [ "$MEMORY" = 1 ]; then
       peak=0
       # The peak only grows; the last reading before the exit is the run's.
       while kill -0 "$pid" 2>/dev/null; do
-        peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo "$peak")
+        now=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+        [ -n "$now" ] && peak=$now # an exiting process reads without one
         sleep 0.05
       done
       wait "$pid"
