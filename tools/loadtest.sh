@@ -3,8 +3,8 @@
 # demo game server on loopback, each in its own process at 10 frames a second, for S seconds.
 # Prints the players' exit codes, resident memory and CPU, and the machine's memory in use.
 # With --memory, one bot runs at a fixed step for each frame count instead (default 10^4,
-# 10^5 and 10^6 frames) and the peak resident size of each run is printed: a bot that holds
-# nothing per message ends every run at the same size.
+# 10^5 and 10^6 frames) and the resident size of each run at its end and at its peak is
+# printed: a bot that holds nothing per message ends every run at the same size.
 # Usage: tools/loadtest.sh [N=100] [S=20]   (after ./kalvora build release)
 #        tools/loadtest.sh --memory [FRAMES...]
 set -euo pipefail
@@ -37,15 +37,16 @@ if [ "$MEMORY" = 1 ]; then
         --frames "$n" --quiet > "$WORK/out.memory" 2>&1 &
       pid=$!
       peak=0
-      # The peak only grows; the last reading before the exit is the run's.
+      last=0
+      # The last readings before the exit are the run's (an exiting process reads without them).
       while kill -0 "$pid" 2>/dev/null; do
-        now=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
-        [ -n "$now" ] && peak=$now # an exiting process reads without one
+        now=$(awk '/^VmHWM:/ {h = $2} /^VmRSS:/ {r = $2} END {if (h) print h, r}' "/proc/$pid/status" 2>/dev/null || true)
+        [ -n "$now" ] && read -r peak last <<< "$now"
         sleep 0.05
       done
       wait "$pid"
       code=$?
-      echo "loadtest: $n fixed-step frames, exit $code, peak resident ${peak} KB"
+      echo "loadtest: $n fixed-step frames, exit $code, resident ${last} KB at the end, ${peak} KB at the peak"
     done
   done
   exit 0
