@@ -4,6 +4,7 @@
 #include "UITestSupport.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Mesh.h"
+#include "engine/data/Instantiate.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/MeshBuilder.h"
 #include "engine/ui/MeshEffect.h"
@@ -312,4 +313,29 @@ TEST_F(CanvasUpdateTest, HierarchyDump) {
               "sprite=none\n"
               "    Hidden [off/off] #1 rect=(-50, -50, 100, 100)\n");
     EXPECT_EQ(image->depth(), 0);
+}
+
+TEST_F(CanvasUpdateTest, InstantiateCopiesUIComponentsAndRectFields) {
+    auto tex = New<Texture2D>(64, 64);
+    auto sprite = Sprite::Create(tex, Rect(0, 0, 32, 32), {0.5f, 0.5f});
+    auto* panel = UI("Panel", canvas->gameObject());
+    RT(panel)->SetAnchorMin({0, 0});
+    RT(panel)->SetAnchorMax({1, 0});
+    RT(panel)->SetSizeDelta({-20, 50});
+    RT(panel)->SetAnchoredPosition({3, 40});
+    auto* image = panel->AddComponent<Image>();
+    image->SetColor(Color::green);
+    image->SetSprite(sprite);
+    panel->AddComponent<Outline>()->SetEffectDistance({2, -2});
+    GameObject* copy = Instantiate(panel, canvas->transform(), false);
+    ASSERT_NE(copy, nullptr);
+    auto* copied = copy->GetComponent<Image>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->color(), Color::green);
+    EXPECT_EQ(copied->sprite(), sprite.get());
+    EXPECT_EQ(copy->GetComponent<Outline>()->effectDistance(), Vector2(2, -2));
+    EXPECT_EQ(RT(copy)->rect(), RT(panel)->rect());
+    ExpectNear(RT(copy)->anchoredPosition(), {3, 40});
+    ExpectNear(RT(copy)->localPosition(), RT(panel)->localPosition());
+    EXPECT_EQ(copied->canvas(), canvas);
 }
