@@ -5,6 +5,7 @@
 #include "engine/assets/Material.h"
 #include "engine/assets/Mesh.h"
 #include "engine/data/Instantiate.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/MeshBuilder.h"
 #include "engine/ui/MeshEffect.h"
@@ -338,4 +339,43 @@ TEST_F(CanvasUpdateTest, InstantiateCopiesUIComponentsAndRectFields) {
     ExpectNear(RT(copy)->anchoredPosition(), {3, 40});
     ExpectNear(RT(copy)->localPosition(), RT(panel)->localPosition());
     EXPECT_EQ(copied->canvas(), canvas);
+}
+
+namespace {
+// Accepts only the right half of the screen.
+class RightHalf : public Behaviour, public ICanvasRaycastFilter {
+  public:
+    bool IsRaycastLocationValid(const Vector2& p, const Camera*) const override { return p.x >= 640; }
+};
+} // namespace
+
+TEST_F(CanvasUpdateTest, RaycastFiltersCanvasGroupsAndDrawDepth) {
+    auto* group = UI("Group", canvas->gameObject());
+    auto* first = UI("First", group)->AddComponent<Image>();
+    auto* second = UI("Second", group)->AddComponent<Image>();
+    EXPECT_EQ(first->depth(), 0);
+    EXPECT_EQ(second->depth(), 1);
+    second->transform()->SetAsFirstSibling();
+    EXPECT_EQ(second->depth(), 0);
+
+    first->gameObject()->AddComponent<RightHalf>();
+    EXPECT_TRUE(first->Raycast({700, 10}, nullptr));
+    EXPECT_FALSE(first->Raycast({100, 10}, nullptr));
+    first->GetComponent<RightHalf>()->SetEnabled(false);
+    EXPECT_TRUE(first->Raycast({100, 10}, nullptr));
+    first->raycastTarget = false;
+    EXPECT_FALSE(first->Raycast({700, 10}, nullptr));
+
+    auto* outer = canvas->gameObject()->AddComponent<CanvasGroup>();
+    auto* inner = group->AddComponent<CanvasGroup>();
+    outer->SetAlpha(0.5f);
+    inner->SetAlpha(0.5f);
+    outer->blocksRaycasts = false;
+    EXPECT_FLOAT_EQ(CanvasGroup::GroupAlpha(second->gameObject()), 0.25f);
+    EXPECT_FALSE(second->Raycast({700, 10}, nullptr));
+    inner->ignoreParentGroups = true;
+    EXPECT_FLOAT_EQ(CanvasGroup::GroupAlpha(second->gameObject()), 0.5f);
+    EXPECT_TRUE(second->Raycast({700, 10}, nullptr));
+    inner->interactable = false;
+    EXPECT_FALSE(CanvasGroup::GroupsAllowInteraction(second->gameObject()));
 }
