@@ -265,6 +265,9 @@ bool ParentRect(const Transform* parent, Rect& out) {
 } // namespace
 
 Vector2 RectTransform::ParentSize() const {
+    // The parent of the last placement is known: no cast for it.
+    if (parent() == parentAtSync_ && parentAtSync_)
+        return rectParent_ ? rectParent_->rect().size() : Vector2::zero;
     Rect r;
     return ParentRect(parent(), r) ? r.size() : Vector2::zero;
 }
@@ -298,6 +301,7 @@ void RectTransform::Sync() {
 
 void RectTransform::SyncIn(const Rect* parentRect) {
     parentAtSync_ = parent();
+    rectParent_ = dynamic_cast<const RectTransform*>(parentAtSync_);
     reference_ = parentRect ? AnchorReferenceIn(*parentRect) : Vector2::zero;
     placed_ = reference_ + anchoredPosition_;
     SetLocalPosition({placed_.x, placed_.y, localPosition().z});
@@ -402,6 +406,7 @@ void RectTransform::Reparented() {
     }
     // The move kept the world position: it stays, read against the new parent.
     parentAtSync_ = parent();
+    rectParent_ = dynamic_cast<const RectTransform*>(parentAtSync_);
     reference_ = AnchorReference();
     placed_ = local;
     anchoredPosition_ = local - reference_;

@@ -192,6 +192,7 @@ class RectTransform : public Transform {
     Vector2 reference_{0, 0}; // the anchor reference of the last placement
     Vector2 placed_{0, 0};    // the local x, y of the last placement
     const Transform* parentAtSync_ = nullptr;
+    const RectTransform* rectParent_ = nullptr; // parentAtSync_ when it is a rect transform
     Ref<Object> drivenBy_;
     DrivenTransformProperties driven_ = DrivenTransformProperties::None;
 };

@@ -56,7 +56,12 @@ Material* Graphic::materialForRendering() const {
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    // An object keeps its transform for life: looked up once.
+    if (!rectTransformKnown_) {
+        rectTransform_ = dynamic_cast<RectTransform*>(transform());
+        rectTransformKnown_ = transform() != nullptr;
+    }
+    return rectTransform_;
 }
 
 int Graphic::depth() const {
@@ -127,9 +132,14 @@ void Graphic::Rebuild(MeshBuilder& builder) {
 void Graphic::UpdateGeometry(MeshBuilder& builder) {
     builder.Clear();
     RectTransform* rt = rectTransform();
-    if (rt && rt->rect().width >= 0 && rt->rect().height >= 0) OnPopulateMesh(builder);
+    if (rt) {
+        Rect r = rt->rect();
+        if (r.width >= 0 && r.height >= 0) OnPopulateMesh(builder);
+    }
+    const Component* own = transform();
     for (auto& c : gameObject()->components()) {
-        if (c->IsDestroyed()) continue;
+        // The transform is never a modifier: skipping it saves a cross-cast per rebuild.
+        if (c.get() == own || c->IsDestroyed()) continue;
         if (auto* modifier = dynamic_cast<IMeshModifier*>(c.get())) modifier->ModifyMesh(builder);
     }
     renderer_.vertices.assign(builder.vertices().begin(), builder.vertices().end());

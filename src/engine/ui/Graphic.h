@@ -94,6 +94,8 @@ class Graphic : public UIBehaviour, public ICanvasRaycastFilter {
     bool verticesDirty_ = false;
     bool materialDirty_ = false;
     bool queued_ = false;
+    mutable RectTransform* rectTransform_ = nullptr;
+    mutable bool rectTransformKnown_ = false;
 };
 
 } // namespace engine
