@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/runtime/World.h"
 #include "engine/scene/GameObject.h"
@@ -294,25 +295,28 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::Sync() {
-    Rect parentRect;
-    bool inRect = ParentRect(parent(), parentRect);
-    SyncIn(inRect ? &parentRect : nullptr);
+    auto* p = dynamic_cast<const RectTransform*>(parent());
+    Rect parentRect = p ? p->rect() : Rect::zero;
+    SyncIn(p ? &parentRect : nullptr, p);
 }
 
-void RectTransform::SyncIn(const Rect* parentRect) {
+void RectTransform::SyncIn(const Rect* parentRect, const RectTransform* rectParent) {
     parentAtSync_ = parent();
-    rectParent_ = dynamic_cast<const RectTransform*>(parentAtSync_);
+    rectParent_ = rectParent;
     reference_ = parentRect ? AnchorReferenceIn(*parentRect) : Vector2::zero;
     placed_ = reference_ + anchoredPosition_;
     SetLocalPosition({placed_.x, placed_.y, localPosition().z});
     if (childCount() == 0) return;
     // The children's anchors follow this rectangle: computed once for all of them.
     Rect mine = RectIn(parentRect ? parentRect->size() : Vector2::zero);
-    for (int i = 0; i < childCount(); ++i)
-        if (auto* child = dynamic_cast<RectTransform*>(GetChild(i))) {
-            child->Absorb();
-            child->SyncIn(&mine);
-        }
+    for (int i = 0; i < childCount(); ++i) {
+        Transform* t = GetChild(i);
+        // Rect transforms are not derived from further: a type compare is enough (and cheaper).
+        if (typeid(*t) != typeid(RectTransform)) continue;
+        auto* child = static_cast<RectTransform*>(t);
+        child->Absorb();
+        child->SyncIn(&mine, this);
+    }
 }
 
 void RectTransform::SetAnchorMin(const Vector2& v) {

@@ -131,7 +131,7 @@ constexpr DrivenTransformProperties operator|(DrivenTransformProperties a, Drive
 // Every write is visible to the next read: a rect write moves the local position at once and
 // re-places the children, whose anchors follow this rectangle; a write through the transform
 // (local or world position) is read back as the anchored position.
-class RectTransform : public Transform {
+class RectTransform final : public Transform {
   public:
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
     enum class Axis { Horizontal = 0, Vertical = 1 };
@@ -183,7 +183,7 @@ class RectTransform : public Transform {
     void Reparented();
     // Places this pivot point from the anchored position, then the children.
     void Sync();
-    void SyncIn(const Rect* parentRect);
+    void SyncIn(const Rect* parentRect, const RectTransform* rectParent);
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 anchoredPosition_{0, 0};
