@@ -172,15 +172,20 @@ constexpr int kQuads = 1000;
 void BM_MeshBuilderQuads(benchmark::State& state) {
     MeshBuilder builder;
     UIVertex quad[4];
+    long long allocations = 0;
     for (auto _ : state) {
+        long long before = AllocationCount();
         builder.Clear();
         for (int i = 0; i < kQuads; ++i) {
             for (int c = 0; c < 4; ++c)
                 quad[c].position = {float(i), float(c), 0};
             builder.AddQuad(quad);
         }
+        allocations += AllocationCount() - before;
         benchmark::DoNotOptimize(builder.vertices().data());
     }
+    // The first fill grows the builder; every later one allocates nothing.
+    state.counters["allocs/fill"] = double(allocations) / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * kQuads);
 }
 BENCHMARK(BM_MeshBuilderQuads);

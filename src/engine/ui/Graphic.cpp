@@ -136,10 +136,12 @@ void Graphic::UpdateGeometry(MeshBuilder& builder) {
         Rect r = rt->rect();
         if (r.width >= 0 && r.height >= 0) OnPopulateMesh(builder);
     }
+    if (selfModifier_ < 0) selfModifier_ = dynamic_cast<IMeshModifier*>(this) ? 1 : 0;
     const Component* own = transform();
     for (auto& c : gameObject()->components()) {
-        // The transform is never a modifier: skipping it saves a cross-cast per rebuild.
-        if (c.get() == own || c->IsDestroyed()) continue;
+        // The transform is never a modifier, this graphic seldom: skipping them saves a
+        // cross-cast each per rebuild.
+        if (c.get() == own || (c.get() == this && !selfModifier_) || c->IsDestroyed()) continue;
         if (auto* modifier = dynamic_cast<IMeshModifier*>(c.get())) modifier->ModifyMesh(builder);
     }
     renderer_.vertices.assign(builder.vertices().begin(), builder.vertices().end());

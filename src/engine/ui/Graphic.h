@@ -96,6 +96,7 @@ class Graphic : public UIBehaviour, public ICanvasRaycastFilter {
     bool queued_ = false;
     mutable RectTransform* rectTransform_ = nullptr;
     mutable bool rectTransformKnown_ = false;
+    int selfModifier_ = -1; // whether this graphic is a mesh modifier too (-1: not asked yet)
 };
 
 } // namespace engine
