@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -50,15 +52,13 @@ std::vector<uint8_t> MakeBundle(int i, size_t size) {
     return writer.WriteToBytes();
 }
 
-constexpr int kBundles = 50;
-constexpr size_t kBundleSize = 1 << 20;
-
+// Bundles of one size on the loopback test server, made once per (count, size).
 struct Content {
     engine::test::HttpTestServer server;
     std::vector<engine::Hash128> hashes;
-    Content() {
-        for (int i = 0; i < kBundles; ++i) {
-            auto bytes = MakeBundle(i, kBundleSize);
+    Content(int count, size_t size) {
+        for (int i = 0; i < count; ++i) {
+            auto bytes = MakeBundle(i, size);
             hashes.push_back(engine::Hash128::OfBytes(bytes.data(), bytes.size()));
             server.Serve(std::string("/cdn/b") + std::to_string(i), std::move(bytes));
         }
@@ -66,17 +66,31 @@ struct Content {
     }
 };
 
-Content& TheContent() {
-    static Content content;
-    return content;
+Content& TheContent(int count, size_t size) {
+    static std::map<std::pair<int, size_t>, std::unique_ptr<Content>> all;
+    auto& c = all[{count, size}];
+    if (!c) c = std::make_unique<Content>(count, size);
+    return *c;
 }
 
+// Bytes per second of each download benchmark by (count, size), for the ratio printed at exit.
+std::map<std::pair<int64_t, int64_t>, std::map<std::string, double>> gRates;
+
+void Record(benchmark::State& state, const char* name, size_t bytes, double seconds) {
+    state.SetBytesProcessed(int64_t(bytes));
+    gRates[{state.range(0), state.range(1)}][name] = double(bytes) / seconds;
+}
+
+// The baseline: the same client fetching the same files one at a time, keeping the bodies
+// in memory and checking and writing nothing.
 void BM_RawFetchLoop(benchmark::State& state) {
     Env env;
-    Content& c = TheContent();
+    const int count = int(state.range(0));
+    Content& c = TheContent(count, size_t(state.range(1)));
     size_t bytes = 0;
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        for (int i = 0; i < kBundles; ++i) {
+        for (int i = 0; i < count; ++i) {
             auto request = engine::WebRequest::Get(c.server.Url(std::string("/cdn/b") + std::to_string(i)));
             auto op = request->SendWebRequest();
             while (!op.isDone())
@@ -84,14 +98,18 @@ void BM_RawFetchLoop(benchmark::State& state) {
             bytes += request->data().size();
         }
     }
-    state.SetBytesProcessed(int64_t(bytes));
+    Record(state, "loop", bytes,
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
-BENCHMARK(BM_RawFetchLoop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// The updater with its 4 slots: every check of the download path (size, header and
+// checksum, digest) and the write under a temporary name renamed into the cache.
 void BM_UpdaterDownloads(benchmark::State& state) {
     Env env;
-    Content& c = TheContent();
+    const int count = int(state.range(0));
+    Content& c = TheContent(count, size_t(state.range(1)));
     size_t bytes = 0;
+    double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(env.root / "data" / "AssetCache");
@@ -100,8 +118,9 @@ void BM_UpdaterDownloads(benchmark::State& state) {
         Kalvora::BundleUpdater updater(&cache, &downloader);
         updater.SetBaseUrl(c.server.Url("/cdn"));
         state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
         std::vector<std::shared_ptr<Kalvora::WaitUpdateAssetBundle>> waits;
-        for (int i = 0; i < kBundles; ++i)
+        for (int i = 0; i < count; ++i)
             waits.push_back(updater.UpdateBundle(std::string("b") + std::to_string(i), c.hashes[i], false));
         for (;;) {
             updater.Update();
@@ -111,13 +130,17 @@ void BM_UpdaterDownloads(benchmark::State& state) {
             if (done) break;
             std::this_thread::yield();
         }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         for (auto& w : waits)
             if (w->Error()) state.SkipWithError(w->Error()->c_str());
-        bytes += size_t(kBundles) * kBundleSize;
+        bytes += size_t(count) * size_t(state.range(1));
     }
-    state.SetBytesProcessed(int64_t(bytes));
+    Record(state, "updater", bytes, seconds);
 }
-BENCHMARK(BM_UpdaterDownloads)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+#define DOWNLOAD_SIZES ->Args({50, 1 << 20})->Args({1000, 16 << 10})->Args({10, 16 << 20})
+BENCHMARK(BM_RawFetchLoop) DOWNLOAD_SIZES->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_UpdaterDownloads) DOWNLOAD_SIZES->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // 500 tasks in flight on a server that holds its answers: the cost of one Update.
 void BM_UpdateWith500Tasks(benchmark::State& state) {
@@ -217,4 +240,16 @@ BENCHMARK(BM_SetLookupBaseline);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (auto& [size, rates] : gRates)
+        if (rates.count("loop") && rates.count("updater"))
+            std::printf("%lld bundles of %lld bytes: updater (4 slots) / one-at-a-time loop = %.2f\n",
+                        static_cast<long long>(size.first), static_cast<long long>(size.second),
+                        rates["updater"] / rates["loop"]);
+    engine::WebRequest::Shutdown();
+    return 0;
+}

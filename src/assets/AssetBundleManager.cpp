@@ -40,7 +40,12 @@ LoadedBundlePtr AssetBundleManager::AcquireBundle(std::string_view name, bool sy
         return nullptr;
     }
     auto record = std::make_shared<LoadedBundle>(std::string(name));
-    if (sync) {
+    if (std::shared_ptr<WaitLoadBundle> inFlight = TakeOpenOfGoneRecord(name, hash)) {
+        // Unloaded while opening and asked for again: the new record waits on that open
+        // instead of starting a second one the engine would refuse.
+        AddRecord(record);
+        StartLoading(record, std::move(inFlight));
+    } else if (sync) {
         std::shared_ptr<WaitLoadBundle> wait = updater_->LoadBundle(name, hash, true);
         const bool failed = !wait || (wait->Task() && !engine::IsNullOrEmpty(wait->Task()->Error())) ||
                             (!wait->Task() && !wait->Bundle());
@@ -103,6 +108,20 @@ LoadedBundlePtr AssetBundleManager::AcquireLocalBundle(std::string_view name, bo
     record->SetDependencies(std::move(deps));
     record->Retain();
     return record;
+}
+
+std::shared_ptr<WaitLoadBundle> AssetBundleManager::TakeOpenOfGoneRecord(std::string_view name,
+                                                                         const engine::Hash128& hash) {
+    for (auto it = loadingList_.begin(); it != loadingList_.end(); ++it) {
+        LoadedBundle& old = **it;
+        if (!old.gone_ || !old.unloadOnOpen_ || !old.wait_ || old.name_ != name) continue;
+        if (const auto& task = old.wait_->Task(); task && task->Hash() != hash) continue;
+        std::shared_ptr<WaitLoadBundle> wait = std::move(old.wait_);
+        old.loading_ = false;
+        loadingList_.erase(it);
+        return wait;
+    }
+    return nullptr;
 }
 
 BundlePtr AssetBundleManager::LoadAssetBundleSync(std::string_view assetBundleName) {

@@ -78,6 +78,9 @@ class AssetBundleManager {
     void StartPendingLoads();
     void AddRecord(const LoadedBundlePtr& record);
     void StartLoading(const LoadedBundlePtr& record, std::shared_ptr<WaitLoadBundle> wait);
+    // The open of a record that was unloaded while it opened (same name and hash), taken
+    // out of the loading list; null when there is none.
+    std::shared_ptr<WaitLoadBundle> TakeOpenOfGoneRecord(std::string_view name, const engine::Hash128& hash);
     bool AddManifestRecord(std::string_view name, std::shared_ptr<WaitLoadBundle> wait);
     // Drops every record the predicate accepts, in table order.
     template <class Pred> void DropWhere(Pred&& pred);

@@ -1,5 +1,6 @@
 #include "assets/BundleTask.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -37,6 +38,23 @@ void BundleTask::StartDownload() {
     cacheFilePath_ = hash_.IsValid() ? cache_->GetCachedBundlePath(bundleName_, hash_)
                                      : cache_->GetCacheFilePath(bundleName_);
     request_ = engine::WebRequest::Get(url_);
+    request_->set_stallTimeout(StallTimeout);
+    // Header, checksum and digest are checked, and an accepted body is written under its
+    // temporary name, on a worker thread as the transfer ends: the write step of a frame is
+    // then a rename.
+    auto staged = std::make_shared<engine::AtomicFileWriter>();
+    staged_ = staged;
+    request_->set_bodyCheck([url = url_, hash = hash_, path = cacheFilePath_, listed = ListedSize(),
+                             staged](std::span<const uint8_t> body) -> engine::NString {
+        // A size the file list refuses is told by the main thread; nothing to stage then.
+        if (listed > 0 && body.size() != static_cast<size_t>(listed)) return std::nullopt;
+        if (engine::NString refused = CheckContent(body, url, hash)) return refused;
+        if (std::string error; !StageCacheFile(*staged, path, body, &error)) return error;
+        return std::nullopt;
+    });
+    // A body beyond the listed size is cut as soon as it shows, not kept to the end.
+    if (const int32_t listed = ListedSize(); listed > 0)
+        request_->set_maxBodyBytes(static_cast<uint64_t>(listed));
     request_->SendWebRequest();
     downloadStarted_ = true;
 }
@@ -74,6 +92,7 @@ void BundleTask::MeasureSpeed(uint64_t delta) {
 void BundleTask::DisposeRequest() {
     if (request_) request_->Dispose();
     request_.reset();
+    staged_.reset(); // a temporary file never renamed goes with its last owner
 }
 
 void BundleTask::UpdateDownload() {
@@ -83,6 +102,10 @@ void BundleTask::UpdateDownload() {
     progress_ = request_->downloadProgress();
     MeasureSpeed(delta);
 
+    if (request_->isBodyTooLarge()) {
+        FailAttempt(SizeMismatch(std::max<uint64_t>(request_->downloadedBytes(), request_->contentLength())));
+        return;
+    }
     if (request_->isNetworkError()) {
         FailAttempt("http load error: " + url_ + " " + request_->error().value_or(std::string()));
         return;
@@ -97,16 +120,15 @@ void BundleTask::UpdateDownload() {
     ++WritesThisFrame;
 
     const std::span<const uint8_t> body = request_->data();
-    if (engine::NString refused = CheckDownload(body)) {
+    // Checked and staged by the worker; else (a file URL, a size refused there) checked here.
+    const bool staged = request_->bodyChecked() && staged_ && !staged_->TempPath().empty();
+    if (engine::NString refused = CheckDownload(body, *request_, staged)) {
         FailAttempt(std::move(*refused));
         return;
     }
-    // Written beside the target under a '.' name and renamed over it: a crash never leaves
-    // a half-written file under a cache name.
     std::string error;
-    const std::string folder = engine::Path::GetDirectoryName(cacheFilePath_);
-    if ((!folder.empty() && !engine::Files::CreateDirectory(folder, &error)) ||
-        !engine::Files::WriteAllBytes(cacheFilePath_, body, &error)) {
+    const bool written = staged ? staged_->Commit(&error) : WriteCacheFile(body, &error);
+    if (!written) {
         FailAttempt(error);
         return;
     }
@@ -115,21 +137,53 @@ void BundleTask::UpdateDownload() {
     downloader_->FinishTask(shared_from_this(), false);
 }
 
-engine::NString BundleTask::CheckDownload(std::span<const uint8_t> body) const {
-    if (fileInfo_ && fileInfo_->IsLoaded()) {
-        const int32_t listed = fileInfo_->GetSize(bundleName_);
-        if (listed > 0 && body.size() != static_cast<size_t>(listed))
-            return "Download of " + url_ + " has " + std::to_string(body.size()) +
-                   " bytes, the file list says " + std::to_string(listed) + ".";
-    }
+int32_t BundleTask::ListedSize() const {
+    return fileInfo_ && fileInfo_->IsLoaded() ? fileInfo_->GetSize(bundleName_) : 0;
+}
+
+std::string BundleTask::SizeMismatch(uint64_t bytes) const {
+    return "Download of " + url_ + " has " + std::to_string(bytes) + " bytes, the file list says " +
+           std::to_string(ListedSize()) + ".";
+}
+
+bool BundleTask::StageCacheFile(engine::AtomicFileWriter& writer, const std::string& path,
+                                std::span<const uint8_t> body, std::string* error) {
+    const std::string folder = engine::Path::GetDirectoryName(path);
+    if (!folder.empty() && !engine::Files::CreateDirectory(folder, error)) return false;
+    // Written beside the target under a '.' name and renamed over it by Commit: a crash
+    // never leaves a half-written file under a cache name. No fsync: waiting for the disk
+    // holds the slot for milliseconds per file, and a cached file is checked (header,
+    // checksum) at every open and deleted and fetched again when it was lost.
+    writer.SetDurable(false);
+    if (!writer.Open(path, error)) return false;
+    if (writer.Write(body.data(), body.size())) return true;
+    writer.Commit(error); // fails, says why and removes the temporary file
+    return false;
+}
+
+bool BundleTask::WriteCacheFile(std::span<const uint8_t> body, std::string* error) const {
+    engine::AtomicFileWriter writer;
+    return StageCacheFile(writer, cacheFilePath_, body, error) && writer.Commit(error);
+}
+
+engine::NString BundleTask::CheckDownload(std::span<const uint8_t> body, const engine::WebRequest& request,
+                                          bool staged) const {
+    if (const int32_t listed = ListedSize(); listed > 0 && body.size() != static_cast<size_t>(listed))
+        return SizeMismatch(body.size());
+    if (engine::NString refused = request.bodyCheckError()) return refused;
+    return staged ? std::nullopt : CheckContent(body, url_, hash_);
+}
+
+engine::NString BundleTask::CheckContent(std::span<const uint8_t> body, const std::string& url,
+                                         const engine::Hash128& hash) {
     std::string error;
-    if (!engine::BundleReader::FromBytes(std::vector<uint8_t>(body.begin(), body.end()), url_, &error))
-        return "Download of " + url_ + " is not an asset bundle: " + error;
-    if (hash_.IsValid()) {
+    if (!engine::BundleReader::Validate(body, url, &error))
+        return "Download of " + url + " is not an asset bundle: " + error;
+    if (hash.IsValid()) {
         const engine::Hash128 digest = engine::Hash128::OfBytes(body.data(), body.size());
-        if (digest != hash_)
-            return "Download of " + url_ + " has the digest " + digest.ToString() + ", expected " +
-                   hash_.ToString() + ".";
+        if (digest != hash)
+            return "Download of " + url + " has the digest " + digest.ToString() + ", expected " +
+                   hash.ToString() + ".";
     }
     return std::nullopt;
 }
@@ -164,10 +218,16 @@ void BundleTask::UpdateFileLoad() {
         bundle_ = std::move(opened);
         return;
     }
+    const std::string what = hash_.IsValid() ? bundleName_ + " with hash " + hash_.ToString() : bundleName_;
+    if (!openRequest_->bytesRefused()) {
+        // A missing file or a refused open (the engine logged why) says nothing about the
+        // cached bytes: the file stays.
+        error_ = "The asset at: " + what + " in cache could not be opened.";
+        return;
+    }
     if (hash_.IsValid()) {
         cache_->DeleteCachedBundle(bundleName_, hash_);
-        error_ = "The asset at: " + bundleName_ + " with hash " + hash_.ToString() +
-                 " in cache is not an asset bundle.";
+        error_ = "The asset at: " + what + " in cache is not an asset bundle.";
     } else {
         cache_->DeleteCacheFile(bundleName_);
         error_ = "The asset at: " + bundleName_ + " in cache is not an asset bundle.";

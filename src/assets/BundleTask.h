@@ -10,6 +10,7 @@
 #include <string>
 
 #include "assets/BundleCache.h"
+#include "engine/content/Files.h"
 #include "engine/content/Hash128.h"
 #include "engine/http/WebRequest.h"
 #include "engine/runtime/Coroutine.h"
@@ -66,6 +67,10 @@ class BundleTask : public std::enable_shared_from_this<BundleTask> {
     static void ResetWriteBudget() { WritesThisFrame = 0; }
     static inline int32_t MaxWritesPerFrame = 5;
     static inline int32_t WritesThisFrame = 0;
+    // An attempt that receives no byte for this many seconds (connecting included) fails as
+    // a network error and goes through the retry rule; 0 = never. Read when a request starts.
+    static void SetStallTimeout(int32_t seconds) { StallTimeout = seconds < 0 ? 0 : seconds; }
+    static inline int32_t StallTimeout = 60;
 
     static constexpr float kFirstSpeedWindow = 0.05f;
     static constexpr float kSpeedWindow = 0.5f;
@@ -77,13 +82,27 @@ class BundleTask : public std::enable_shared_from_this<BundleTask> {
     void OpenDownloadedFile();
     void MeasureSpeed(uint64_t delta);
     void FailAttempt(std::string text);
-    // Null when the body may take its place in the cache; else why not.
-    engine::NString CheckDownload(std::span<const uint8_t> body) const;
+    // Null when the body may take its place in the cache; else why not. The size against
+    // the file list as it stands now, then the worker's verdict, or (nothing staged) the
+    // content check here.
+    engine::NString CheckDownload(std::span<const uint8_t> body, const engine::WebRequest& request,
+                                  bool staged) const;
+    // Header and checksum, then the digest against the hash; safe on any thread.
+    static engine::NString CheckContent(std::span<const uint8_t> body, const std::string& url,
+                                        const engine::Hash128& hash);
+    bool WriteCacheFile(std::span<const uint8_t> body, std::string* error) const;
+    // The body under its temporary name beside `path`, left for the writer's Commit.
+    static bool StageCacheFile(engine::AtomicFileWriter& writer, const std::string& path,
+                               std::span<const uint8_t> body, std::string* error);
+    // The size the file list gives the bundle; 0 when unknown.
+    int32_t ListedSize() const;
+    std::string SizeMismatch(uint64_t bytes) const;
     void DisposeRequest();
 
     BundleDownloader* downloader_ = nullptr;
     std::string url_;
     std::shared_ptr<engine::WebRequest> request_;
+    std::shared_ptr<engine::AtomicFileWriter> staged_; // the current attempt's checked body
     bool downloadStarted_ = false;
     std::string cacheFilePath_;
     BundleCache* cache_ = nullptr;

@@ -37,6 +37,7 @@ class BundleDownloadTest : public kalvora::test::AssetsFixture {
         updater_.reset();
         server_.Stop();
         BundleTask::SetMaxWritesPerFrame(5);
+        BundleTask::SetStallTimeout(60);
         AssetsFixture::TearDown();
     }
     // Serves a fresh bundle under name; returns its hash.
@@ -238,7 +239,69 @@ TEST_F(BundleDownloadTest, BadBodiesAreRefusedAndNotCached) {
     EXPECT_TRUE(updater_->IsCached("flaky", hash));
 }
 
-TEST_F(BundleDownloadTest, CachedFileThatIsNotABundleIsDeleted) {
+TEST_F(BundleDownloadTest, StalledAttemptFailsAfterTheStallTimeAndTheRetrySucceeds) {
+    EXPECT_EQ(BundleTask::StallTimeout, 60);
+    BundleTask::SetStallTimeout(1);
+    const auto hash = Publish("stuck");
+    // The first attempt connects and never hears a byte; the next one is answered.
+    server_.SetFault("/cdn/stuck", HttpFault::Stall(0).Times(1));
+    auto wait = updater_->LoadBundle("stuck", hash, false);
+    ASSERT_TRUE(Finished(wait));
+    BundleTask::SetStallTimeout(60);
+    EXPECT_FALSE(wait->Error());
+    EXPECT_TRUE(wait->Bundle());
+    EXPECT_EQ(wait->Task()->FailedAttempts(), 1);
+    EXPECT_EQ(server_.Hits("/cdn/stuck"), 2);
+    const std::string url = Url("stuck", hash);
+    EXPECT_EQ(events_, (std::vector<std::string>{"S " + url, "F " + url, "S " + url, "F " + url}));
+}
+
+TEST_F(BundleDownloadTest, BodyBeyondTheListedSizeIsCutThereAndNothingIsCached) {
+    const auto good = MakeBundle("sized", 300);
+    const engine::Hash128 hash = HashOf(good);
+    auto sizes = std::make_shared<FixedSizes>();
+    sizes->size = int32_t(good.size());
+    updater_->SetFileInfo(sizes);
+    const std::string said = "the file list says " + std::to_string(good.size()) + ".";
+    struct Case {
+        const char* what;
+        HttpFault fault;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"10 GiB announced", HttpFault::Oversized(400u << 20, 10ull << 30),
+         "Download of " + Url("sized", hash) + " has " + std::to_string(10ull << 30) + " bytes, " + said},
+        {"an endless body", HttpFault::Oversized(400u << 20, std::nullopt), said},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Serve("/cdn/sized", good);
+        server_.ClearRecords();
+        server_.SetFault("/cdn/sized", c.fault);
+        auto wait = updater_->LoadBundle("sized", hash, false);
+        uint64_t mostSeen = 0;
+        ASSERT_TRUE(Run([&] {
+            mostSeen = std::max<uint64_t>(mostSeen, uint32_t(wait->Task()->BytesDownloaded()));
+            return !wait->keepWaiting();
+        }));
+        ASSERT_TRUE(wait->Error());
+        EXPECT_NE(wait->Error()->find(c.error), std::string::npos) << *wait->Error();
+        EXPECT_EQ(server_.Hits("/cdn/sized"), 7) << "each attempt goes through the retry rule";
+        // Cut at the listed size (within one read), never the 400 MB on offer.
+        EXPECT_LE(mostSeen, good.size() + (128u << 10));
+        EXPECT_LT(server_.BodyBytesSent("/cdn/sized"), uint64_t{7} * (16u << 20));
+        EXPECT_FALSE(updater_->IsCached("sized", hash));
+        EXPECT_TRUE(engine::Files::ListFiles(cacheDir(), "*sized*").empty());
+    }
+    // The listed size itself is no fault.
+    server_.ClearFault("/cdn/sized");
+    auto wait = updater_->LoadBundle("sized", hash, false);
+    ASSERT_TRUE(Finished(wait));
+    EXPECT_FALSE(wait->Error());
+    EXPECT_TRUE(wait->Bundle());
+}
+
+TEST_F(BundleDownloadTest, CachedFileIsDeletedOnlyWhenItsBytesAreNotABundle) {
     const auto hash = HashOf(MakeBundle("x"));
     const std::string path = cache_->GetCachedBundlePath("broken", hash);
     WriteText(path, "not a bundle");
@@ -249,6 +312,24 @@ TEST_F(BundleDownloadTest, CachedFileThatIsNotABundleIsDeleted) {
               "The asset at: broken with hash " + hash.ToString() + " in cache is not an asset bundle.");
     EXPECT_FALSE(engine::Files::FileExists(path));
     EXPECT_EQ(server_.Hits("/cdn/broken"), 0);
+
+    // An open refused for another reason (here: the same file is already open) says nothing
+    // about the bytes: the good file stays in the cache.
+    const auto bytes = MakeBundle("kept");
+    const auto keptHash = HashOf(bytes);
+    const std::string keptPath = cache_->GetCachedBundlePath("kept", keptHash);
+    WriteFile(keptPath, bytes);
+    auto open = engine::AssetBundle::LoadFromFile(keptPath);
+    ASSERT_TRUE(open);
+    auto refused = updater_->LoadBundle("kept", keptHash, false);
+    ASSERT_TRUE(refused && Finished(refused));
+    EXPECT_EQ(refused->Error(),
+              "The asset at: kept with hash " + keptHash.ToString() + " in cache could not be opened.");
+    EXPECT_TRUE(engine::Files::FileExists(keptPath));
+    open->Unload(true);
+    auto again = updater_->LoadBundle("kept", keptHash, false);
+    ASSERT_TRUE(again && Finished(again));
+    EXPECT_TRUE(again->Bundle());
 }
 
 TEST_F(BundleDownloadTest, ErrorsWithoutDownloading) {

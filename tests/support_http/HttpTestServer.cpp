@@ -214,10 +214,17 @@ int HttpTestServer::Hits(const std::string& path) const {
     return it == hits_.end() ? 0 : it->second;
 }
 
+uint64_t HttpTestServer::BodyBytesSent(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = bodyBytesSent_.find(path);
+    return it == bodyBytesSent_.end() ? 0 : it->second;
+}
+
 void HttpTestServer::ClearRecords() {
     std::lock_guard lock(mutex_);
     records_.clear();
     hits_.clear();
+    bodyBytesSent_.clear();
 }
 
 bool HttpTestServer::WaitFor(std::chrono::milliseconds duration) {
@@ -417,18 +424,51 @@ void HttpTestServer::ServeConnection(int fd) {
 
     Response response = Resolve(request.method, request.path);
     if (fault && fault->status) response.status = fault->status;
-    std::string header = "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) +
-                         "\r\nContent-Length: " + std::to_string(response.body->size()) +
-                         "\r\nContent-Type: " + response.contentType + "\r\nConnection: close\r\n";
+    const bool stallAtOnce = fault && fault->stallAfter == size_t{0};
+    if (stallAtOnce) { // connected, and not a byte back
+        WaitFor(std::chrono::hours(24));
+        CloseConnection(fd);
+        return;
+    }
+    std::string header =
+        "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) + "\r\n";
+    if (!(fault && fault->noLength))
+        header += "Content-Length: " +
+                  std::to_string(fault && fault->announce ? *fault->announce : response.body->size()) +
+                  "\r\n";
+    header += "Content-Type: " + response.contentType + "\r\nConnection: close\r\n";
     if (!response.location.empty()) header += "Location: " + response.location + "\r\n";
     header += "\r\n";
     size_t bodyBytes = request.method == "HEAD" ? 0 : response.body->size();
     if (fault && fault->truncateAfter) bodyBytes = std::min(bodyBytes, *fault->truncateAfter);
+    if (fault && fault->stallAfter) bodyBytes = std::min(bodyBytes, *fault->stallAfter);
     size_t rate = fault ? fault->bytesPerSecond : 0;
-    if (SendAll(fd, reinterpret_cast<const uint8_t*>(header.data()), header.size(), 0))
-        SendAll(fd, response.body->data(), bodyBytes, rate);
+    bool open = SendAll(fd, reinterpret_cast<const uint8_t*>(header.data()), header.size(), 0) &&
+                SendAll(fd, response.body->data(), bodyBytes, rate);
+    if (open) {
+        std::lock_guard lock(mutex_);
+        bodyBytesSent_[request.path] += bodyBytes;
+    }
+    if (open && fault && fault->stallAfter) {
+        WaitFor(std::chrono::hours(24));
+        open = false;
+    }
+    if (open && fault && fault->padding > 0 && request.method != "HEAD")
+        SendPadding(fd, fault->padding, request.path);
     ::shutdown(fd, SHUT_WR);
     CloseConnection(fd);
+}
+
+bool HttpTestServer::SendPadding(int fd, uint64_t bytes, const std::string& path) {
+    static const std::vector<uint8_t> filler(64 * 1024, uint8_t('#'));
+    while (bytes > 0) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(bytes, filler.size()));
+        if (!SendAll(fd, filler.data(), n, 0)) return false; // the client has gone
+        bytes -= n;
+        std::lock_guard lock(mutex_);
+        bodyBytesSent_[path] += n;
+    }
+    return true;
 }
 
 HttpTestServer::Response HttpTestServer::Resolve(const std::string& method, const std::string& path) {

@@ -37,6 +37,10 @@ struct HttpFault {
     std::chrono::milliseconds delay{0};  // before answering
     size_t bytesPerSecond = 0;           // 0: unthrottled
     bool drop = false;                   // close without any answer
+    std::optional<size_t> stallAfter;    // after this much body, silence until Stop
+    std::optional<uint64_t> announce;    // Content-Length sent in place of the real one
+    bool noLength = false;               // no Content-Length: the close ends the body
+    uint64_t padding = 0;                // filler bytes sent after the body
     int times = -1;                      // hits the fault applies to; -1 = all
 
     static HttpFault Status(int code) {
@@ -62,6 +66,21 @@ struct HttpFault {
     static HttpFault Drop() {
         HttpFault f;
         f.drop = true;
+        return f;
+    }
+    // Accepts and answers nothing more after `bytes` of body (0: not even the header).
+    static HttpFault Stall(size_t bytes) {
+        HttpFault f;
+        f.stallAfter = bytes;
+        return f;
+    }
+    // A body longer than the route's: `extra` filler bytes after it, with the length
+    // announced as given (nullopt: no Content-Length at all).
+    static HttpFault Oversized(uint64_t extra, std::optional<uint64_t> announced) {
+        HttpFault f;
+        f.padding = extra;
+        f.announce = announced;
+        f.noLength = !announced;
         return f;
     }
     HttpFault Times(int n) const {
@@ -99,6 +118,8 @@ class HttpTestServer {
 
     std::vector<RecordedRequest> Requests() const;
     int Hits(const std::string& path) const;
+    // Body bytes handed to the socket for the path (filler included), over all hits.
+    uint64_t BodyBytesSent(const std::string& path) const;
     void ClearRecords();
     // Connections being served right now.
     int OpenConnections() const { return openConnections_.load(); }
@@ -125,6 +146,7 @@ class HttpTestServer {
     void ServeConnection(int fd);
     Response Resolve(const std::string& method, const std::string& path);
     bool SendAll(int fd, const uint8_t* data, size_t size, size_t bytesPerSecond);
+    bool SendPadding(int fd, uint64_t bytes, const std::string& path);
     bool WaitFor(std::chrono::milliseconds duration); // false when stopping
     void CloseConnection(int fd);
     void ReapFinished();
@@ -136,6 +158,7 @@ class HttpTestServer {
     std::optional<std::filesystem::path> folder_;
     std::vector<RecordedRequest> records_;
     std::map<std::string, int> hits_;
+    std::map<std::string, uint64_t> bodyBytesSent_;
     std::vector<int> connections_;
     std::vector<std::thread> workers_;
     std::vector<std::thread::id> finished_;

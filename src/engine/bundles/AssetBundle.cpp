@@ -17,6 +17,7 @@
 #include "engine/runtime/World.h"
 #include "engine/support/Console.h"
 #include "engine/support/Errors.h"
+#include "engine/text/Ascii.h"
 
 namespace engine {
 
@@ -24,16 +25,10 @@ KALVORA_TYPE(engine::AssetBundle, "engine", engine::Object);
 
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
-
 struct ReadResult {
     std::unique_ptr<BundleReader> reader;
     std::string error;
+    bool refused = false;
 };
 
 struct PendingOpen {
@@ -41,6 +36,7 @@ struct PendingOpen {
     std::string path;
     std::future<ReadResult> future;
     std::shared_ptr<AssetBundleCreateRequest> request;
+    std::vector<std::shared_ptr<AssetBundleCreateRequest>> joined; // later opens of the same file
 };
 
 struct PendingLoad {
@@ -231,9 +227,12 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) 
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
     auto request = std::make_shared<AssetBundleCreateRequest>();
     std::string key = FileKey(path);
-    bool busy = std::any_of(R().opens.begin(), R().opens.end(), [&](auto& p) { return p.key == key; }) ||
-                std::any_of(R().loaded.begin(), R().loaded.end(), [&](auto& b) { return b->key_ == key; });
-    if (busy) {
+    for (auto& p : R().opens)
+        if (p.key == key) {
+            p.joined.push_back(request);
+            return request;
+        }
+    if (std::any_of(R().loaded.begin(), R().loaded.end(), [&](auto& b) { return b->key_ == key; })) {
         Console::LogError(AlreadyLoadedText(path));
         request->SetDone();
         return request;
@@ -241,7 +240,7 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
     // The worker only reads and checks bytes; the bundle object is made on the main thread.
     auto future = std::async(std::launch::async, [path] {
         ReadResult r;
-        r.reader = BundleReader::Open(path, &r.error);
+        r.reader = BundleReader::Open(path, &r.error, &r.refused);
         return r;
     });
     R().opens.push_back({key, path, std::move(future), request});
@@ -280,13 +279,20 @@ void AssetBundle::CompletePending() {
         }
         ReadResult result = p.future.get();
         auto request = p.request;
+        auto joined = std::move(p.joined);
         std::string key = p.key;
         r.opens.erase(r.opens.begin() + std::ptrdiff_t(i));
         if (result.reader)
             request->bundle_ = Open(std::move(result.reader), key);
         else
             Console::LogError(result.error);
+        request->bytesRefused_ = result.refused;
         request->SetDone();
+        for (auto& other : joined) {
+            other->bundle_ = request->bundle_;
+            other->bytesRefused_ = request->bytesRefused_;
+            other->SetDone();
+        }
     }
     // Loads asked for before this step; a loader may queue new ones for the next frame.
     auto loads = std::move(r.loads);
@@ -311,7 +317,7 @@ bool AssetBundle::IsAssetEntry(const BundleEntry& e) const {
 std::vector<size_t> AssetBundle::Candidates(std::string_view name) const {
     std::vector<size_t> out;
     if (!reader_) return out;
-    std::string key = Lower(Path::Normalize(name));
+    std::string key = AsciiLower(Path::Normalize(name));
     auto& entries = reader_->Entries();
     for (size_t i = 0; i < entries.size(); ++i)
         if (IsAssetEntry(entries[i]) && entries[i].path == key) out.push_back(i);

@@ -34,10 +34,14 @@ class AssetBundleCreateRequest : public AsyncOperation {
   public:
     // Null until done, and null when the open failed.
     std::shared_ptr<AssetBundle> assetBundle() const { return bundle_; }
+    // The open failed because the file's bytes are not a bundle (header, checksum, format);
+    // false for a missing or unreadable file and for a refused open.
+    bool bytesRefused() const { return bytesRefused_; }
 
   private:
     friend class AssetBundle;
     std::shared_ptr<AssetBundle> bundle_;
+    bool bytesRefused_ = false;
 };
 
 class AssetBundleRequest : public AsyncOperation {
@@ -73,6 +77,8 @@ class AssetBundle : public Object {
     // Null (and an error line) for a missing file, a file that is not a valid bundle, or a
     // bundle whose file or name is already loaded.
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path);
+    // A second call for a file whose open is still in flight joins that open: both requests
+    // complete together with the same bundle (or the same failure).
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path);
 
     // The bundle name (from the bundle's own info entry; else the file name without its

@@ -169,7 +169,8 @@ std::vector<uint8_t> BundleWriter::WriteToBytes() const {
 
 // ---- reader ----
 
-std::unique_ptr<BundleReader> BundleReader::Open(const std::string& path, std::string* error) {
+std::unique_ptr<BundleReader> BundleReader::Open(const std::string& path, std::string* error, bool* refused) {
+    if (refused) *refused = false;
     auto cannot = [&](const std::string& why) {
         SetError(error, "Bundle file '" + path + "' cannot be read: " + why);
         return nullptr;
@@ -192,7 +193,10 @@ std::unique_ptr<BundleReader> BundleReader::Open(const std::string& path, std::s
     if (failed) return cannot("read error");
     reader->data_ = reader->raw_.get();
     reader->size_ = got;
-    if (!reader->Parse(error)) return nullptr;
+    if (!reader->Parse(error)) {
+        if (refused) *refused = true;
+        return nullptr;
+    }
     return reader;
 }
 
@@ -205,6 +209,14 @@ std::unique_ptr<BundleReader> BundleReader::FromBytes(std::vector<uint8_t> bytes
     reader->size_ = reader->owned_.size();
     if (!reader->Parse(error)) return nullptr;
     return reader;
+}
+
+bool BundleReader::Validate(std::span<const uint8_t> bytes, const std::string& name, std::string* error) {
+    BundleReader reader;
+    reader.path_ = name;
+    reader.data_ = bytes.data();
+    reader.size_ = bytes.size();
+    return reader.Parse(error);
 }
 
 std::unique_ptr<BundleReader> BundleReader::LoadFromFile(const std::string& path) {

@@ -62,11 +62,16 @@ class BundleWriter {
 class BundleReader {
   public:
     // Reads and validates the whole file. On failure: null, and *error holds a text such as
-    // "Bundle file '{path}' is truncated".
-    static std::unique_ptr<BundleReader> Open(const std::string& path, std::string* error = nullptr);
+    // "Bundle file '{path}' is truncated"; *refused tells a file whose bytes were read and
+    // refused as not a bundle from one that could not be read at all.
+    static std::unique_ptr<BundleReader> Open(const std::string& path, std::string* error = nullptr,
+                                              bool* refused = nullptr);
     // Validates bytes already in memory; name is used in error texts.
     static std::unique_ptr<BundleReader> FromBytes(std::vector<uint8_t> bytes, const std::string& name,
                                                    std::string* error = nullptr);
+    // The checks of FromBytes over bytes it neither copies nor keeps.
+    static bool Validate(std::span<const uint8_t> bytes, const std::string& name,
+                         std::string* error = nullptr);
     // As Open, with the error written to the engine console: the engine's load from file.
     static std::unique_ptr<BundleReader> LoadFromFile(const std::string& path);
 

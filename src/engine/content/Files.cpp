@@ -273,7 +273,7 @@ bool AtomicFileWriter::Commit(std::string* error) {
         SetError(error, "Cannot write " + Quoted(path_) + ": not open");
         return false;
     }
-    bool ok = !failed_ && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    bool ok = !failed_ && std::fflush(file_) == 0 && (!durable_ || ::fsync(::fileno(file_)) == 0);
     std::string reason = ok ? std::string() : std::string(std::strerror(errno ? errno : EIO));
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;

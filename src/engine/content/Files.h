@@ -61,6 +61,9 @@ class AtomicFileWriter {
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     bool Open(const std::string& path, std::string* error = nullptr);
+    // Not durable: Commit renames without waiting for the disk (fsync). For files that are
+    // checked again whenever they are read and can be fetched again, like the bundle cache.
+    void SetDurable(bool durable) { durable_ = durable; }
     bool Write(const void* data, size_t size);
     bool Commit(std::string* error = nullptr);
     void Abandon();
@@ -71,6 +74,7 @@ class AtomicFileWriter {
     std::string path_;
     std::string tempPath_;
     bool failed_ = false;
+    bool durable_ = true;
 };
 
 } // namespace engine

@@ -3,10 +3,12 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
+
+#include "engine/text/Ascii.h"
 
 namespace engine::http_detail {
 
@@ -96,10 +98,7 @@ std::string FilePathOf(std::string_view url) {
 }
 
 bool IsFileUrl(std::string_view url) {
-    if (url.size() < 7) return false;
-    for (size_t i = 0; i < 7; ++i)
-        if (std::tolower(static_cast<unsigned char>(url[i])) != "file://"[i]) return false;
-    return true;
+    return AsciiEqualsIgnoreCase(url.substr(0, 7), "file://");
 }
 
 void ReadFileTransfer(const std::string& url, TransferState& state) {
@@ -149,6 +148,9 @@ struct Transfer {
     std::vector<uint8_t> body;
     HeaderList headers;
     std::string statusLine;
+    uint64_t maxBody = 0;
+    bool overLimit = false;
+    std::function<std::optional<std::string>(std::span<const uint8_t>)> bodyCheck;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -160,6 +162,12 @@ struct Transfer {
         auto* t = static_cast<Transfer*>(self);
         size_t n = size * count;
         if (t->state->cancelled.load(std::memory_order_relaxed)) return 0; // aborts the transfer
+        if (t->maxBody > 0 && t->body.size() + n > t->maxBody) {
+            // Counted but not kept: the transfer ends here.
+            t->overLimit = true;
+            t->state->downloaded.store(t->body.size() + n, std::memory_order_relaxed);
+            return 0;
+        }
         t->body.insert(t->body.end(), reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + n);
         t->state->downloaded.store(t->body.size(), std::memory_order_relaxed);
         return n;
@@ -181,9 +189,15 @@ struct Transfer {
             curl_off_t length = -1;
             curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
             if (length > 0 && (code < 300 || code >= 400)) {
-                t->state->downloadTotal.store(static_cast<uint64_t>(length), std::memory_order_relaxed);
-                t->body.reserve(
-                    static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(length), kMaxReserve)));
+                const uint64_t announced = static_cast<uint64_t>(length);
+                t->state->downloadTotal.store(announced, std::memory_order_relaxed);
+                if (t->maxBody > 0 && announced > t->maxBody && code < 300) {
+                    t->overLimit = true;
+                    return 0; // refused before a byte of the body
+                }
+                uint64_t reserve = std::min(announced, kMaxReserve);
+                if (t->maxBody > 0) reserve = std::min(reserve, t->maxBody);
+                t->body.reserve(static_cast<size_t>(reserve));
             }
         } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
             t->headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
@@ -230,6 +244,15 @@ struct Transfer {
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
         if (options.timeoutSeconds > 0)
             curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(options.timeoutSeconds));
+        if (options.stallSeconds > 0) {
+            // Less than a byte a second for that long, or a connection not made in it: a
+            // server that went silent; a slow transfer that keeps moving goes on.
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stallSeconds));
+            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(options.stallSeconds));
+        }
+        maxBody = options.maxBodyBytes;
+        bodyCheck = std::move(options.bodyCheck);
 
         for (const auto& [name, value] : options.headers) {
             // "Name;" is how curl sends a header with an empty value.
@@ -251,11 +274,25 @@ struct Transfer {
         return true;
     }
 
+    bool NeedsCheck(CURLcode result) const {
+        if (!bodyCheck || result != CURLE_OK || overLimit) return false;
+        long code = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        return code < 400;
+    }
+
     void Complete(CURLcode result) {
         long code = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
         state->responseCode.store(code, std::memory_order_relaxed);
-        if (result != CURLE_OK) {
+        if (overLimit && code < 400) {
+            state->bodyTooLarge = true;
+            state->Finish(
+                true, "The response body is larger than the expected " + std::to_string(maxBody) + " bytes",
+                {}, std::move(headers));
+            return;
+        }
+        if (result != CURLE_OK && !(overLimit && code >= 400)) {
             std::string text =
                 errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(result));
             state->Finish(true, std::move(text), std::move(body), std::move(headers));
@@ -407,9 +444,46 @@ void HttpWorker::FinishDone() {
         auto it = running_.find(easy);
         if (it == running_.end()) continue;
         curl_multi_remove_handle(multi, easy);
-        it->second->Complete(result);
+        std::unique_ptr<Transfer> t = std::move(it->second);
         running_.erase(it);
+        if (t->NeedsCheck(result)) {
+            StartCheck(std::move(t), result);
+            continue;
+        }
+        t->Complete(result);
         active_.fetch_sub(1);
+    }
+}
+
+void HttpWorker::StartCheck(std::unique_ptr<Transfer> transfer, int result) {
+    // Off this thread: a check of a large body (a digest) would hold up every other transfer.
+    std::shared_ptr<Transfer> t(std::move(transfer));
+    auto run = [this, t, result] {
+        try {
+            t->state->bodyCheckError = t->bodyCheck(t->body);
+        } catch (const std::exception& e) {
+            t->state->bodyCheckError = std::string("The body check failed: ") + e.what();
+        }
+        t->bodyCheck = nullptr; // what it holds goes before the request reads as done
+        t->state->bodyChecked = true;
+        t->Complete(static_cast<CURLcode>(result));
+        active_.fetch_sub(1);
+    };
+    try {
+        checks_.push_back(std::async(std::launch::async, run));
+    } catch (const std::system_error&) {
+        run(); // no thread to be had: here, late rather than never
+    }
+}
+
+void HttpWorker::ReapChecks(bool all) {
+    for (auto it = checks_.begin(); it != checks_.end();) {
+        if (all || it->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            it->wait();
+            it = checks_.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 
@@ -421,6 +495,7 @@ void HttpWorker::Run() {
         int stillRunning = 0;
         curl_multi_perform(multi, &stillRunning);
         FinishDone();
+        ReapChecks(false);
         if (stopping_.load()) break;
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
@@ -429,6 +504,7 @@ void HttpWorker::Run() {
         all.push_back(easy);
     for (void* easy : all)
         Drop(easy, kAborted);
+    ReapChecks(true); // each ends on its own, bounded by its body
     // Transfers still in the incoming list are failed by Stop.
 }
 

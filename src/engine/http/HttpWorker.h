@@ -4,9 +4,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <future>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -29,6 +33,9 @@ struct TransferState {
     std::atomic<int64_t> responseCode{0};
 
     bool networkError = false;
+    bool bodyTooLarge = false; // aborted at the body bound (see TransferOptions::maxBodyBytes)
+    bool bodyChecked = false;  // the body check ran; its refusal, if any, in bodyCheckError
+    std::optional<std::string> bodyCheckError;
     std::optional<std::string> error;
     std::vector<uint8_t> body;
     HeaderList headers;
@@ -44,6 +51,10 @@ struct TransferOptions {
     std::vector<uint8_t> upload;
     HeaderList headers;
     int timeoutSeconds = 0;
+    int stallSeconds = 0;      // fail after this long without a byte received; 0: never
+    uint64_t maxBodyBytes = 0; // abort a body (or an announced length) beyond this; 0: unbounded
+    // Run on a successful body before the transfer reads as done, on a thread of its own.
+    std::function<std::optional<std::string>(std::span<const uint8_t>)> bodyCheck;
 };
 
 struct Transfer;
@@ -71,6 +82,8 @@ class HttpWorker {
     void AddIncoming();
     void RemoveCancelled();
     void FinishDone();
+    void StartCheck(std::unique_ptr<Transfer> transfer, int result);
+    void ReapChecks(bool all);
     void Drop(void* easy, const char* reason);
 
     std::mutex lifecycle_; // start and stop
@@ -82,6 +95,7 @@ class HttpWorker {
     std::atomic<bool> cancelRequested_{false};
     std::atomic<size_t> active_{0};
     std::unordered_map<void*, std::unique_ptr<Transfer>> running_; // worker thread only
+    std::list<std::future<void>> checks_;                          // worker thread only
 };
 
 } // namespace engine::http_detail

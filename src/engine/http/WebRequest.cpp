@@ -2,6 +2,7 @@
 
 #include "engine/http/HttpWorker.h"
 #include "engine/support/Errors.h"
+#include "engine/text/Ascii.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,13 +17,6 @@ namespace {
 bool IsTokenChar(unsigned char c) {
     if (std::isalnum(c)) return true;
     return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 const std::vector<uint8_t>& NoBytes() {
@@ -75,7 +69,7 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
             throw ArgumentException("Cannot set a request header with an invalid value: " +
                                     std::string(name));
     for (auto& [n, v] : headers_) {
-        if (EqualsIgnoreCase(n, name)) {
+        if (AsciiEqualsIgnoreCase(n, name)) {
             v = std::string(value);
             return;
         }
@@ -89,11 +83,36 @@ void WebRequest::set_timeout(int seconds) {
     timeout_ = seconds;
 }
 
+void WebRequest::set_stallTimeout(int seconds) {
+    RequireNotSent("stallTimeout");
+    if (seconds < 0) throw ArgumentOutOfRangeException("stallTimeout must not be negative");
+    stallTimeout_ = seconds;
+}
+
+void WebRequest::set_maxBodyBytes(uint64_t bytes) {
+    RequireNotSent("maxBodyBytes");
+    maxBodyBytes_ = bytes;
+}
+
+void WebRequest::set_bodyCheck(BodyCheck check) {
+    RequireNotSent("bodyCheck");
+    bodyCheck_ = std::move(check);
+}
+
+bool WebRequest::bodyChecked() const {
+    return isDone() && state_->bodyChecked;
+}
+
+std::optional<std::string> WebRequest::bodyCheckError() const {
+    return isDone() ? state_->bodyCheckError : std::nullopt;
+}
+
 WebRequestAsyncOperation WebRequest::SendWebRequest() {
     RequireNotSent("SendWebRequest");
     sent_ = true;
     state_ = std::make_shared<TransferState>();
-    http_detail::TransferOptions options{method_, url_, std::move(body_), headers_, timeout_};
+    http_detail::TransferOptions options{method_,  url_,          std::move(body_), headers_,
+                                         timeout_, stallTimeout_, maxBodyBytes_,    std::move(bodyCheck_)};
     body_ = {};
     HttpWorker::Submit(std::move(options), state_);
     return WebRequestAsyncOperation(shared_from_this());
@@ -132,6 +151,10 @@ float WebRequest::downloadProgress() const {
     return std::min(static_cast<float>(static_cast<double>(now) / static_cast<double>(total)), 0.999f);
 }
 
+uint64_t WebRequest::contentLength() const {
+    return state_ ? state_->downloadTotal.load(std::memory_order_relaxed) : 0;
+}
+
 uint64_t WebRequest::downloadedBytes() const {
     return state_ ? state_->downloaded.load(std::memory_order_relaxed) : 0;
 }
@@ -151,6 +174,10 @@ uint64_t WebRequest::uploadedBytes() const {
 
 bool WebRequest::isNetworkError() const {
     return isDone() && state_->networkError;
+}
+
+bool WebRequest::isBodyTooLarge() const {
+    return isDone() && state_->bodyTooLarge;
 }
 
 bool WebRequest::isHttpError() const {
@@ -182,7 +209,7 @@ std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) 
     // A repeated header reads as its values joined, the usual HTTP folding.
     std::optional<std::string> found;
     for (const auto& [n, v] : state_->headers) {
-        if (!EqualsIgnoreCase(n, name)) continue;
+        if (!AsciiEqualsIgnoreCase(n, name)) continue;
         if (found)
             *found += ", " + v;
         else

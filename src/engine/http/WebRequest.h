@@ -4,6 +4,7 @@
 // worker thread driving a curl multi handle; the worker writes only into a shared transfer
 // state, so dropping or disposing a request in flight is always safe.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,6 +51,23 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     void SetRequestHeader(std::string_view name, std::string_view value);
     int timeout() const { return timeout_; }
     void set_timeout(int seconds); // 0 = no time-out (the default)
+    // Fails the transfer (a network error) after this many seconds without a byte received,
+    // connecting included; 0 = never (the default).
+    int stallTimeout() const { return stallTimeout_; }
+    void set_stallTimeout(int seconds);
+    // A body expected to be at most this long: the transfer is aborted as soon as its bytes
+    // or its announced Content-Length exceed it (a network error, isBodyTooLarge), and no
+    // byte of it is kept; 0 = unbounded (the default).
+    uint64_t maxBodyBytes() const { return maxBodyBytes_; }
+    void set_maxBodyBytes(uint64_t bytes);
+    // A check of a successful body (status below 400) that runs on a worker thread before
+    // the request reads as done, so a large body's checks cost the main thread nothing.
+    // It returns null to accept, else why not (bodyCheckError). The check must not touch
+    // main-thread state. It is not run for file URLs (bodyChecked tells).
+    using BodyCheck = std::function<std::optional<std::string>(std::span<const uint8_t>)>;
+    void set_bodyCheck(BodyCheck check);
+    bool bodyChecked() const;
+    std::optional<std::string> bodyCheckError() const;
 
     // Starts the transfer. Sending twice, or after Dispose, raises InvalidOperationException.
     WebRequestAsyncOperation SendWebRequest();
@@ -65,10 +83,12 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     bool isDone() const;
     float downloadProgress() const; // 0 while the length is unknown, 1 when done
     uint64_t downloadedBytes() const;
-    float uploadProgress() const; // 1 when done or when there was nothing to upload
+    uint64_t contentLength() const; // the announced length; 0 while unknown
+    float uploadProgress() const;   // 1 when done or when there was nothing to upload
     uint64_t uploadedBytes() const;
     bool isNetworkError() const;
     bool isHttpError() const;                 // response code 400 or above
+    bool isBodyTooLarge() const;              // aborted at maxBodyBytes
     int64_t responseCode() const;             // 0 until a response arrives (and for file URLs)
     std::optional<std::string> error() const; // null on success
 
@@ -95,6 +115,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     std::vector<uint8_t> body_;
     std::vector<std::pair<std::string, std::string>> headers_;
     int timeout_ = 0;
+    int stallTimeout_ = 0;
+    uint64_t maxBodyBytes_ = 0;
+    BodyCheck bodyCheck_;
     bool sent_ = false;
     bool disposed_ = false;
     std::shared_ptr<http_detail::TransferState> state_;

@@ -187,6 +187,33 @@ TEST_F(BundleManagerTest, DependencyReleasedWhileDownloadingIsNotSweptUntilItOpe
     server.Stop();
 }
 
+TEST_F(BundleManagerTest, ReopenWhileTheFirstOpenIsInFlightOpensTheBundleAndKeepsTheCachedFile) {
+    Unpack({"solo"});
+    MoveToCache("solo");
+    const std::string cached = cacheDir() + "/solo-" + Built("solo").hash.ToString();
+    InstallManifest();
+    for (bool ignoreHash : {false, true}) {
+        SCOPED_TRACE(ignoreHash ? "hash checks off" : "hash checks on");
+        AssetManager::SetIgnoreHashCheck(ignoreHash);
+        ASSERT_NE(M().AcquireBundle("solo", false), nullptr);
+        M().Update(); // the open is now in flight
+        ASSERT_TRUE(M().Find("solo")->IsLoading());
+        // Unloaded and swept in the same frame, then asked for again.
+        M().ReleaseBundle("solo");
+        M().UnloadAllUnusedAssetBundle();
+        ASSERT_EQ(M().Find("solo"), nullptr);
+        ASSERT_NE(M().AcquireBundle("solo", false), nullptr);
+        M().Update();
+        ASSERT_TRUE(Usable("solo"));
+        EXPECT_FALSE(M().GetLoadedBundle("solo")->Error());
+        EXPECT_TRUE(Open("solo"));
+        EXPECT_TRUE(std::filesystem::exists(cached));
+        EXPECT_FALSE(LogContains("is not an asset bundle"));
+        M().UnloadBundle("solo", true);
+        ASSERT_TRUE(StepUntil([&] { return !Open("solo"); }));
+    }
+}
+
 TEST_F(BundleManagerTest, ReleaseCountsDownALoadingRecordAndTheSweepClosesItAfterItOpens) {
     InstallManifest();
     ASSERT_NE(M().AcquireBundle("solo", false), nullptr);

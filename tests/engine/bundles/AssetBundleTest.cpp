@@ -124,8 +124,10 @@ TEST_F(AssetBundleTest, MissingOrForeignFilesGiveNullAndAnError) {
 TEST_F(AssetBundleTest, AsyncOpenAndLoadCompleteOnALaterFrame) {
     auto request = AssetBundle::LoadFromFileAsync(File("common"));
     EXPECT_FALSE(request->isDone());
-    // Refused while the first open is in flight.
+    // Refused while the first open is in flight; a second asynchronous open joins it.
     EXPECT_FALSE(AssetBundle::LoadFromFile(File("common")));
+    auto joined = AssetBundle::LoadFromFileAsync(File("common"));
+    EXPECT_FALSE(joined->isDone());
     ASSERT_TRUE(AssetBundle::WaitForPendingReads(std::chrono::seconds(10)));
     EXPECT_FALSE(request->isDone()); // only a frame completes it
     Step();
@@ -134,6 +136,9 @@ TEST_F(AssetBundleTest, AsyncOpenAndLoadCompleteOnALaterFrame) {
     auto bundle = request->assetBundle();
     ASSERT_TRUE(bundle);
     EXPECT_EQ(bundle->bundleName(), "common");
+    ASSERT_TRUE(joined->isDone());
+    EXPECT_EQ(joined->assetBundle(), bundle);
+    EXPECT_EQ(AssetBundle::GetAllLoadedAssetBundles().size(), 1u);
 
     auto load = bundle->LoadAssetAsync<engine::Texture2D>("ICON.PNG");
     auto missing = bundle->LoadAssetAsync("nothing.txt");
@@ -144,13 +149,20 @@ TEST_F(AssetBundleTest, AsyncOpenAndLoadCompleteOnALaterFrame) {
     EXPECT_TRUE(missing->isDone());
     EXPECT_FALSE(missing->asset());
 
+    // Failures tell bytes that are not a bundle from a file that cannot be read.
     ClearLog();
+    std::string junk = (root() / "junk").string();
+    { std::ofstream(junk) << "not a bundle at all"; }
     auto failed = AssetBundle::LoadFromFileAsync((root() / "missing").string());
+    auto refused = AssetBundle::LoadFromFileAsync(junk);
     ASSERT_TRUE(AssetBundle::WaitForPendingReads(std::chrono::seconds(10)));
     Step();
-    EXPECT_TRUE(failed->isDone());
+    EXPECT_TRUE(failed->isDone() && refused->isDone());
     EXPECT_FALSE(failed->assetBundle());
-    EXPECT_EQ(ErrorLines().size(), 1u);
+    EXPECT_FALSE(failed->bytesRefused());
+    EXPECT_FALSE(refused->assetBundle());
+    EXPECT_TRUE(refused->bytesRefused());
+    EXPECT_EQ(ErrorLines().size(), 2u);
 }
 
 TEST_F(AssetBundleTest, SceneInABundleLoadsByNameWhileOpen) {

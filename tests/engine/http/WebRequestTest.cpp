@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -276,6 +277,119 @@ TEST_F(WebRequestTest, TimeoutAndShutdownEndTransfersAsNetworkErrors) {
 
     server.Serve("/after", std::string_view("again"));
     EXPECT_EQ(Fetch(server.Url("/after"))->text(), "again") << "the worker restarts on demand";
+}
+
+TEST_F(WebRequestTest, StallTimeoutEndsASilentTransferButNotASlowOne) {
+    const auto body = Pattern(6000);
+    struct Case {
+        const char* what;
+        HttpFault fault;
+        bool fails;
+    };
+    const std::vector<Case> cases = {
+        {"no byte at all", HttpFault::Stall(0), true},
+        // libcurl averages the rate over a few seconds: this one ends some seconds later.
+        {"silent after part of the body", HttpFault::Stall(1000), true},
+        {"slow but moving for longer than the time-out", HttpFault::Throttle(2500), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.Serve("/s", body);
+        server.SetFault("/s", c.fault);
+        auto request = WebRequest::Get(server.Url("/s"));
+        request->set_stallTimeout(1);
+        request->SendWebRequest();
+        ASSERT_TRUE(WaitDone(request)); // bounded: a stall that is never cut fails here
+        EXPECT_EQ(request->isNetworkError(), c.fails) << request->error().value_or("");
+        if (!c.fails) EXPECT_EQ(Bytes(request->data()), body);
+    }
+    EXPECT_THROW(WebRequest::Get(server.Url("/s"))->set_stallTimeout(-1), ArgumentOutOfRangeException);
+}
+
+TEST_F(WebRequestTest, BodyBoundAbortsAtTheBoundAndKeepsNothing) {
+    constexpr uint64_t kBound = 4096;
+    const auto body = Pattern(kBound);
+    struct Case {
+        const char* what;
+        std::optional<HttpFault> fault;
+        int64_t code; // 0: aborted at the bound
+    };
+    const std::vector<Case> cases = {
+        {"exactly the bound", std::nullopt, 200},
+        {"announces 10 GiB", HttpFault::Oversized(64u << 20, 10ull << 30), 0},
+        {"endless without a length", HttpFault::Oversized(64u << 20, std::nullopt), 0},
+        {"the announced length ends the body", HttpFault::Oversized(64u << 20, kBound), 200},
+        {"an error page beyond the bound",
+         [] {
+             HttpFault f = HttpFault::Oversized(64u << 20, std::nullopt);
+             f.status = 404;
+             return f;
+         }(),
+         404},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.Serve("/big", body);
+        server.ClearRecords();
+        if (c.fault)
+            server.SetFault("/big", *c.fault);
+        else
+            server.ClearFault("/big");
+        auto request = WebRequest::Get(server.Url("/big"));
+        request->set_maxBodyBytes(kBound);
+        request->SendWebRequest();
+        ASSERT_TRUE(WaitDone(request));
+        // Cut within one read of the bound: the server never got to send its 64 MiB.
+        EXPECT_LE(request->downloadedBytes(), kBound + (128u << 10));
+        EXPECT_LT(server.BodyBytesSent("/big"), uint64_t{16} << 20);
+        if (c.code == 0) {
+            EXPECT_TRUE(request->isNetworkError());
+            EXPECT_TRUE(request->isBodyTooLarge());
+            EXPECT_TRUE(request->data().empty());
+            EXPECT_EQ(request->error(), "The response body is larger than the expected 4096 bytes");
+        } else {
+            EXPECT_FALSE(request->isBodyTooLarge());
+            EXPECT_EQ(request->responseCode(), c.code);
+            if (c.code == 200) EXPECT_EQ(Bytes(request->data()), body);
+        }
+    }
+}
+
+TEST_F(WebRequestTest, BodyCheckRunsOffTheCallingThreadBeforeDoneOnSuccessfulBodiesOnly) {
+    server.Serve("/good", std::string_view("good"));
+    server.Serve("/bad", std::string_view("bad"));
+    server.SetFault("/missing", HttpFault::Status(404));
+    const auto caller = std::this_thread::get_id();
+    struct Case {
+        const char* path;
+        bool checked;
+        std::optional<std::string> verdict;
+    };
+    for (const Case& c : {Case{"/good", true, std::nullopt}, Case{"/bad", true, "refused: bad"},
+                          Case{"/missing", false, std::nullopt}}) {
+        SCOPED_TRACE(c.path);
+        std::atomic<bool> elsewhere{false};
+        auto request = WebRequest::Get(server.Url(c.path));
+        request->set_bodyCheck([&](std::span<const uint8_t> body) -> std::optional<std::string> {
+            elsewhere = std::this_thread::get_id() != caller;
+            std::string text(body.begin(), body.end());
+            return text == "bad" ? std::optional<std::string>("refused: " + text) : std::nullopt;
+        });
+        request->SendWebRequest();
+        ASSERT_TRUE(WaitDone(request));
+        EXPECT_EQ(request->bodyChecked(), c.checked);
+        EXPECT_EQ(elsewhere.load(), c.checked);
+        EXPECT_EQ(request->bodyCheckError(), c.verdict);
+        EXPECT_FALSE(request->isNetworkError()); // a verdict is the caller's to act on
+    }
+    // A check that throws still ends the request, with the reason.
+    auto throwing = WebRequest::Get(server.Url("/good"));
+    throwing->set_bodyCheck([](std::span<const uint8_t>) -> std::optional<std::string> {
+        throw std::runtime_error("out of luck");
+    });
+    throwing->SendWebRequest();
+    ASSERT_TRUE(WaitDone(throwing));
+    EXPECT_EQ(throwing->bodyCheckError(), "The body check failed: out of luck");
 }
 
 TEST_F(WebRequestTest, MisuseRaisesClearErrors) {
