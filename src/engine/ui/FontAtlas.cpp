@@ -1,0 +1,205 @@
+#include "engine/ui/FontAtlas.h"
+
+#include <algorithm>
+
+#include "engine/text/Utf.h"
+#include "engine/ui/FontUpdateTracker.h"
+
+namespace engine {
+
+bool FontAtlas::Place(Entry& e, int width, int height, bool commit) {
+    const int w = e.metrics.width() + kPadding, h = e.metrics.height() + kPadding;
+    int x = shelfX_, y = shelfY_, shelf = shelfHeight_;
+    if (w > width || h > height) return false;
+    if (x + w > width) { // next shelf
+        y += shelf;
+        x = 0;
+        shelf = 0;
+    }
+    if (y + h > height) return false;
+    if (commit) {
+        e.x = x;
+        e.y = y;
+        e.placed = true;
+    }
+    shelfX_ = x + w;
+    shelfY_ = y;
+    shelfHeight_ = std::max(shelf, h);
+    return true;
+}
+
+bool FontAtlas::Pack(const std::vector<size_t>& order, int width, int height, bool commit) {
+    const int x = shelfX_, y = shelfY_, shelf = shelfHeight_;
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    bool all = true;
+    for (size_t i : order) {
+        Entry& e = entries_[i];
+        if (!Place(e, width, height, commit)) {
+            all = false;
+            if (!commit) break;
+            e.placed = false;
+        }
+    }
+    if (!commit) shelfX_ = x, shelfY_ = y, shelfHeight_ = shelf;
+    return all;
+}
+
+void FontAtlas::Blit(const Entry& e) {
+    const int w = e.metrics.width(), h = e.metrics.height();
+    if (!e.placed || e.bitmap.size() != size_t(w) * size_t(h)) return;
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* src = e.bitmap.data() + size_t(row) * size_t(w);
+        uint8_t* dst = pixels_.data() + size_t(e.y + h - 1 - row) * size_t(width_) + size_t(e.x);
+        std::copy(src, src + w, dst);
+    }
+}
+
+bool FontAtlas::Request(FontFace& face, std::span<const GlyphKey> glyphs) {
+    fresh_.clear();
+    for (const GlyphKey& k : glyphs) {
+        const uint64_t key = Key(k);
+        auto it = index_.find(key);
+        if (it != index_.end()) {
+            Entry& e = entries_[it->second];
+            // Dropped from the atlas by a rebuild for other glyphs: place it again.
+            if (!e.placed && !e.bitmap.empty() &&
+                std::find(fresh_.begin(), fresh_.end(), it->second) == fresh_.end())
+                fresh_.push_back(it->second);
+            continue;
+        }
+        Entry e;
+        e.key = k;
+        if (k.size >= 1) e.metrics = face.Glyph(k.c, k.size, k.style, &e.bitmap);
+        index_.emplace(key, entries_.size());
+        if (!e.bitmap.empty()) fresh_.push_back(entries_.size());
+        entries_.push_back(std::move(e));
+    }
+    if (fresh_.empty()) return false;
+    if (width_ == 0) {
+        width_ = height_ = kInitialSide;
+        pixels_.assign(size_t(width_) * size_t(height_), 0);
+    }
+    // Fits on the current shelves: no rebuild.
+    {
+        const int x = shelfX_, y = shelfY_, shelf = shelfHeight_;
+        bool fits = true;
+        for (size_t i : fresh_)
+            if (!(fits = Place(entries_[i], width_, height_, false))) break;
+        shelfX_ = x, shelfY_ = y, shelfHeight_ = shelf;
+        if (fits) {
+            for (size_t i : fresh_) {
+                Place(entries_[i], width_, height_, true);
+                Blit(entries_[i]);
+                order_.push_back(i);
+            }
+            return false;
+        }
+    }
+    for (size_t i : fresh_)
+        if (std::find(order_.begin(), order_.end(), i) == order_.end()) order_.push_back(i);
+    int w = width_, h = height_;
+    bool grown = false;
+    while (w < kMaxSide || h < kMaxSide) {
+        if (w <= h && w < kMaxSide)
+            w *= 2;
+        else
+            h *= 2;
+        if (Pack(order_, w, h, false)) {
+            grown = true;
+            break;
+        }
+    }
+    if (!grown) {
+        // Even the largest atlas does not hold everything: keep only this request's glyphs.
+        std::vector<Entry> kept;
+        std::unordered_map<uint64_t, size_t> keptIndex;
+        order_.clear();
+        for (const GlyphKey& k : glyphs) {
+            const uint64_t key = Key(k);
+            if (keptIndex.count(key)) continue;
+            auto it = index_.find(key);
+            if (it == index_.end()) continue;
+            keptIndex.emplace(key, kept.size());
+            if (!entries_[it->second].bitmap.empty()) order_.push_back(kept.size());
+            kept.push_back(std::move(entries_[it->second]));
+        }
+        entries_ = std::move(kept);
+        index_ = std::move(keptIndex);
+        w = h = kMaxSide;
+    }
+    width_ = w;
+    height_ = h;
+    pixels_.assign(size_t(w) * size_t(h), 0);
+    Pack(order_, w, h, true);
+    // A glyph that fits nowhere keeps its metrics without pixels, and is not tried again.
+    std::erase_if(order_, [&](size_t i) {
+        if (entries_[i].placed) return false;
+        entries_[i].bitmap.clear();
+        return true;
+    });
+    for (size_t i : order_)
+        Blit(entries_[i]);
+    ++rebuildCount_;
+    return true;
+}
+
+const FontAtlas::Entry* FontAtlas::Find(const GlyphKey& key) const {
+    auto it = index_.find(Key(key));
+    return it == index_.end() ? nullptr : &entries_[it->second];
+}
+
+bool FontAtlas::Fill(const Entry& e, CharacterInfo& info) const {
+    if (!e.metrics.found) return false;
+    info.index = e.key.c;
+    info.size = e.key.size;
+    info.style = e.key.style;
+    info.advance = e.metrics.advance;
+    info.minX = e.metrics.minX;
+    info.maxX = e.metrics.maxX;
+    info.minY = e.metrics.minY;
+    info.maxY = e.metrics.maxY;
+    if (e.placed && width_ > 0 && height_ > 0) {
+        const float u0 = float(e.x) / float(width_), u1 = float(e.x + e.metrics.width()) / float(width_);
+        const float v0 = float(e.y) / float(height_), v1 = float(e.y + e.metrics.height()) / float(height_);
+        info.uvBottomLeft = {u0, v0};
+        info.uvBottomRight = {u1, v0};
+        info.uvTopRight = {u1, v1};
+        info.uvTopLeft = {u0, v1};
+    } else {
+        info.uvBottomLeft = info.uvBottomRight = info.uvTopRight = info.uvTopLeft = {0.0f, 0.0f};
+    }
+    return true;
+}
+
+// --- the font's atlas services ---
+
+FontAtlas& Font::atlas() {
+    if (!atlas_) atlas_ = std::make_shared<FontAtlas>();
+    return *atlas_;
+}
+
+bool Font::RequestGlyphs(std::span<const GlyphKey> glyphs) {
+    const bool rebuilt = atlas().Request(GetFace(), glyphs);
+    if (rebuilt) {
+        FontUpdateTracker::RaiseFontTextureRebuilt(this);
+        FontUpdateTracker::RebuildForFont(this);
+    }
+    return rebuilt;
+}
+
+void Font::RequestCharactersInTexture(std::string_view text, int size, FontStyle style) {
+    if (size <= 0) size = fontSize;
+    std::vector<GlyphKey> keys;
+    keys.reserve(text.size());
+    for (size_t i = 0; i < text.size();)
+        keys.push_back({NextCodePoint(text, i), size, style});
+    RequestGlyphs(keys);
+}
+
+bool Font::GetCharacterInfo(char32_t c, CharacterInfo& info, int size, FontStyle style) {
+    if (size <= 0) size = fontSize;
+    const FontAtlas::Entry* e = atlas().Find({c, size, style});
+    return e && atlas().Fill(*e, info);
+}
+
+} // namespace engine
