@@ -216,6 +216,12 @@ std::shared_ptr<FontFace> FontFaces::Load(std::string name, std::shared_ptr<cons
     return std::make_shared<FreeTypeFace>(std::move(name), std::move(lib), std::move(bytes), face);
 }
 
+bool FontFaces::LooksLikeFontFile(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 12) return false;
+    auto tag = [&](std::string_view t) { return std::equal(t.begin(), t.end(), bytes.begin()); };
+    return tag(std::string_view("\x00\x01\x00\x00", 4)) || tag("true") || tag("OTTO");
+}
+
 std::shared_ptr<FontFace> FontFaces::FixedAdvance() {
     auto& r = Faces();
     if (!r.fixed) r.fixed = std::make_shared<FixedAdvanceFace>();

@@ -72,6 +72,8 @@ class FontFaces {
     // refuses them (truncated, corrupt, not a font).
     static std::shared_ptr<FontFace> Load(std::string name, std::shared_ptr<const std::vector<uint8_t>> bytes,
                                           std::string* error = nullptr);
+    // True when the bytes begin like a TrueType or OpenType file (the check of packed fonts).
+    static bool LooksLikeFontFile(std::span<const uint8_t> bytes);
     // The synthetic face: at size s every glyph but controls advances s pixels; ascent is s x 0.8
     // rounded, descent the rest, line height s. Glyph boxes fill the advance from descent to
     // ascent, except white space, whose box is empty.
