@@ -44,8 +44,12 @@ bool FontAtlas::Pack(const std::vector<size_t>& order, int width, int height, bo
     return all;
 }
 
-void FontAtlas::Blit(const Entry& e) {
+void FontAtlas::Blit(Entry& e) {
     const int w = e.metrics.width(), h = e.metrics.height();
+    e.uvMin = e.uvMax = Vector2();
+    if (e.placed)
+        e.uvMin = {float(e.x) / float(width_), float(e.y) / float(height_)},
+        e.uvMax = {float(e.x + w) / float(width_), float(e.y + h) / float(height_)};
     if (!e.placed || e.bitmap.size() != size_t(w) * size_t(h)) return;
     for (int row = 0; row < h; ++row) {
         const uint8_t* src = e.bitmap.data() + size_t(row) * size_t(w);
@@ -56,8 +60,11 @@ void FontAtlas::Blit(const Entry& e) {
 
 bool FontAtlas::Request(FontFace& face, std::span<const GlyphKey> glyphs) {
     fresh_.clear();
+    uint64_t previous = ~uint64_t(0);
     for (const GlyphKey& k : glyphs) {
         const uint64_t key = Key(k);
+        if (key == previous) continue; // runs of one glyph (spaces, repeated letters)
+        previous = key;
         auto it = index_.find(key);
         if (it != index_.end()) {
             Entry& e = entries_[it->second];
@@ -135,6 +142,7 @@ bool FontAtlas::Request(FontFace& face, std::span<const GlyphKey> glyphs) {
     std::erase_if(order_, [&](size_t i) {
         if (entries_[i].placed) return false;
         entries_[i].bitmap.clear();
+        entries_[i].uvMin = entries_[i].uvMax = Vector2();
         return true;
     });
     for (size_t i : order_)
@@ -158,16 +166,10 @@ bool FontAtlas::Fill(const Entry& e, CharacterInfo& info) const {
     info.maxX = e.metrics.maxX;
     info.minY = e.metrics.minY;
     info.maxY = e.metrics.maxY;
-    if (e.placed && width_ > 0 && height_ > 0) {
-        const float u0 = float(e.x) / float(width_), u1 = float(e.x + e.metrics.width()) / float(width_);
-        const float v0 = float(e.y) / float(height_), v1 = float(e.y + e.metrics.height()) / float(height_);
-        info.uvBottomLeft = {u0, v0};
-        info.uvBottomRight = {u1, v0};
-        info.uvTopRight = {u1, v1};
-        info.uvTopLeft = {u0, v1};
-    } else {
-        info.uvBottomLeft = info.uvBottomRight = info.uvTopRight = info.uvTopLeft = {0.0f, 0.0f};
-    }
+    info.uvBottomLeft = e.uvMin;
+    info.uvBottomRight = {e.uvMax.x, e.uvMin.y};
+    info.uvTopRight = e.uvMax;
+    info.uvTopLeft = {e.uvMin.x, e.uvMax.y};
     return true;
 }
 

@@ -25,6 +25,7 @@ class FontAtlas {
         GlyphMetrics metrics;
         int x = 0, y = 0; // bottom-left corner in the atlas; the size is metrics.width() x height()
         bool placed = false;
+        Vector2 uvMin, uvMax;        // the glyph's corners in the atlas, set when it is placed
         std::vector<uint8_t> bitmap; // top row first
     };
 
@@ -52,7 +53,7 @@ class FontAtlas {
     // Places the glyphs of `order` from scratch in a width x height atlas; false when they do not fit.
     bool Pack(const std::vector<size_t>& order, int width, int height, bool commit);
     bool Place(Entry& e, int width, int height, bool commit);
-    void Blit(const Entry& e);
+    void Blit(Entry& e);
 
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/text/Utf.h"
-#include "engine/ui/FontAtlas.h"
 
 namespace engine {
 
@@ -243,8 +242,8 @@ bool TextGenerator::Layout(std::string_view text, const TextGenerationSettings& 
     for (Slot& slot : slots_) {
         if (slot.kind != Kind::Glyph) continue;
         const FontAtlas::Entry* e = atlas.Find({slot.c, slot.size, slot.style});
-        slot.found = e && e->metrics.found;
-        slot.advance = slot.found ? e->metrics.advance : 0;
+        slot.entry = e && e->metrics.found ? e : nullptr;
+        slot.advance = slot.entry ? e->metrics.advance : 0;
         slot.white = IsWhiteSpace(slot.c);
     }
 
@@ -345,10 +344,8 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
             const Slot& slot = slots_[size_t(i)];
             CharacterInfo info;
             bool box = false;
-            if (slot.kind == Kind::Glyph && slot.found) {
-                const FontAtlas::Entry* e = atlas.Find({slot.c, slot.size, slot.style});
-                box = e && atlas.Fill(*e, info) && info.glyphWidth() > 0 && info.glyphHeight() > 0;
-            }
+            if (slot.kind == Kind::Glyph && slot.entry)
+                box = atlas.Fill(*slot.entry, info) && info.glyphWidth() > 0 && info.glyphHeight() > 0;
             characters_.push_back(
                 {Vector2(pen, lineTop), float(slot.kind == Kind::Glyph ? slot.advance : 0)});
             if (box) {

@@ -36,6 +36,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
+#include "engine/ui/FontAtlas.h"
 
 namespace engine {
 
@@ -119,7 +120,7 @@ class TextGenerator {
         Color32 color;
         int advance = 0;
         bool white = false;
-        bool found = false;
+        const FontAtlas::Entry* entry = nullptr; // found glyphs only
     };
     struct Line {
         int start = 0, end = 0; // slots [start, end)
