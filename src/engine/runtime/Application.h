@@ -1,6 +1,7 @@
 #pragma once
 // The running application as the engine presents it: playing flag, version, events raised
 // from outside (the player, tests), and the screen.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -44,6 +45,14 @@ class Screen {
     static void SetResolution(int width, int height, bool fullScreen = true);
     static void SetDpi(float dpi);
     static bool fullScreen();
+
+    // The change notification: raised after SetResolution (or a reset) changed the pixel size,
+    // in the order the listeners were added. Listeners outlive Application::Reset; each
+    // owner removes its own.
+    static int AddResolutionChangedListener(std::function<void()> listener);
+    static void RemoveResolutionChangedListener(int id);
+    // Bumped by every change of the pixel size (a cheap "did it change" test for pollers).
+    static uint64_t resolutionSerial();
 };
 
 } // namespace engine

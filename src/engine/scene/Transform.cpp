@@ -253,4 +253,144 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
     SetRotation(Quaternion::LookRotation(dir, worldUp));
 }
 
+// ---- RectTransform ----
+
+Vector2 RectTransform::ParentSize() const {
+    auto* p = dynamic_cast<const RectTransform*>(parent());
+    return p ? p->rect().size() : Vector2::zero;
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    auto* p = dynamic_cast<const RectTransform*>(parent());
+    if (!p) return Vector2::zero;
+    Rect r = p->rect();
+    Vector2 low = r.min() + Vector2::Scale(r.size(), anchorMin_);
+    Vector2 high = r.min() + Vector2::Scale(r.size(), anchorMax_);
+    return {low.x + (high.x - low.x) * pivot_.x, low.y + (high.y - low.y) * pivot_.y};
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+    Vector2 local(localPosition());
+    return ExactlyEqual(local, placed_) ? anchoredPosition_ : local - reference_;
+}
+
+void RectTransform::Sync() {
+    reference_ = AnchorReference();
+    placed_ = reference_ + anchoredPosition_;
+    SetLocalPosition({placed_.x, placed_.y, localPosition().z});
+    for (int i = 0; i < childCount(); ++i)
+        if (auto* child = dynamic_cast<RectTransform*>(GetChild(i))) {
+            child->Absorb();
+            child->Sync();
+        }
+}
+
+void RectTransform::SetAnchorMin(const Vector2& v) {
+    Absorb();
+    anchorMin_ = v;
+    Sync();
+}
+void RectTransform::SetAnchorMax(const Vector2& v) {
+    Absorb();
+    anchorMax_ = v;
+    Sync();
+}
+void RectTransform::SetAnchoredPosition(const Vector2& v) {
+    anchoredPosition_ = v;
+    Sync();
+}
+void RectTransform::SetSizeDelta(const Vector2& v) {
+    Absorb();
+    sizeDelta_ = v;
+    Sync();
+}
+void RectTransform::SetPivot(const Vector2& v) {
+    Absorb();
+    pivot_ = v;
+    Sync();
+}
+
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_);
+}
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + Vector2::Scale(sizeDelta_, Vector2::one - pivot_);
+}
+void RectTransform::SetOffsetMin(const Vector2& v) {
+    Vector2 shift = v - offsetMin();
+    Absorb();
+    sizeDelta_ -= shift;
+    anchoredPosition_ += Vector2::Scale(shift, Vector2::one - pivot_);
+    Sync();
+}
+void RectTransform::SetOffsetMax(const Vector2& v) {
+    Vector2 shift = v - offsetMax();
+    Absorb();
+    sizeDelta_ += shift;
+    anchoredPosition_ += Vector2::Scale(shift, pivot_);
+    Sync();
+}
+
+Rect RectTransform::rect() const {
+    Vector2 size = Vector2::Scale(ParentSize(), anchorMax_ - anchorMin_) + sizeDelta_;
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    int i = int(axis);
+    Absorb();
+    sizeDelta_[i] = size - ParentSize()[i] * (anchorMax_[i] - anchorMin_[i]);
+    Sync();
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+    bool end = edge == Edge::Top || edge == Edge::Right;
+    Absorb();
+    anchorMin_[i] = anchorMax_[i] = end ? 1.0f : 0.0f;
+    sizeDelta_[i] = size;
+    anchoredPosition_[i] = end ? -inset - size * (1.0f - pivot_[i]) : inset + size * pivot_[i];
+    Sync();
+}
+
+void RectTransform::GetLocalCorners(Vector3 corners[4]) const {
+    Rect r = rect();
+    corners[0] = {r.xMin(), r.yMin(), 0};
+    corners[1] = {r.xMin(), r.yMax(), 0};
+    corners[2] = {r.xMax(), r.yMax(), 0};
+    corners[3] = {r.xMax(), r.yMin(), 0};
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+    GetLocalCorners(corners);
+    Matrix4x4 m = localToWorldMatrix();
+    for (int i = 0; i < 4; ++i)
+        corners[i] = m.MultiplyPoint3x4(corners[i]);
+}
+
+void RectTransform::OnTransformParentChanged() {
+    // The move kept the local or world position: it stays, read against the new parent.
+    reference_ = AnchorReference();
+    placed_ = Vector2(localPosition());
+    anchoredPosition_ = placed_ - reference_;
+}
+
+void DrivenRectTransformTracker::Add(Object* driver, RectTransform* rectTransform,
+                                     DrivenTransformProperties properties) {
+    if (!rectTransform || !driver) return;
+    driver_.Reset(driver);
+    rectTransform->drivenBy_.Reset(driver);
+    rectTransform->driven_ = properties;
+    driven_.emplace_back(rectTransform);
+}
+
+void DrivenRectTransformTracker::Clear() {
+    for (auto& ref : driven_)
+        if (auto* rt = ref.get(); rt && rt->drivenBy_.id() == driver_.id()) {
+            rt->drivenBy_.Reset();
+            rt->driven_ = DrivenTransformProperties::None;
+        }
+    driven_.clear();
+}
+
 } // namespace engine
