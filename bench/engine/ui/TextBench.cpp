@@ -63,10 +63,18 @@ void BM_Generate(benchmark::State& state, bool dejaVu) {
 BENCHMARK_CAPTURE(BM_Generate, fixed, false)->Arg(10)->Arg(1000)->Arg(100000);
 BENCHMARK_CAPTURE(BM_Generate, dejavu, true)->Arg(10)->Arg(1000)->Arg(100000);
 
+void Push(std::vector<engine::UIVertex>& verts, const engine::Vector3& p, const engine::Color32& c,
+          const engine::Vector2& uv) {
+    engine::UIVertex& v = verts.emplace_back();
+    v.position = p;
+    v.color = c;
+    v.uv0 = uv;
+}
+
 // Baseline: four vertices per character into a reserved array.
 void BM_PlainQuads(benchmark::State& state) {
     const std::string text = Words(state.range(0));
-    std::vector<engine::GlyphVertex> verts;
+    std::vector<engine::UIVertex> verts;
     verts.reserve(text.size() * 4);
     const engine::Color32 color(255, 255, 255, 255);
     for (auto _ : state) {
@@ -74,10 +82,10 @@ void BM_PlainQuads(benchmark::State& state) {
         float x = 0;
         for (char c : text) {
             const float x1 = x + 10.0f, y0 = float(c & 3);
-            verts.push_back({engine::Vector3(x, y0 + 8, 0), color, engine::Vector2(0, 1)});
-            verts.push_back({engine::Vector3(x1, y0 + 8, 0), color, engine::Vector2(1, 1)});
-            verts.push_back({engine::Vector3(x1, y0 - 2, 0), color, engine::Vector2(1, 0)});
-            verts.push_back({engine::Vector3(x, y0 - 2, 0), color, engine::Vector2(0, 0)});
+            Push(verts, engine::Vector3(x, y0 + 8, 0), color, engine::Vector2(0, 1));
+            Push(verts, engine::Vector3(x1, y0 + 8, 0), color, engine::Vector2(1, 1));
+            Push(verts, engine::Vector3(x1, y0 - 2, 0), color, engine::Vector2(1, 0));
+            Push(verts, engine::Vector3(x, y0 - 2, 0), color, engine::Vector2(0, 0));
             x = x1;
         }
         benchmark::DoNotOptimize(verts.data());

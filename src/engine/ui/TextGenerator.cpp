@@ -300,6 +300,13 @@ bool TextGenerator::Layout(std::string_view text, const TextGenerationSettings& 
     return true;
 }
 
+void TextGenerator::PushVertex(const Vector3& position, const Color32& color, const Vector2& uv) {
+    UIVertex& v = verts_.emplace_back();
+    v.position = position;
+    v.color = color;
+    v.uv0 = uv;
+}
+
 bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings& settings) {
     if (valid_ && settings == last_ && text == lastText_) return true;
     lastText_.assign(text);
@@ -351,17 +358,16 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
             if (box) {
                 const float x0 = pen + float(info.minX), x1 = pen + float(info.maxX);
                 const float y0 = baseline + float(info.minY), y1 = baseline + float(info.maxY);
-                verts_.push_back({Vector3(x0, y1, 0), slot.color, info.uvTopLeft});
-                verts_.push_back({Vector3(x1, y1, 0), slot.color, info.uvTopRight});
-                verts_.push_back({Vector3(x1, y0, 0), slot.color, info.uvBottomRight});
-                verts_.push_back({Vector3(x0, y0, 0), slot.color, info.uvBottomLeft});
+                PushVertex(Vector3(x0, y1, 0), slot.color, info.uvTopLeft);
+                PushVertex(Vector3(x1, y1, 0), slot.color, info.uvTopRight);
+                PushVertex(Vector3(x1, y0, 0), slot.color, info.uvBottomRight);
+                PushVertex(Vector3(x0, y0, 0), slot.color, info.uvBottomLeft);
                 if (!any) minX = x0, maxX = x1, minY = y0, maxY = y1, any = true;
                 minX = std::min(minX, x0), maxX = std::max(maxX, x1);
                 minY = std::min(minY, y0), maxY = std::max(maxY, y1);
             } else {
-                const GlyphVertex v{Vector3(pen, baseline, 0), slot.color, Vector2()};
                 for (int k = 0; k < 4; ++k)
-                    verts_.push_back(v);
+                    PushVertex(Vector3(pen, baseline, 0), slot.color, Vector2());
             }
             if (slot.kind == Kind::Glyph) pen += float(slot.advance);
         }

@@ -37,6 +37,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/FontAtlas.h"
+#include "engine/ui/UIVertex.h"
 
 namespace engine {
 
@@ -69,12 +70,6 @@ struct TextGenerationSettings {
     bool operator==(const TextGenerationSettings&) const = default;
 };
 
-struct GlyphVertex {
-    Vector3 position;
-    Color32 color;
-    Vector2 uv0;
-};
-
 struct UICharInfo {
     Vector2 cursorPos; // pen position on the line's top
     float charWidth = 0.0f;
@@ -95,7 +90,7 @@ class TextGenerator {
     void Invalidate() { valid_ = false; }
 
     // Four per quad.
-    const std::vector<GlyphVertex>& verts() const { return verts_; }
+    const std::vector<UIVertex>& verts() const { return verts_; }
     const std::vector<UICharInfo>& characters() const { return characters_; }
     const std::vector<UILineInfo>& lines() const { return lines_; }
     int vertexCount() const { return int(verts_.size()); }
@@ -141,8 +136,9 @@ class TextGenerator {
     void MarkTags();
     bool ParseTag(int from, int to, Tag& tag, bool& closing, int& nameKind) const;
     void EndLine(int start, int end, const TextGenerationSettings& s);
+    void PushVertex(const Vector3& position, const Color32& color, const Vector2& uv);
 
-    std::vector<GlyphVertex> verts_;
+    std::vector<UIVertex> verts_;
     std::vector<UICharInfo> characters_;
     std::vector<UILineInfo> lines_;
     int visible_ = 0;
