@@ -60,6 +60,7 @@ void FontAtlas::Blit(Entry& e) {
 
 bool FontAtlas::Request(FontFace& face, std::span<const GlyphKey> glyphs) {
     fresh_.clear();
+    ++stamp_;
     uint64_t previous = ~uint64_t(0);
     for (const GlyphKey& k : glyphs) {
         const uint64_t key = Key(k);
@@ -68,14 +69,16 @@ bool FontAtlas::Request(FontFace& face, std::span<const GlyphKey> glyphs) {
         auto it = index_.find(key);
         if (it != index_.end()) {
             Entry& e = entries_[it->second];
-            // Dropped from the atlas by a rebuild for other glyphs: place it again.
-            if (!e.placed && !e.bitmap.empty() &&
-                std::find(fresh_.begin(), fresh_.end(), it->second) == fresh_.end())
+            // Not placed yet (asked twice in this request): once.
+            if (!e.placed && !e.bitmap.empty() && e.stamp != stamp_) {
+                e.stamp = stamp_;
                 fresh_.push_back(it->second);
+            }
             continue;
         }
         Entry e;
         e.key = k;
+        e.stamp = stamp_;
         if (k.size >= 1) e.metrics = face.Glyph(k.c, k.size, k.style, &e.bitmap);
         index_.emplace(key, entries_.size());
         if (!e.bitmap.empty()) fresh_.push_back(entries_.size());
@@ -102,8 +105,7 @@ bool FontAtlas::Request(FontFace& face, std::span<const GlyphKey> glyphs) {
             return false;
         }
     }
-    for (size_t i : fresh_)
-        if (std::find(order_.begin(), order_.end(), i) == order_.end()) order_.push_back(i);
+    order_.insert(order_.end(), fresh_.begin(), fresh_.end()); // fresh glyphs are never placed
     int w = width_, h = height_;
     bool grown = false;
     while (w < kMaxSide || h < kMaxSide) {

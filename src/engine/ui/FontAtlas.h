@@ -25,6 +25,7 @@ class FontAtlas {
         GlyphMetrics metrics;
         int x = 0, y = 0; // bottom-left corner in the atlas; the size is metrics.width() x height()
         bool placed = false;
+        uint32_t stamp = 0;          // the request that last took it as fresh
         Vector2 uvMin, uvMax;        // the glyph's corners in the atlas, set when it is placed
         std::vector<uint8_t> bitmap; // top row first
     };
@@ -63,6 +64,7 @@ class FontAtlas {
     std::vector<size_t> order_; // entries with space, in first-request order
     std::unordered_map<uint64_t, size_t> index_;
     std::vector<size_t> fresh_; // scratch
+    uint32_t stamp_ = 0;
 };
 
 } // namespace engine

@@ -13,6 +13,9 @@ enum TagKind { kBold, kItalic, kSize, kColor, kMaterial, kTagKinds };
 constexpr std::string_view kTagNames[kTagKinds] = {"b", "i", "size", "color", "material"};
 constexpr int kMaxTagLength = 128; // units between '<' and '>'
 constexpr int kMaxTagSize = 4096;
+// Deeper nesting is plain text: it bounds the work of pairing and styling to a multiple of the
+// text's length.
+constexpr size_t kMaxTagDepth = 64;
 
 struct NamedColor {
     std::string_view name;
@@ -148,6 +151,7 @@ void TextGenerator::MarkTags() {
         int kind = -1;
         if (!ParseTag(i, close, tag, closing, kind)) continue;
         if (!closing) {
+            if (open_.size() >= kMaxTagDepth) continue;
             tag.openStart = i;
             tag.openEnd = close + 1;
             tags_.push_back(tag);

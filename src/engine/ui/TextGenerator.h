@@ -21,8 +21,9 @@
 //   space. Lines align left, centred or right in the rectangle; the block upper, middle, lower.
 // - Truncation keeps the lines that end inside the rectangle's height, from the top.
 // - Rich text (when enabled): <b>, <i>, <size=N> (1..4096), <color=V> (#RGB, #RGBA, #RRGGBB,
-//   #RRGGBBAA or a colour name), <material=N>, each closed by </name>; tags nest. A tag that is
-//   not closed, not understood, or a closing tag without its opening one is plain text.
+//   #RRGGBBAA or a colour name), <material=N>, each closed by </name>; tags nest (64 deep). A
+//   tag that is not closed, not understood, or a closing tag without its opening one is plain
+//   text.
 // - A font size of 0 or less (or no font) gives no quads, no lines and preferred sizes 0.
 //
 // Populate reuses its buffers: regenerating a text of the same length allocates nothing once

@@ -214,6 +214,18 @@ TEST_F(TextGeneratorTest, StrayUnclosedOrUnknownTagsAreShownAsText) {
         for (int q = 0; q < n; ++q)
             EXPECT_FALSE(Degenerate(q)) << q;
     }
+    // nesting deeper than 64 is text: the 65th opening tag and one closing tag stay visible
+    std::string deep;
+    for (int k = 0; k < 65; ++k)
+        deep += "<b>";
+    deep += "x";
+    for (int k = 0; k < 65; ++k)
+        deep += "</b>";
+    gen_.Populate(deep, settings_);
+    int shown = 0;
+    for (int q = 0; q < gen_.characterCountVisible(); ++q)
+        shown += !Degenerate(q);
+    EXPECT_EQ(shown, 3 + 1 + 4);
     // an inner unclosed tag stays text inside a closed outer one
     gen_.Populate("<b><i>x</b>", settings_);
     EXPECT_TRUE(Degenerate(0));
