@@ -241,7 +241,7 @@ void BM_LoopbackReceive(benchmark::State& state) {
     state.counters["allocs/msg"] =
         double(allocs) / double(std::max<long long>(1, state.iterations() * perBatch));
 }
-BENCHMARK(BM_LoopbackReceive)->Arg(64)->Arg(64 << 10)->UseRealTime();
+BENCHMARK(BM_LoopbackReceive)->Arg(64)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
 
 // Baseline: the same bytes over a raw loopback TCP pair, read by a blocking loop.
 void BM_LoopbackRawBaseline(benchmark::State& state) {
@@ -276,7 +276,7 @@ void BM_LoopbackRawBaseline(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * perBatch);
     state.SetBytesProcessed(state.iterations() * perBatch * int64_t(body + 4));
 }
-BENCHMARK(BM_LoopbackRawBaseline)->Arg(64)->Arg(64 << 10)->UseRealTime();
+BENCHMARK(BM_LoopbackRawBaseline)->Arg(64)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
 
 // Sending: SendMsg with a completion callback per message; a raw reader drains the server end.
 // At most one frame is in flight and the next starts from the main thread after the previous

@@ -322,9 +322,15 @@ void GameRoot::Restart() {
             listener();
         std::shared_ptr<LuaState> old = std::move(luaState);
         luaState.reset();
-        // Not inside this call, which may itself come from the old state's scripts.
-        Scheduler::Delay([old] { old->Dispose(); });
+        // The dropped loader stays the installed reader while the old state lives (its
+        // scripts may still require), unless the next root's loader replaces it first.
+        std::shared_ptr<LuaBundleLoader> oldLoader = std::move(luaLoader);
         luaLoader.reset();
+        // Not inside this call, which may itself come from the old state's scripts.
+        Scheduler::Delay([old, oldLoader]() mutable {
+            old->Dispose();
+            oldLoader.reset();
+        });
     }
     engine::Tweens::KillAll(false);
     GameObjectPool::Instance().Clear();

@@ -62,6 +62,21 @@ int ReaderDoFile(lua_State* L) {
     return lua_gettop(L) - base;
 }
 
+// package.loaders entries of package.path and package.cpath (upvalue 1: the original). They
+// search the disk only while the plain reader is installed: when another reader serves the
+// scripts, a module it lacks is never picked up from the working folder or the system's.
+int DiskLoader(lua_State* L) {
+    if (!dynamic_cast<LuaPlainFileReader*>(&LuaFileReader::Current())) {
+        lua_pushliteral(L, "\n\tno disk search while the installed file reader serves the scripts");
+        return 1;
+    }
+    const int args = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, args, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
 int Setup(lua_State* L) {
     luaL_openlibs(L);
     OpenInt64(L);
@@ -79,6 +94,11 @@ int Setup(lua_State* L) {
     }
     lua_pushcfunction(L, KALVORA_LUA_FUNCTION(ReaderLoader));
     lua_rawseti(L, -2, 2);
+    for (int i = 3; i <= n + 1; ++i) {
+        lua_rawgeti(L, -1, i);
+        lua_pushcclosure(L, &DiskLoader, 1);
+        lua_rawseti(L, -2, i);
+    }
     lua_pop(L, 2);
     return 0;
 }

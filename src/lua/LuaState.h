@@ -1,8 +1,9 @@
 #pragma once
 // A Lua state of the binding layer: created with the standard libraries (bit, ffi and jit
 // included), the 64-bit integer values and a `require` loader that reads through the
-// installed LuaFileReader. Main thread only, except that references made from it may be
-// dropped on any thread (freed by Collect()).
+// installed LuaFileReader. package.path and package.cpath are searched only while the plain
+// reader is installed; with any other reader, modules come from it and the preloads. Main thread only, except
+// that references made from it may be dropped on any thread (freed by Collect()).
 #include "lua/LuaDelegate.h"
 #include "lua/LuaException.h"
 #include "lua/LuaRef.h"

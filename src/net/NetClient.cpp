@@ -167,7 +167,9 @@ struct NetClient::State : std::enable_shared_from_this<State> {
     PacketQueue sendQueue;
     bool sending = false;
     bool closedOnce = false;
+    bool receiveArmed = false; // the receive loop runs: a read is pending or being processed
     uint32_t maxBodyLength = DefaultMaxBodyLength;
+    uint32_t receiveBudget = DefaultReceiveBudget;
     // As set: the kernel keeps time-outs in its own ticks and reads them back rounded.
     int32_t receiveTimeoutMs = 0;
     int32_t sendTimeoutMs = 0;
@@ -184,6 +186,8 @@ struct NetClient::State : std::enable_shared_from_this<State> {
 
     // Main side.
     void StartReceive();
+    void ArmReceive();
+    ssize_t ReadAvailable(int32_t offset);
     void ProcessReceived(std::size_t n);
     void ReceiveTask();
     void SendNext();
@@ -381,10 +385,19 @@ void NetClient::State::StartReceive() {
         Log()->LogWarning(std::string("Socket receive: ") + kNullSocket);
         throw engine::NullReferenceException(kNullSocket);
     }
+    if (receiveArmed) {
+        Log()->LogWarning("Socket receive: a receive is already pending; StartReceive ignored.");
+        return;
+    }
+    ArmReceive();
+}
+
+void NetClient::State::ArmReceive() {
     const int32_t offset = receiveBuffer.Reserve(ReceiveChunkSize);
     {
         std::lock_guard lock(socketMutex);
         if (!closing.load() && socket->is_open()) {
+            receiveArmed = true;
             socket->async_read_some(
                 asio::buffer(receiveBuffer.Buffer().data() + offset, ReceiveChunkSize),
                 asio::bind_allocator(HandlerAllocator<void>(readMemory),
@@ -398,9 +411,49 @@ void NetClient::State::StartReceive() {
     CloseAndNotify();
 }
 
+// Takes what the socket holds into the reserved chunk without waiting: the byte count, 0
+// when the peer closed, or the error number negated. No read is pending while the loop runs.
+ssize_t NetClient::State::ReadAvailable(int32_t offset) {
+    std::lock_guard lock(socketMutex);
+    if (closing.load() || !socket->is_open()) return -EBADF;
+    for (;;) {
+        const ssize_t n = ::recv(socket->native_handle(), receiveBuffer.Buffer().data() + offset,
+                                 ReceiveChunkSize, MSG_DONTWAIT);
+        if (n >= 0) return n;
+        if (errno != EINTR) return -errno;
+    }
+}
+
+// One completed read, then what else the socket already holds, chunk by chunk, up to the
+// pass's budget: a large message no longer costs one pass per chunk.
 void NetClient::State::ReceiveTask() {
-    ProcessReceived(received);
-    if (connected.load() && !closing.load()) StartReceive();
+    std::size_t n = received;
+    std::size_t taken = 0;
+    for (;;) {
+        ProcessReceived(n);
+        taken += n;
+        // A listener may have disconnected or destroyed the client.
+        if (!connected.load() || closing.load()) {
+            receiveArmed = false;
+            return;
+        }
+        // A short read found the socket empty a moment ago.
+        if (n < std::size_t(ReceiveChunkSize) || taken >= receiveBudget) break;
+        const ssize_t got = ReadAvailable(receiveBuffer.Reserve(ReceiveChunkSize));
+        if (got > 0) {
+            n = std::size_t(got);
+            continue;
+        }
+        if (got == 0) { // the peer closed
+            CloseAndNotify();
+            return;
+        }
+        if (got == -EAGAIN || got == -EWOULDBLOCK) break;
+        Log()->LogWarning("Socket receive: " + std::system_category().message(int(-got)));
+        CloseAndNotify();
+        return;
+    }
+    ArmReceive();
 }
 
 void NetClient::State::ProcessReceived(std::size_t n) {
@@ -472,6 +525,7 @@ void NetClient::State::CloseSocket() {
     closing.store(true);
     connected.store(false);
     closedOnce = true;
+    receiveArmed = false; // a pending read ends with the socket
     if (socket && socket->is_open()) {
         asio::error_code ignored;
         socket->close(ignored);
@@ -489,10 +543,11 @@ int NetClient::State::NativeHandle() {
     return socket->native_handle();
 }
 
-// One blocking send of every range, bounded by the socket's send time-out.
+// One blocking send of every range, bounded by the socket's send time-out, or by the default
+// bound when none is set.
 void NetClient::State::GatheredSend(const std::vector<iovec>& ranges) {
     const int fd = NativeHandle();
-    const int64_t timeoutMs = sendTimeoutMs;
+    const int64_t timeoutMs = sendTimeoutMs > 0 ? sendTimeoutMs : DefaultFlushTimeout;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
 
     std::vector<iovec> rest(ranges);
@@ -506,13 +561,11 @@ void NetClient::State::GatheredSend(const std::vector<iovec>& ranges) {
             if (errno == EINTR) continue;
             if (errno != EAGAIN && errno != EWOULDBLOCK)
                 throw std::system_error(errno, std::generic_category());
-            int wait = -1;
-            if (timeoutMs > 0) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now());
-                if (left.count() <= 0) throw std::system_error(ETIMEDOUT, std::generic_category());
-                wait = static_cast<int>(std::min<int64_t>(left.count(), std::numeric_limits<int>::max()));
-            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) throw std::system_error(ETIMEDOUT, std::generic_category());
+            const int wait =
+                static_cast<int>(std::min<int64_t>(left.count(), std::numeric_limits<int>::max()));
             pollfd p{fd, POLLOUT, 0};
             const int ready = ::poll(&p, 1, wait);
             if (ready == 0) throw std::system_error(ETIMEDOUT, std::generic_category());
@@ -712,6 +765,13 @@ void NetClient::SetMaxBodyLength(uint32_t bytes) {
     // A frame (body + 4) must stay addressable by the buffers' 32-bit indices.
     state_->maxBodyLength =
         std::min<uint32_t>(bytes, std::numeric_limits<int32_t>::max() - 4 - ReceiveChunkSize);
+}
+
+uint32_t NetClient::ReceiveBudget() const {
+    return state_->receiveBudget;
+}
+void NetClient::SetReceiveBudget(uint32_t bytes) {
+    state_->receiveBudget = bytes;
 }
 
 NetEvent<void()>& NetClient::DisconnectEvent() {

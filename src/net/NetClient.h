@@ -36,6 +36,11 @@ class NetClient {
     static constexpr int32_t ReceiveBufferSize = 4096;
     static constexpr int32_t MessageBufferSize = 16384;
     static constexpr uint32_t DefaultMaxBodyLength = 16u * 1024 * 1024;
+    // Bytes one scheduler pass may take from the socket before the loop waits again.
+    static constexpr uint32_t DefaultReceiveBudget = 256u * 1024;
+    // Bounds Disconnect's flush when no send time-out is set, so a peer that stops reading
+    // cannot hold the main thread.
+    static constexpr int32_t DefaultFlushTimeout = 3000;
 
     NetClient();
     ~NetClient();
@@ -45,7 +50,8 @@ class NetClient {
     // A client that already has a socket (or is looking up its host) calls back false at
     // once; otherwise the outcome arrives on the main thread. An empty delegate: no callback.
     void Connect(std::string_view host, int32_t port, ConnectDelegate completeDelegate = {});
-    // Starts the receive loop once after a successful connect; it re-arms itself.
+    // Starts the receive loop once after a successful connect; it re-arms itself. A call
+    // while the loop runs does nothing but warn: a second read would share its buffer region.
     void StartReceive();
     // Queues one frame with `data` as its body; `sendDelegate` runs on the main thread once
     // the whole frame was accepted by the socket. Not connected: DisconnectEvent at once.
@@ -63,7 +69,8 @@ class NetClient {
     static std::array<uint8_t, 12> KeepAliveValues(uint32_t onOff, uint32_t keepAliveTime,
                                                    uint32_t keepAliveInterval);
 
-    // The socket's own time-outs in milliseconds (0: none); they bound Disconnect's send.
+    // The socket's own time-outs in milliseconds (0: none); the send time-out bounds
+    // Disconnect's send (DefaultFlushTimeout when none is set).
     int32_t ReceiveTimeout() const;
     void SetReceiveTimeout(int32_t milliseconds);
     int32_t SendTimeout() const;
@@ -73,6 +80,12 @@ class NetClient {
     // with the usual DisconnectEvent.
     uint32_t MaxBodyLength() const;
     void SetMaxBodyLength(uint32_t bytes);
+
+    // Within one pass the loop keeps reading, one chunk at a time and without blocking, what
+    // the socket already holds, until this many bytes were taken; then it waits for the next
+    // pass. At most one chunk per pass when it is no larger than ReceiveChunkSize.
+    uint32_t ReceiveBudget() const;
+    void SetReceiveBudget(uint32_t bytes);
 
     NetEvent<void()>& DisconnectEvent();
     NetEvent<void(const ByteArray&, uint32_t)>& ReceiveEvent();

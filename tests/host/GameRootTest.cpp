@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "assets/GameObjectPool.h"
 #include "core/LogSystem.h"
 #include "engine/assets/Resources.h"
@@ -7,6 +10,8 @@
 #include "engine/platform/Tween.h"
 #include "engine/runtime/Application.h"
 #include "host/HostFixture.h"
+#include "host/LuaBundleLoader.h"
+#include "lua/LuaFileReader.h"
 #include "ui_visuals/FontTextureReBuild.h"
 
 using Kalvora::GameRoot;
@@ -172,6 +177,50 @@ TEST_F(GameRootTest, RestartStopsFirstKeepsTheOldStateUntilTheNextPassAndStartsA
     // One console appender however many roots were made.
     EXPECT_EQ(Kalvora::LogSystem::dispatcher().Count(), 1u);
     EXPECT_EQ(engine::GameObject::Find("GameRoot"), GameRoot::Instance()->gameObject());
+}
+
+TEST_F(GameRootTest, RestartKeepsTheReaderUntilTheOldStateIsDisposed) {
+    BuildContent({{"main", kRecordingMain}, {"ui/late", "return { value = 'late' }"}});
+    GameRoot* root = StartUp();
+    ASSERT_TRUE(GameRoot::StartupDone()) << GameRoot::StartupError();
+    Kalvora::LuaState* old = root->GetLuaState();
+    Kalvora::LuaBundleLoader* loader = root->GetLuaLoader();
+
+    old->DoString("GameRoot.Instance:Restart(); late = require('ui.late').value");
+    EXPECT_EQ(root->GetLuaLoader(), nullptr);
+    EXPECT_EQ(&Kalvora::LuaFileReader::Current(), loader);
+    old->LuaGetGlobal("late");
+    EXPECT_EQ(Kalvora::LuaTo<std::string>(old->L(), -1), "late");
+    old->LuaPop(1);
+
+    // The next root's loader serves its own state.
+    ASSERT_TRUE(StepUntil([&] { return GameRoot::Instance() && GameRoot::Instance() != root; }));
+    ASSERT_TRUE(StartupEnded());
+    GameRoot* next = GameRoot::Instance();
+    EXPECT_EQ(&Kalvora::LuaFileReader::Current(), next->GetLuaLoader());
+    EXPECT_EQ(Global(next, "require('ui.late').value"), "late");
+}
+
+TEST_F(GameRootTest, ModulesMissingFromTheBundlesAreNotReadFromTheDisk) {
+    BuildContent({{"main", kRecordingMain}});
+    GameRoot* root = StartUp();
+    ASSERT_TRUE(GameRoot::StartupDone()) << GameRoot::StartupError();
+    // A stray script in the working folder, where the default path looks first.
+    auto dir = std::filesystem::temp_directory_path() / ("kalvora_stray_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "ui");
+    std::ofstream(dir / "ui" / "stray.lua") << "return 'from disk'";
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    root->GetLuaState()->DoString("ok, err = pcall(require, 'ui.stray')");
+    std::filesystem::current_path(cwd);
+    std::filesystem::remove_all(dir);
+
+    EXPECT_EQ(Global(root, "ok"), "false");
+    const std::string err = Global(root, "err");
+    EXPECT_NE(err.find("module 'ui.stray' not found"), std::string::npos) << err;
+    EXPECT_EQ(err.find("no file './"), std::string::npos) << err;
+    EXPECT_EQ(err.find("no file '/"), std::string::npos) << err;
+    EXPECT_EQ(CountLines("Load lua file failed: ui/stray.lua.bytes, bundle is not existed."), 1u);
 }
 
 TEST_F(GameRootTest, RestartWithoutStateStillReloads) {

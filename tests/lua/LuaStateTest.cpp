@@ -127,6 +127,25 @@ TEST_F(LuaFixture, PlainReaderResolvesModulesToLuaFilesAndRefusesEscapes) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(LuaFixture, PackagePathsSearchTheDiskOnlyWhileThePlainReaderIsInstalled) {
+    auto dir = std::filesystem::temp_directory_path() / ("kalvora_lua_paths_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "stray.lua") << "return 5";
+    state->DoString("package.path = '" + dir.string() + "/?.lua'; package.cpath = '" + dir.string() +
+                    "/?.so'");
+
+    // Another reader serves the scripts: what it lacks is not looked for on the disk.
+    std::string missing = ErrorOf(*state, "require('stray')");
+    EXPECT_NE(missing.find("module 'stray' not found"), std::string::npos) << missing;
+    EXPECT_EQ(missing.find(dir.string()), std::string::npos) << missing;
+
+    LuaPlainFileReader plain;
+    LuaFileReader::Install(&plain);
+    EXPECT_EQ(Eval<int>("result = require('stray')"), 5);
+    LuaFileReader::Install(reader.get());
+    std::filesystem::remove_all(dir);
+}
+
 namespace {
 
 int AppendChunk(lua_State*, const void* data, size_t size, void* out) {

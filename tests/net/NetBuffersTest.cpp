@@ -11,20 +11,14 @@
 #include "net/NetFrames.h"
 #include "net/NetReceiveBuffer.h"
 #include "net/NetSendPacket.h"
+#include "net/NetTestFrames.h"
 #include "net/NetworkInfo.h"
 
 using namespace Kalvora;
 
 namespace {
 
-ByteArray Frame(const ByteArray& body) {
-    ByteArray out(4);
-    const auto n = static_cast<uint32_t>(body.size());
-    for (int i = 0; i < 4; ++i)
-        out[std::size_t(i)] = static_cast<uint8_t>(n >> (8 * i));
-    out.insert(out.end(), body.begin(), body.end());
-    return out;
-}
+using kalvora::test::Frame;
 
 ByteArray Body(std::size_t n, uint8_t seed) {
     ByteArray b(n);

@@ -24,6 +24,7 @@
 #include "engine/runtime/World.h"
 #include "engine/support/Errors.h"
 #include "net/NetClient.h"
+#include "net/NetTestFrames.h"
 #include "support/FrameworkFixture.h"
 #include "support/LoopbackServer.h"
 
@@ -33,15 +34,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-ByteArray Frame(const ByteArray& body) {
-    ByteArray out;
-    out.reserve(4 + body.size());
-    const auto n = static_cast<uint32_t>(body.size());
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(n >> (8 * i)));
-    out.insert(out.end(), body.begin(), body.end());
-    return out;
-}
+using kalvora::test::Frame;
 
 ByteArray Body(std::size_t n, uint8_t seed) {
     ByteArray b(n);
@@ -309,6 +302,99 @@ TEST_F(NetClientLoopbackTest, DisconnectFlushesWholeFramesThenNotifiesOnce) {
     EXPECT_EQ(sendCallbacks, 0);
     EXPECT_EQ(client.SendQueueCount(), 0u);
     EXPECT_FALSE(LogContains("Socket disconnect: "));
+}
+
+TEST_F(NetClientLoopbackTest, DisconnectFromAPeerThatNeverReadsIsBoundedByDefault) {
+    LoopbackServer server;
+    NetClient client;
+    ConnectTo(client, server);
+    ASSERT_EQ(client.SendTimeout(), 0); // none set
+    int disconnects = 0;
+    client.DisconnectEvent().Add([&] { ++disconnects; });
+    // Far more than the loopback buffers take while nobody reads: one frame stalls in
+    // flight, one waits in the queue.
+    client.SendMsg(Body(32 << 20, 1));
+    client.SendMsg(Body(100, 2));
+    ASSERT_EQ(client.SendQueueCount(), 1u);
+
+    const auto start = Clock::now();
+    client.Disconnect();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_LT(seconds, NetClient::DefaultFlushTimeout / 1000.0 + 5.0);
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_EQ(CountLines("Socket disconnect: "), 1);
+    EXPECT_FALSE(client.Connected());
+    EXPECT_EQ(client.SocketHandle(), -1);
+    Step(5);
+    EXPECT_EQ(disconnects, 1);
+}
+
+TEST_F(NetClientLoopbackTest, StartReceiveWhileTheLoopRunsIsIgnoredWithAWarning) {
+    LoopbackServer server;
+    NetClient client;
+    ConnectTo(client, server);
+    std::vector<ByteArray> got;
+    client.ReceiveEvent().Add([&](const ByteArray& m, uint32_t length) {
+        got.emplace_back(m.begin(), m.begin() + length);
+        client.StartReceive(); // from a listener, while the loop is processing
+    });
+    client.StartReceive();
+    client.StartReceive(); // while the first read is pending
+    EXPECT_EQ(CountLines("StartReceive ignored"), 1);
+
+    // Bodies that make the receive buffer rearrange and grow while the loop runs: a second
+    // read into the old region would write freed memory (the sanitizers see it).
+    const std::vector<ByteArray> bodies = {Body(10, 1), Body(30000, 2), Body(5000, 3), Body(70000, 4)};
+    ByteArray stream;
+    for (const auto& b : bodies) {
+        const ByteArray f = Frame(b);
+        stream.insert(stream.end(), f.begin(), f.end());
+    }
+    server.Write(stream);
+    ASSERT_TRUE(StepUntil([&] { return got.size() == bodies.size(); }));
+    EXPECT_EQ(got, bodies);
+    EXPECT_EQ(CountLines("StartReceive ignored"), 1 + int(bodies.size()));
+    EXPECT_TRUE(client.Connected());
+    EXPECT_TRUE(ErrorLines().empty());
+}
+
+TEST_F(NetClientLoopbackTest, LargeMessageArrivesWithinAFewPasses) {
+    LoopbackServer server;
+    NetClient client;
+    ConnectTo(client, server);
+    // Room for the whole message in the loopback buffers, so every pass finds bytes waiting
+    // and the count of passes depends on the client alone.
+    const int room = 4 << 20;
+    ::setsockopt(server.peer(), SOL_SOCKET, SO_SNDBUF, &room, sizeof(room));
+    ::setsockopt(client.SocketHandle(), SOL_SOCKET, SO_RCVBUF, &room, sizeof(room));
+    const ByteArray body = Body(1 << 20, 9);
+    std::vector<ByteArray> got;
+    client.ReceiveEvent().Add(
+        [&](const ByteArray& m, uint32_t length) { got.emplace_back(m.begin(), m.begin() + length); });
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        server.Write(Frame(body));
+        written = true;
+    });
+    // Where the buffers are smaller the writer finishes only as the client reads.
+    const auto filled = Clock::now() + std::chrono::seconds(5);
+    while (!written && Clock::now() < filled)
+        std::this_thread::yield();
+    client.StartReceive();
+
+    // One 60 fps frame per pass; a pass begins once the pending read has completed.
+    int frames = 0;
+    while (got.empty() && frames < 600) {
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (Scheduler::PendingTaskCount() == 0 && Clock::now() < deadline)
+            std::this_thread::yield();
+        Step(1, 1.0f / 60.0f);
+        ++frames;
+    }
+    writer.join();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], body);
+    EXPECT_LE(frames, 10);
 }
 
 TEST_F(NetClientLoopbackTest, PeerCloseNotifiesOnceOnTheMainThreadThenSendNotifiesAgain) {

@@ -36,6 +36,8 @@ class LoopbackServer {
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     int port() const { return port_; }
+    // The accepted connection's descriptor (-1 before Accept), for socket options.
+    int peer() const { return peer_; }
 
     bool Accept(int ms = 5000) {
         pollfd p{listen_, POLLIN, 0};
