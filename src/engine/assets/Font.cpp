@@ -67,6 +67,10 @@ std::shared_ptr<Font> Font::GetDefault() {
     return font;
 }
 
+std::shared_ptr<Font> Font::GetBuiltinResource(std::string_view name) {
+    return name == FontFaces::kDefaultName ? GetDefault() : nullptr;
+}
+
 std::shared_ptr<Font> Font::CreateFixedAdvance(std::string name) {
     auto f = New<Font>(std::move(name));
     f->face = std::string(FontFaces::kFixedAdvanceName);

@@ -70,6 +70,9 @@ class Font : public Object {
 
     // The built-in default font "Arial.ttf" (one object for the process).
     static std::shared_ptr<Font> GetDefault();
+    // The engine's built-in font of that name: "Arial.ttf" is the default font; any other
+    // name gives null.
+    static std::shared_ptr<Font> GetBuiltinResource(std::string_view name);
     // A font on the synthetic fixed-advance face: made by name, no file needed.
     static std::shared_ptr<Font> CreateFixedAdvance(std::string name);
     // A font on font-file bytes; a face FreeType refuses falls back as GetFace says.

@@ -33,11 +33,9 @@ void Text::SetText(std::string_view value) {
 
 void Text::SetFont(std::shared_ptr<Font> font) {
     if (font_ == font) return;
+    Untrack(); // before the old font may go
     font_ = std::move(font);
-    if (IsActive())
-        Track();
-    else
-        Untrack();
+    if (IsActive()) Track();
     SetAllDirty();
 }
 

@@ -44,6 +44,8 @@ using FontTest = EngineFixture;
 TEST_F(FontTest, DefaultFontIsDejaVuUnderArial) {
     auto font = Font::GetDefault();
     EXPECT_EQ(font->name(), "Arial.ttf");
+    EXPECT_EQ(Font::GetBuiltinResource("Arial.ttf"), font);
+    EXPECT_EQ(Font::GetBuiltinResource("Other.ttf"), nullptr);
     ASSERT_FALSE(DefaultFontBytes()->empty()) << "the build copies DejaVuSans.ttf beside the tests";
     EXPECT_EQ(font->GetFace().name(), "Arial.ttf");
     EXPECT_FALSE(font->usesFallbackFace());

@@ -90,6 +90,10 @@ TEST_F(TextGraphicTest, TrackingFollowsTheFontAndTheGraphicsLife) {
     EXPECT_EQ(FontUpdateTracker::TrackedTextCount(fontA_.get()), 0u);
     t->SetEnabled(true);
     EXPECT_EQ(FontUpdateTracker::TrackedTextCount(fontA_.get()), 1u);
+    // a font only the text held goes when it is replaced: untracked first
+    t->SetFont(engine::Font::CreateFixedAdvance("Temporary"));
+    t->SetFont(fontA_);
+    EXPECT_EQ(FontUpdateTracker::TrackedTextCount(fontA_.get()), 1u);
     engine::Object::DestroyImmediate(t->gameObject());
     EXPECT_EQ(FontUpdateTracker::TrackedTextCount(fontA_.get()), 0u);
 }
