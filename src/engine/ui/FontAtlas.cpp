@@ -61,6 +61,9 @@ void FontAtlas::Blit(Entry& e) {
 bool FontAtlas::Request(FontFace& face, std::span<const GlyphKey> glyphs) {
     fresh_.clear();
     ++stamp_;
+    // Pixels rendered by this request are bounded by the largest atlas: glyphs past that keep
+    // their metrics without pixels, so a text of many huge glyphs cannot exhaust memory.
+    size_t freshArea = 0;
     uint64_t previous = ~uint64_t(0);
     for (const GlyphKey& k : glyphs) {
         const uint64_t key = Key(k);
@@ -79,7 +82,14 @@ bool FontAtlas::Request(FontFace& face, std::span<const GlyphKey> glyphs) {
         Entry e;
         e.key = k;
         e.stamp = stamp_;
-        if (k.size >= 1) e.metrics = face.Glyph(k.c, k.size, k.style, &e.bitmap);
+        if (k.size >= 1) {
+            // A glyph's box is about size x size: past the budget, ask for metrics alone.
+            const size_t estimate = size_t(std::min(k.size, kMaxSide)) * size_t(std::min(k.size, kMaxSide));
+            const bool render = freshArea + estimate <= kMaxArea;
+            e.metrics = face.Glyph(k.c, k.size, k.style, render ? &e.bitmap : nullptr);
+            if (freshArea + e.bitmap.size() > kMaxArea) e.bitmap = {};
+            freshArea += e.bitmap.size();
+        }
         index_.emplace(key, entries_.size());
         if (!e.bitmap.empty()) fresh_.push_back(entries_.size());
         entries_.push_back(std::move(e));

@@ -4,7 +4,8 @@
 // for, so the same requests give the same atlas. It starts at 256 x 256; when new glyphs do not
 // fit it doubles (width first when square) up to 4096 x 4096 and repacks everything; when the
 // glyphs of one request do not fit even then, it is rebuilt with only those glyphs. Each grow or
-// rebuild counts once. Glyphs the face lacks are remembered as missing and take no space.
+// rebuild counts once. Glyphs the face lacks are remembered as missing and take no space; the
+// pixels one request renders are bounded by the largest atlas's area.
 #include <cstdint>
 #include <span>
 #include <unordered_map>
@@ -19,6 +20,7 @@ class FontAtlas {
     static constexpr int kInitialSide = 256;
     static constexpr int kMaxSide = kMaxGlyphBitmapSide;
     static constexpr int kPadding = 1;
+    static constexpr size_t kMaxArea = size_t(kMaxSide) * size_t(kMaxSide);
 
     struct Entry {
         GlyphKey key;

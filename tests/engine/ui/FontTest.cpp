@@ -219,20 +219,26 @@ TEST_F(FontAtlasTest, PackingIsDeterministic) {
 TEST_F(FontAtlasTest, GlyphsBeyondTheLargestAtlasRebuildWithOnlyThoseGlyphsAndNeverLoop) {
     auto font = Font::CreateFixedAdvance("Huge");
     font->RequestCharactersInTexture("ab", 10);
-    // 2000-pixel cells: four fit in 4096 x 4096, the fifth does not
-    font->RequestCharactersInTexture("ABCDE", 2000);
+    // 1500-pixel cells: four fit in 4096 x 4096 (two shelves of two), the other three do not
+    font->RequestCharactersInTexture("ABCDEFG", 1500);
     EXPECT_EQ(font->atlas().width(), 4096);
     EXPECT_EQ(events_.size(), 1u);
     CharacterInfo info;
     EXPECT_FALSE(font->GetCharacterInfo('a', info, 10)); // dropped by the rebuild
     int placed = 0;
-    for (char c : std::string("ABCDE")) {
-        ASSERT_TRUE(font->GetCharacterInfo(char32_t(c), info, 2000)); // metrics stay
+    for (char c : std::string("ABCDEFG")) {
+        ASSERT_TRUE(font->GetCharacterInfo(char32_t(c), info, 1500)); // metrics stay
         placed += info.uvTopRight.x > 0.0f;
     }
     EXPECT_EQ(placed, 4);
-    font->RequestCharactersInTexture("ABCDE", 2000); // the one that fits nowhere is not retried
+    font->RequestCharactersInTexture("ABCDEFG", 1500); // those that fit nowhere are not retried
     EXPECT_EQ(events_.size(), 1u);
+    // many glyphs of the largest size: rendering stops at one atlas's worth of pixels
+    auto big = Font::CreateFixedAdvance("Big");
+    big->RequestCharactersInTexture(Characters(0x100, 300), 4000);
+    EXPECT_EQ(big->atlas().width(), 4096);
+    ASSERT_TRUE(big->GetCharacterInfo(0x100 + 299, info, 4000));
+    EXPECT_EQ(info.advance, 4000);
 }
 
 } // namespace
