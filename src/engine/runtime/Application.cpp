@@ -47,17 +47,13 @@ AppState& S() {
     static AppState s;
     return s;
 }
-struct ScreenListeners {
-    ListenerList listeners;
-    uint64_t serial = 0;
-};
-ScreenListeners& L() {
-    static ScreenListeners l;
+// Kept apart from the state a reset restores: their owners remove them.
+ListenerList& ScreenListeners() {
+    static ListenerList l;
     return l;
 }
 void RaiseResolutionChanged() {
-    ++L().serial;
-    L().listeners.Raise();
+    ScreenListeners().Raise();
 }
 template <class F> void ForLive(F&& f) {
     if (auto* w = World::TryCurrent()) w->ForEachLiveBehaviour(f);
@@ -140,13 +136,10 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
     if (resized) RaiseResolutionChanged();
 }
 int Screen::AddResolutionChangedListener(std::function<void()> listener) {
-    return L().listeners.Add(std::move(listener));
+    return ScreenListeners().Add(std::move(listener));
 }
 void Screen::RemoveResolutionChangedListener(int id) {
-    L().listeners.Remove(id);
-}
-uint64_t Screen::resolutionSerial() {
-    return L().serial;
+    ScreenListeners().Remove(id);
 }
 void Screen::SetDpi(float dpi) {
     S().dpi = dpi;

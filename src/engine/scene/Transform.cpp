@@ -255,18 +255,34 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
 
 // ---- RectTransform ----
 
+namespace {
+// The parent's rect when the parent is a rect transform.
+bool ParentRect(const Transform* parent, Rect& out) {
+    auto* p = dynamic_cast<const RectTransform*>(parent);
+    if (p) out = p->rect();
+    return p != nullptr;
+}
+} // namespace
+
 Vector2 RectTransform::ParentSize() const {
-    auto* p = dynamic_cast<const RectTransform*>(parent());
-    return p ? p->rect().size() : Vector2::zero;
+    Rect r;
+    return ParentRect(parent(), r) ? r.size() : Vector2::zero;
 }
 
 Vector2 RectTransform::AnchorReference() const {
-    auto* p = dynamic_cast<const RectTransform*>(parent());
-    if (!p) return Vector2::zero;
-    Rect r = p->rect();
+    Rect r;
+    return ParentRect(parent(), r) ? AnchorReferenceIn(r) : Vector2::zero;
+}
+
+Vector2 RectTransform::AnchorReferenceIn(const Rect& r) const {
     Vector2 low = r.min() + Vector2::Scale(r.size(), anchorMin_);
     Vector2 high = r.min() + Vector2::Scale(r.size(), anchorMax_);
     return {low.x + (high.x - low.x) * pivot_.x, low.y + (high.y - low.y) * pivot_.y};
+}
+
+Rect RectTransform::RectIn(const Vector2& parentSize) const {
+    Vector2 size = Vector2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -275,13 +291,23 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::Sync() {
-    reference_ = AnchorReference();
+    Rect parentRect;
+    bool inRect = ParentRect(parent(), parentRect);
+    SyncIn(inRect ? &parentRect : nullptr);
+}
+
+void RectTransform::SyncIn(const Rect* parentRect) {
+    parentAtSync_ = parent();
+    reference_ = parentRect ? AnchorReferenceIn(*parentRect) : Vector2::zero;
     placed_ = reference_ + anchoredPosition_;
     SetLocalPosition({placed_.x, placed_.y, localPosition().z});
+    if (childCount() == 0) return;
+    // The children's anchors follow this rectangle: computed once for all of them.
+    Rect mine = RectIn(parentRect ? parentRect->size() : Vector2::zero);
     for (int i = 0; i < childCount(); ++i)
         if (auto* child = dynamic_cast<RectTransform*>(GetChild(i))) {
             child->Absorb();
-            child->Sync();
+            child->SyncIn(&mine);
         }
 }
 
@@ -332,8 +358,7 @@ void RectTransform::SetOffsetMax(const Vector2& v) {
 }
 
 Rect RectTransform::rect() const {
-    Vector2 size = Vector2::Scale(ParentSize(), anchorMax_ - anchorMin_) + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    return RectIn(ParentSize());
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -368,11 +393,27 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
         corners[i] = m.MultiplyPoint3x4(corners[i]);
 }
 
-void RectTransform::OnTransformParentChanged() {
-    // The move kept the local or world position: it stays, read against the new parent.
+void RectTransform::Reparented() {
+    Vector2 local(localPosition());
+    if (ExactlyEqual(local, placed_)) {
+        // The move kept the local placement: the anchored layout is kept in the new parent.
+        Sync();
+        return;
+    }
+    // The move kept the world position: it stays, read against the new parent.
+    parentAtSync_ = parent();
     reference_ = AnchorReference();
-    placed_ = Vector2(localPosition());
-    anchoredPosition_ = placed_ - reference_;
+    placed_ = local;
+    anchoredPosition_ = local - reference_;
+}
+
+void RectTransform::OnTransformParentChanged() {
+    Reparented();
+}
+
+void RectTransform::Awake() {
+    // First live: a copy placed while inert is re-read against its parent.
+    Reparented();
 }
 
 void DrivenRectTransformTracker::Add(Object* driver, RectTransform* rectTransform,

@@ -166,15 +166,24 @@ class RectTransform : public Transform {
     DrivenTransformProperties drivenProperties() const { return driven_; }
 
     void OnTransformParentChanged() override;
+    void Awake() override;
 
   private:
     friend class DrivenRectTransformTracker;
     Vector2 ParentSize() const;
     Vector2 AnchorReference() const;
-    // Takes a position written through the transform as the anchored position.
-    void Absorb() { anchoredPosition_ = anchoredPosition(); }
+    Vector2 AnchorReferenceIn(const Rect& parentRect) const;
+    Rect RectIn(const Vector2& parentSize) const;
+    // Takes a position written through the transform (or a move to another parent that no
+    // notification reported) as the anchored position.
+    void Absorb() {
+        if (parent() != parentAtSync_) Reparented();
+        anchoredPosition_ = anchoredPosition();
+    }
+    void Reparented();
     // Places this pivot point from the anchored position, then the children.
     void Sync();
+    void SyncIn(const Rect* parentRect);
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 anchoredPosition_{0, 0};
@@ -182,6 +191,7 @@ class RectTransform : public Transform {
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 reference_{0, 0}; // the anchor reference of the last placement
     Vector2 placed_{0, 0};    // the local x, y of the last placement
+    const Transform* parentAtSync_ = nullptr;
     Ref<Object> drivenBy_;
     DrivenTransformProperties driven_ = DrivenTransformProperties::None;
 };

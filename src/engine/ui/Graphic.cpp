@@ -8,9 +8,13 @@
 #include "engine/ui/CanvasUpdate.h"
 #include "engine/ui/MeshBuilder.h"
 
+#include "engine/ui/UITypes.h"
+
 namespace engine {
 
-Graphic::Graphic() = default;
+Graphic::Graphic() {
+    RegisterUITypes();
+}
 Graphic::~Graphic() {
     CanvasUpdate::RemoveGraphic(this);
 }

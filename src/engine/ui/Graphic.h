@@ -37,6 +37,7 @@ class Graphic : public UIBehaviour, public ICanvasRaycastFilter {
     // The graphic's own material, else the default UI material.
     Material* material() const;
     void SetMaterial(std::shared_ptr<Material> material);
+    const std::shared_ptr<Material>& materialAsset() const { return material_; }
     // A shared default (shader "UI/Default") used when no material is set.
     static Material* defaultGraphicMaterial();
     // The fold of the object's material modifiers over material().
