@@ -129,5 +129,3 @@ void BM_HashMapFind(benchmark::State& state) {
 BENCHMARK(BM_HashMapFind);
 
 } // namespace
-
-BENCHMARK_MAIN();

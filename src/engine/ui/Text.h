@@ -26,7 +26,10 @@ class Text : public MaskableGraphic, public ILayoutElement, public ITextGraphic 
     const std::string& text() const { return text_; }
     // A different text marks vertices and layout dirty.
     void SetText(std::string_view value);
+    void SetText(const std::string& value) { SetText(std::string_view(value)); }
+    void SetText(const char* value) { SetText(std::string_view(value)); }
     Font* font() const { return font_.get(); }
+    const std::shared_ptr<Font>& fontAsset() const { return font_; }
     void SetFont(std::shared_ptr<Font> font);
     int fontSize() const { return fontSize_; }
     void SetFontSize(int size);

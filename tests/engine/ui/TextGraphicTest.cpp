@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UITestSupport.h"
+#include "engine/data/Instantiate.h"
 #include "engine/text/Utf.h"
 #include "engine/ui/FontUpdateTracker.h"
 #include "engine/ui/MeshBuilder.h"
@@ -121,6 +122,24 @@ TEST_F(TextGraphicTest, AnAtlasRebuildRebuildsEveryTextOfThatFontOnly) {
     EXPECT_EQ(a2->canvasRenderer().meshRebuilds, r2 + 1);
     EXPECT_EQ(b->canvasRenderer().meshRebuilds, rb);
     EXPECT_EQ(a1->canvasRenderer().meshRebuilds, r1 + 1);
+}
+
+TEST_F(TextGraphicTest, InstantiateCopiesTheTextAndItsSettings) {
+    Text* t = MakeText("Label", fontA_, "copied <b>text</b>");
+    t->SetAlignment(engine::TextAnchor::LowerRight);
+    t->SetLineSpacing(1.5f);
+    t->SetSupportRichText(false);
+    engine::GameObject* copy = engine::Instantiate(t->gameObject(), canvas_->transform(), false);
+    ASSERT_NE(copy, nullptr);
+    auto* c = copy->GetComponent<Text>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->text(), "copied <b>text</b>");
+    EXPECT_EQ(c->font(), fontA_.get());
+    EXPECT_EQ(c->fontSize(), 10);
+    EXPECT_EQ(c->alignment(), engine::TextAnchor::LowerRight);
+    EXPECT_EQ(c->lineSpacing(), 1.5f);
+    EXPECT_FALSE(c->supportRichText());
+    EXPECT_EQ(FontUpdateTracker::TrackedTextCount(fontA_.get()), 2u);
 }
 
 } // namespace
