@@ -1,7 +1,8 @@
 # One static library per source folder (or folders), built from every source file in them,
-# so that a new file needs no edit here.
+# so that a new file needs no edit here. Each is also known as Kalvora::<name>. Libraries
+# publish src/ alone; a test support library names its own folder with INCLUDE.
 function(kalvora_module name)
-  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DIRS;DEPS;INCLUDE" ${ARGN})
   set(srcs)
   foreach(dir ${M_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
@@ -9,41 +10,48 @@ function(kalvora_module name)
   endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-    target_link_libraries(${name} PUBLIC ${M_DEPS})
+    set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${M_DEPS})
+    set(scope INTERFACE)
   endif()
+  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR}/src ${M_INCLUDE})
+  target_link_libraries(${name} ${scope} ${M_DEPS})
+  add_library(Kalvora::${name} ALIAS ${name})
+endfunction()
+
+# A program from every .cpp of one folder, reading the tree's headers and source files (start
+# scripts, tables) through KALVORA_SOURCE_ROOT, without relying on __FILE__. False in `made`
+# when the folder holds no source.
+function(kalvora_folder_program name dir made)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  set(${made} FALSE PARENT_SCOPE)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${ARGN})
+  target_compile_definitions(${name} PRIVATE KALVORA_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+  set(${made} TRUE PARENT_SCOPE)
 endfunction()
 
 # One GoogleTest program per test folder (all .cpp in it), registered with ctest.
 function(kalvora_tests name dir)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
-  if(NOT srcs)
-    return()
+  kalvora_folder_program(${name} ${dir} made)
+  if(made)
+    target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
   endif()
-  add_executable(${name} ${srcs})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  # Source files the tests read (start scripts, tables), found without relying on __FILE__.
-  target_compile_definitions(${name} PRIVATE KALVORA_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
 # A benchmark program from every .cpp of one bench folder.
 function(kalvora_bench name dir)
   cmake_parse_arguments(B "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
-  if(NOT srcs)
-    return()
+  kalvora_folder_program(${name} ${dir} made ${PROJECT_SOURCE_DIR}/bench)
+  if(made)
+    target_link_libraries(${name} PRIVATE ${B_DEPS} benchmark::benchmark)
   endif()
-  add_executable(${name} ${srcs})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE KALVORA_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
-  target_link_libraries(${name} PRIVATE ${B_DEPS} benchmark::benchmark)
 endfunction()
 
 # The built-in default font's face, copied into "Fonts" of a program folder (the application

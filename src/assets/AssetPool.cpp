@@ -11,6 +11,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/support/Console.h"
 #include "engine/support/Errors.h"
+#include "engine/text/Ascii.h"
 #include "engine/text/Format.h"
 
 // Registered here, in an object file every user of the pools links, so that template data
@@ -29,17 +30,6 @@ void ReleasePoolBundle(const std::string& bundleName, uint64_t generation) {
 }
 
 namespace {
-
-bool EndsWith(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-std::string Lower(std::string text) {
-    for (auto& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 // The generation of the record a load just took its reference on.
 bool HeldGeneration(const std::string& bundleName, uint64_t& generation) {
@@ -92,10 +82,10 @@ template <class T> AssetPool<T>::~AssetPool() {
 template <class T> AssetID AssetPool<T>::Normalise(const AssetID& id) const {
     if (!settings_.suffix || !id.assetName) return id;
     std::string name = *id.assetName;
-    const bool keeps = EndsWith(name, settings_.suffix) || (settings_.jpgKeepsName && EndsWith(name, ".jpg"));
+    const bool keeps = name.ends_with(settings_.suffix) || (settings_.jpgKeepsName && name.ends_with(".jpg"));
     if (!keeps) name += settings_.suffix;
     AssetID out = id;
-    out.assetName = Lower(std::move(name));
+    out.assetName = engine::AsciiLower(std::move(name));
     return out;
 }
 

@@ -1,23 +1,16 @@
 #include "host/LuaBundleLoader.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "assets/AssetManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/support/Console.h"
+#include "engine/text/Ascii.h"
 
 namespace Kalvora {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // Opens the bundle locally (one reference) and loads the text asset; `acquired` tells whether
 // the reference was taken, so that exactly that one is given back.
@@ -46,7 +39,7 @@ std::string LuaBundleLoader::SuffixedName(std::string_view fileName) {
 }
 
 std::string LuaBundleLoader::AssetKey(std::string_view fileName) {
-    return Lower(std::string(AssetPrefxi) + SuffixedName(fileName));
+    return engine::AsciiLower(std::string(AssetPrefxi) + SuffixedName(fileName));
 }
 
 size_t LuaBundleLoader::ParseLookup(std::string_view text,
@@ -108,7 +101,7 @@ void LuaBundleLoader::SetupLoadTable() {
 
 std::optional<std::vector<uint8_t>> LuaBundleLoader::ReadFile(const std::string& fileName) {
     const std::string suffixed = SuffixedName(fileName);
-    const std::string key = Lower(std::string(AssetPrefxi) + suffixed);
+    const std::string key = engine::AsciiLower(std::string(AssetPrefxi) + suffixed);
     auto found = lookup.find(key);
     if (found == lookup.end()) {
         engine::Console::LogError("Load lua file failed: " + suffixed + ", bundle is not existed.");

@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ServerOptions.h"
+
 namespace {
 
 constexpr uint32_t kMaxBody = 1u << 20;
@@ -73,37 +75,15 @@ void Handle(Client& c, const std::string& body, bool verbose) {
     }
 }
 
-int Usage(int code) {
-    std::fprintf(code ? stderr : stdout,
-                 "usage: kalvora-demo-server [--host ADDR] [--port N] [--port-file FILE] [--quiet]\n"
-                 "  --host ADDR       address to listen on (default 127.0.0.1)\n"
-                 "  --port N          port (default 7420; 0 picks a free one)\n"
-                 "  --port-file FILE  write the chosen port to FILE once listening\n"
-                 "  --quiet           no line per request\n");
-    return code;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string host = "127.0.0.1", portFile;
-    int port = 7420;
-    bool verbose = true;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--host" && i + 1 < argc)
-            host = argv[++i];
-        else if (a == "--port" && i + 1 < argc)
-            port = std::atoi(argv[++i]);
-        else if (a == "--port-file" && i + 1 < argc)
-            portFile = argv[++i];
-        else if (a == "--quiet")
-            verbose = false;
-        else if (a == "--help" || a == "-h")
-            return Usage(0);
-        else
-            return Usage(2);
-    }
+    auto parsed = kalvora::demoserver::ParseOptions(argc, argv);
+    if (!parsed.outcome.run) return kalvora::tools::Finish(parsed.outcome);
+    const std::string& host = parsed.options.host;
+    const std::string& portFile = parsed.options.portFile;
+    int port = parsed.options.port;
+    bool verbose = !parsed.options.quiet;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);

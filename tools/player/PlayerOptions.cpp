@@ -1,35 +1,12 @@
 #include "PlayerOptions.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-#include <string_view>
+#include <vector>
 
 namespace kalvora::player {
 
 namespace {
 
 constexpr float kDefaultFixedStep = 1.0f / 30.0f;
-
-bool ParseLong(const std::string& text, long& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || end == text.c_str() || *end != '\0') return false;
-    out = v;
-    return true;
-}
-
-bool ParseDouble(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
 
 bool ParseLogLevel(const std::string& text, engine::LogType& out) {
     // The engine console has no separate debug level: debug and info keep every line.
@@ -44,105 +21,111 @@ bool ParseLogLevel(const std::string& text, engine::LogType& out) {
     return true;
 }
 
-} // namespace
-
-const char* UsageText() {
-    return "usage: kalvora-player [options]\n"
-           "Runs the game headless: the engine, the framework and the scripts of a package.\n"
-           "\n"
-           "  --package DIR        the application package folder (Scenes/Boot.json, AssetBundle/,\n"
-           "                       file_list.txt); default: a \"package\" folder next to the program,\n"
-           "                       else the demo package of the build tree\n"
-           "  --data DIR           the per-user data folder (bundle cache, preferences, logs);\n"
-           "                       default $XDG_DATA_HOME/kalvora or $HOME/.local/share/kalvora\n"
-           "  --frames N           stop after N frames\n"
-           "  --seconds S          stop after S seconds of clock time (virtual with --fixed-step)\n"
-           "                       without --frames/--seconds the player runs until the scripts\n"
-           "                       quit or it gets SIGINT/SIGTERM\n"
-           "  --fps N              real-clock target frame rate (default 30)\n"
-           "  --fixed-step [DT]    virtual time, frames as fast as possible, DT seconds each\n"
-           "                       (default 1/30); for CI and bots\n"
-           "  --log-level L        engine console filter: debug|info|warning|error (default debug)\n"
-           "  --log-file           also write Log/DiagnosisLog.txt in the data folder\n"
-           "  --quiet              do not echo console lines to standard error\n"
-           "  -h, --help           this text\n"
-           "\n"
-           "Exit codes: 0 clean end (or the scripts' quit code), 2 bad arguments or an unusable\n"
-           "package (folder or Scenes/Boot.json missing or refused), 3 the application root\n"
-           "reported a failed start-up (manifest, main.lua), 1 any other failure.\n";
+bool PositiveLong(const std::string& v) {
+    long n = 0;
+    return tools::ParseLong(v, n) && n > 0;
 }
 
-ParseResult ParseOptions(int argc, char** argv) {
+bool FixedStep(const std::string& v) {
+    double dt = 0;
+    return tools::ParseDouble(v, dt) && dt > 0 && dt <= 1;
+}
+
+constexpr const char* kFooter =
+    "Without --frames/--seconds the player runs until the scripts quit or it gets SIGINT/SIGTERM.\n"
+    "\n"
+    "Exit codes: 0 clean end (or the scripts' quit code), 2 bad arguments or an unusable\n"
+    "package (folder or Scenes/Boot.json missing or refused), 3 the application root\n"
+    "reported a failed start-up (manifest, main.lua), 4 the run logged errors (scripts\n"
+    "raising, print_error) and would otherwise have ended with 0, 1 any other failure.";
+
+} // namespace
+
+ParseResult ParseOptions(int argc, const char* const* argv) {
     ParseResult r;
     PlayerOptions& o = r.options;
-    auto fail = [&](std::string message) {
-        r.ok = false;
-        r.error = std::move(message);
-        return r;
-    };
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::string inlineValue;
-        bool hasInline = false;
-        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            inlineValue = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-            hasInline = true;
-        }
-        auto value = [&](std::string& out) {
-            if (hasInline) {
-                out = inlineValue;
-                return true;
-            }
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "-h" || arg == "--help") {
-            o.help = true;
-        } else if (arg == "--package") {
-            if (!value(v) || v.empty()) return fail("--package needs a folder");
-            o.packageFolder = v;
-        } else if (arg == "--data") {
-            if (!value(v) || v.empty()) return fail("--data needs a folder");
-            o.dataFolder = v;
-        } else if (arg == "--frames") {
-            long n = 0;
-            if (!value(v) || !ParseLong(v, n) || n <= 0)
-                return fail("--frames needs a positive whole number");
-            o.frames = n;
-        } else if (arg == "--seconds") {
-            double s = 0;
-            if (!value(v) || !ParseDouble(v, s) || s <= 0) return fail("--seconds needs a positive number");
-            o.seconds = s;
-        } else if (arg == "--fps") {
-            long n = 0;
-            if (!value(v) || !ParseLong(v, n) || n < 1 || n > 1000)
-                return fail("--fps needs a whole number from 1 to 1000");
-            o.fps = int(n);
-        } else if (arg == "--fixed-step") {
-            // The step is optional: take the next word only when it is not another option.
-            double dt = kDefaultFixedStep;
-            if (hasInline || (i + 1 < argc && std::string_view(argv[i + 1]).rfind("-", 0) != 0)) {
-                value(v);
-                if (!ParseDouble(v, dt) || dt <= 0 || dt > 1)
-                    return fail("--fixed-step needs a step in seconds, above 0 and at most 1");
-            }
-            o.fixedStep = float(dt);
-        } else if (arg == "--log-level") {
-            if (!value(v) || !ParseLogLevel(v, o.logFilter))
-                return fail("--log-level needs debug, info, warning or error");
-        } else if (arg == "--log-file") {
-            if (hasInline) return fail("--log-file takes no value");
-            o.logFile = true;
-        } else if (arg == "--quiet") {
-            if (hasInline) return fail("--quiet takes no value");
-            o.quiet = true;
-        } else {
-            return fail("unknown argument '" + std::string(argv[i]) + "'");
-        }
+    CLI::App app("Runs the game headless: the engine, the framework and the scripts of a package.",
+                 "kalvora-player");
+    tools::Configure(app, kFooter);
+    auto folder = tools::Check([](const std::string& v) { return !v.empty(); }, "needs a folder");
+    app.add_option("--package", o.packageFolder,
+                   "the application package folder (Scenes/Boot.json, AssetBundle/, file_list.txt); "
+                   "default: a \"package\" folder next to the program, else the demo package of the "
+                   "build tree")
+        ->type_name("DIR")
+        ->check(folder);
+    app.add_option("--data", o.dataFolder,
+                   "the per-user data folder (bundle cache, preferences, logs); default "
+                   "$XDG_DATA_HOME/kalvora or $HOME/.local/share/kalvora")
+        ->type_name("DIR")
+        ->check(folder);
+    app.add_option_function<long>(
+           "--frames", [&o](const long& n) { o.frames = n; }, "stop after N frames")
+        ->type_name("N")
+        ->check(tools::Check(PositiveLong, "needs a positive whole number"));
+    app.add_option_function<double>(
+           "--seconds", [&o](const double& s) { o.seconds = s; },
+           "stop after S seconds of clock time (virtual with --fixed-step)")
+        ->type_name("S")
+        ->check(tools::Check(
+            [](const std::string& v) {
+                double s = 0;
+                return tools::ParseDouble(v, s) && s > 0;
+            },
+            "needs a positive number"));
+    app.add_option("--fps", o.fps, "real-clock target frame rate (default 30)")
+        ->type_name("N")
+        ->check(tools::Check(
+            [](const std::string& v) {
+                long n = 0;
+                return tools::ParseLong(v, n) && n >= 1 && n <= 1000;
+            },
+            "needs a whole number from 1 to 1000"));
+    std::vector<std::string> step;
+    auto* fixedStep = app.add_option("--fixed-step", step,
+                                     "virtual time, frames as fast as possible, DT seconds each "
+                                     "(default 1/30); for CI and bots. A frame begins once the "
+                                     "engine's file reads of earlier frames are done")
+                          ->type_name("[DT]")
+                          ->expected(0, 1)
+                          ->check(tools::Check(FixedStep, "needs a step in seconds, above 0 and at most 1"));
+    app.add_option("--answer-wait", o.answerWaitMs,
+                   "with --fixed-step: how long a frame waits for a server's answer to a request "
+                   "(default 100; 0 waits for none)")
+        ->type_name("MS")
+        ->check(tools::Check(
+            [](const std::string& v) {
+                long n = -1;
+                return tools::ParseLong(v, n) && n >= 0 && n <= 10000;
+            },
+            "needs milliseconds from 0 to 10000"));
+    std::string level;
+    app.add_option("--log-level", level, "engine console filter: debug|info|warning|error (default debug)")
+        ->type_name("L")
+        ->check(tools::Check(
+            [](const std::string& v) {
+                engine::LogType t;
+                return ParseLogLevel(v, t);
+            },
+            "needs debug, info, warning or error"));
+    app.add_flag("--log-file", o.logFile, "also write Log/DiagnosisLog.txt in the data folder");
+    app.add_flag("--quiet", o.quiet, "do not echo console lines to standard error");
+    app.add_flag("--allow-script-errors", o.allowScriptErrors,
+                 "errors logged by the run do not make its exit code 4");
+    app.add_option_function<long>(
+           "--max-script-errors", [&o](const long& n) { o.maxScriptErrors = n; },
+           "end the run once N errors were logged")
+        ->type_name("N")
+        ->check(tools::Check(PositiveLong, "needs a positive whole number"));
+
+    r.outcome = tools::Parse(app, argc, argv);
+    if (!r.outcome.run) return r;
+    if (fixedStep->count() > 0) {
+        double dt = kDefaultFixedStep;
+        if (!step.empty() && !step.front().empty()) tools::ParseDouble(step.front(), dt);
+        o.fixedStep = float(dt);
     }
+    if (!level.empty()) ParseLogLevel(level, o.logFilter);
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/ToolCli.h"
 #include "engine/support/Console.h"
 
 namespace kalvora::player {
@@ -17,16 +18,16 @@ struct PlayerOptions {
     engine::LogType logFilter = engine::LogType::Log;
     bool logFile = false;
     bool quiet = false;
-    bool help = false;
+    bool allowScriptErrors = false;      // errors logged do not change the exit code
+    std::optional<long> maxScriptErrors; // end the run once this many errors were logged
+    int answerWaitMs = 100;              // fixed step: how long a frame waits for a server's answer
 };
 
 struct ParseResult {
-    bool ok = true;
-    std::string error; // set when !ok
+    tools::CliOutcome outcome; // outcome.run: start the player with `options`
     PlayerOptions options;
 };
 
-ParseResult ParseOptions(int argc, char** argv);
-const char* UsageText();
+ParseResult ParseOptions(int argc, const char* const* argv);
 
 } // namespace kalvora::player

@@ -317,16 +317,8 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
 
 int main(int argc, char** argv) {
     ParseResult parsed = ParseOptions(argc, argv);
-    if (!parsed.ok) {
-        Fail(parsed.error);
-        std::fputs(UsageText(), stderr);
-        return kExitBadPackage;
-    }
+    if (!parsed.outcome.run) return kalvora::tools::Finish(parsed.outcome);
     const PlayerOptions& options = parsed.options;
-    if (options.help) {
-        std::fputs(UsageText(), stdout);
-        return 0;
-    }
     g_quiet = options.quiet;
     engine::Console::SetFilter(options.logFilter);
     engine::Console::SetEcho(!options.quiet);

@@ -2,6 +2,8 @@
 // task, printed to the console. The full player replaces it as the main job.
 #include <cstdio>
 
+#include "common/ToolCli.h"
+
 #include "engine/runtime/Coroutine.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
@@ -35,7 +37,12 @@ class Reporter : public Behaviour {
 };
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    CLI::App app("Runs the engine's smoke scene headless: 40 frames, printed to the console.",
+                 "kalvora-smoke");
+    kalvora::tools::Configure(app);
+    auto outcome = kalvora::tools::Parse(app, argc, argv);
+    if (!outcome.run) return kalvora::tools::Finish(outcome);
     Console::SetEcho(true);
     World::Create();
     SceneManager::SetBuildScene(0, "Smoke", [](Scene&) {

@@ -18,19 +18,13 @@
 #include "engine/runtime/World.h"
 #include "engine/support/Console.h"
 #include "engine/support/Errors.h"
+#include "engine/text/Ascii.h"
 
 namespace engine {
 
 KALVORA_TYPE(engine::AssetBundle, "engine", engine::Object);
 
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
 
 struct ReadResult {
     std::unique_ptr<BundleReader> reader;
@@ -321,7 +315,7 @@ bool AssetBundle::IsAssetEntry(const BundleEntry& e) const {
 std::vector<size_t> AssetBundle::Candidates(std::string_view name) const {
     std::vector<size_t> out;
     if (!reader_) return out;
-    std::string key = Lower(Path::Normalize(name));
+    std::string key = AsciiLower(Path::Normalize(name));
     auto& entries = reader_->Entries();
     for (size_t i = 0; i < entries.size(); ++i)
         if (IsAssetEntry(entries[i]) && entries[i].path == key) out.push_back(i);

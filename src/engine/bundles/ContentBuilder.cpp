@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -21,6 +22,11 @@
 #include "engine/content/BundleFile.h"
 #include "engine/content/Files.h"
 #include "engine/content/Paths.h"
+#include "engine/data/Document.h"
+#include "engine/data/Type.h"
+#include "engine/scene/GameObject.h"
+#include "engine/text/Ascii.h"
+#include "engine/text/Utf.h"
 
 namespace engine {
 
@@ -66,28 +72,6 @@ constexpr const char* kLookupBundle = "lua_lookup";
 constexpr const char* kLookupAsset = "luajit_bundle_lookup";
 constexpr const char* kScriptPrefix = "Assets/Game/LuaBundleJit/";
 constexpr const char* kScriptBundlePrefix = "luajit/";
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
-
-bool EndsWith(std::string_view s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
-std::vector<std::string> Split(std::string_view s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t i = 0; i <= s.size(); ++i)
-        if (i == s.size() || s[i] == sep) {
-            out.emplace_back(s.substr(start, i - start));
-            start = i + 1;
-        }
-    return out;
-}
 
 // '**' is any number of folders; '*' and '?' stay inside one path component.
 bool GlobMatch(const std::vector<std::string>& pat, size_t pi, const std::vector<std::string>& path,
@@ -255,6 +239,8 @@ class BuildRun {
         ResolveReferences();
         CheckNames();
         if (!res_.errors.empty()) return;
+        CheckDocuments();
+        if (!res_.errors.empty()) return;
         Pack();
         if (!res_.errors.empty()) return;
         Write();
@@ -301,13 +287,13 @@ class BuildRun {
     }
 
     Bundle* AddBundle(const std::string& rawName, const std::string& where) {
-        std::string name = Lower(rawName);
+        std::string name = AsciiLower(rawName);
         if (!CheckName(name, where + ": bundle name")) return nullptr;
         if (name.find(' ') != std::string::npos) {
             Error(where + ": the bundle name '" + name + "' holds a blank, which the list files cannot hold");
             return nullptr;
         }
-        if (name == Lower(kManifestBundle) || name == "file_info.txt") {
+        if (name == AsciiLower(kManifestBundle) || name == "file_info.txt") {
             Error(where + ": the bundle name '" + name + "' is reserved");
             return nullptr;
         }
@@ -348,7 +334,7 @@ class BuildRun {
     // The kind of a content file from its bytes: images by extension, documents by their
     // "kalvora" header, everything else text.
     bool Classify(Asset& a, const std::string& file) {
-        std::string ext = Lower(Path::GetExtension(file));
+        std::string ext = AsciiLower(Path::GetExtension(file));
         if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") {
             auto& p = a.payload;
             bool png = p.size() >= 8 && p[0] == 0x89 && p[1] == 'P' && p[2] == 'N' && p[3] == 'G';
@@ -453,7 +439,7 @@ class BuildRun {
                         if (!x.is_string())
                             Error(where + ": dependencies must be texts");
                         else
-                            bundles_[bi].explicitDeps.push_back(Lower(x.get<std::string>()));
+                            bundles_[bi].explicitDeps.push_back(AsciiLower(x.get<std::string>()));
                     }
             }
             if (!d.contains("files") || !d["files"].is_array()) {
@@ -484,7 +470,7 @@ class BuildRun {
                     }
                     Asset a;
                     a.source = source;
-                    a.path = Lower(JoinAsset(prefix, rel));
+                    a.path = AsciiLower(JoinAsset(prefix, rel));
                     std::string why;
                     if (!ContentBuilder::IsSafeRelativeName(a.path, &why)) {
                         Error("Asset name '" + a.path + "' is refused: " + why);
@@ -526,7 +512,7 @@ class BuildRun {
                 Error(where + ": a scripts entry needs a \"folder\" and a \"bundle\" text");
                 continue;
             }
-            std::string bundleName = Lower(d["bundle"].get<std::string>());
+            std::string bundleName = AsciiLower(d["bundle"].get<std::string>());
             if (bundleName.rfind(kScriptBundlePrefix, 0) != 0) {
                 Error(where + ": the script bundle '" + bundleName + "' must begin with \"luajit/\"");
                 continue;
@@ -543,7 +529,7 @@ class BuildRun {
                 continue;
             }
             for (auto& rel : ListTree(folder)) {
-                if (!EndsWith(rel, ".lua")) {
+                if (!rel.ends_with(".lua")) {
                     Warning(where + ": '" + rel + "' is not a .lua script and is left out");
                     continue;
                 }
@@ -615,11 +601,11 @@ class BuildRun {
         return nullptr;
     }
 
-    static bool HasAsset(const Bundle& b, const std::string& name) {
-        std::string key = Lower(Path::Normalize(name));
+    static const Asset* FindAsset(const Bundle& b, const std::string& name) {
+        std::string key = AsciiLower(Path::Normalize(name));
         for (auto& a : b.assets)
-            if (a.path == key || Path::GetFileName(a.path) == key) return true;
-        return false;
+            if (a.path == key || Path::GetFileName(a.path) == key) return &a;
+        return nullptr;
     }
 
     void ResolveReferences() {
@@ -641,7 +627,7 @@ class BuildRun {
                           "', which the description does not build");
                     continue;
                 }
-                if (!HasAsset(*target, r.asset)) {
+                if (!FindAsset(*target, r.asset)) {
                     Error("'" + path + "' refers to '" + r.asset + "', which the bundle '" + target->name +
                           "' does not hold");
                     continue;
@@ -650,6 +636,41 @@ class BuildRun {
             }
         }
     }
+
+    // Templates and scenes are read as the player will read them (component types, field forms,
+    // references), so content the player would refuse is refused here, with the same message.
+    // A reference the build resolves stands for a fresh object of the referenced asset's type.
+    void CheckDocuments() {
+        for (auto& b : bundles_)
+            for (auto& a : b.assets) {
+                if (a.type != "GameObject" && a.type != "Scene") continue;
+                Json doc = Json::parse(a.payload.begin(), a.payload.end(), nullptr, false);
+                StandInResolver resolver([&](const AssetKey& key) -> std::shared_ptr<Object> {
+                    const Bundle* target =
+                        key.bundleName.empty() || key.bundleName == b.name ? &b : Find(key.bundleName);
+                    const Asset* asset = target ? FindAsset(*target, key.assetName) : nullptr;
+                    if (!asset) return nullptr;
+                    std::string name = Path::GetFileNameWithoutExtension(asset->path);
+                    if (asset->type == "GameObject") return GameObject::CreateDetached(name);
+                    const Type* type = Type::Find(asset->type);
+                    auto standIn = type ? type->CreateInstance() : nullptr;
+                    if (standIn) standIn->SetName(name);
+                    return standIn;
+                });
+                std::string refusal = CheckDocument(doc, a.source, &resolver);
+                if (!refusal.empty()) Error(std::move(refusal));
+            }
+    }
+
+    class StandInResolver final : public AssetResolver {
+      public:
+        explicit StandInResolver(std::function<std::shared_ptr<Object>(const AssetKey&)> find)
+            : find_(std::move(find)) {}
+        std::shared_ptr<Object> Resolve(const AssetKey& key, const Type*) override { return find_(key); }
+
+      private:
+        std::function<std::shared_ptr<Object>(const AssetKey&)> find_;
+    };
 
     // A bundle name that is also a folder of another bundle would collide on the server,
     // where files are named by bundle name alone.
@@ -871,9 +892,9 @@ std::string ContentBuilder::FoldVersion(const std::vector<Hash128>& hashes) {
 
 std::string ContentBuilder::ScriptAssetPath(std::string_view modulePath) {
     std::string s(modulePath);
-    if (!EndsWith(s, ".lua")) s += ".lua";
-    if (!EndsWith(s, ".bytes")) s += ".bytes";
-    return Lower(kScriptPrefix + s);
+    if (!s.ends_with(".lua")) s += ".lua";
+    if (!s.ends_with(".bytes")) s += ".bytes";
+    return AsciiLower(kScriptPrefix + s);
 }
 
 } // namespace engine

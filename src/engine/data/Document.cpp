@@ -187,8 +187,66 @@ class Loader final : public FieldReader {
     std::vector<Pending> pending_;
 };
 
+std::string RefusalText(const char* what, std::string_view name, const std::exception& e) {
+    return std::string(what) + " '" + std::string(name) + "' refused: " + e.what();
+}
+
 void Refuse(const char* what, std::string_view name, const std::exception& e) {
-    Console::LogError(std::string(what) + " '" + std::string(name) + "' refused: " + e.what());
+    Console::LogError(RefusalText(what, name, e));
+}
+
+// The reading steps of each document kind; they throw on the first fault.
+std::shared_ptr<GameObject> ReadTemplate(Loader& loader, const Json& document) {
+    loader.CheckHeader(document, "template");
+    loader.AllowKeys(document, {"kalvora", "version", "root"});
+    if (!document.contains("root")) loader.Fail("a template needs a root object");
+    loader.Push("root");
+    auto root = loader.BuildObject(document["root"], 0);
+    loader.Pop();
+    loader.ApplyFields();
+    return root;
+}
+
+std::vector<std::shared_ptr<GameObject>> ReadSceneRoots(Loader& loader, const Json& document) {
+    loader.CheckHeader(document, "scene");
+    loader.AllowKeys(document, {"kalvora", "version", "objects"});
+    loader.Push("objects");
+    // Fields are read after the build and point into the document: no temporaries here.
+    static const Json kNoObjects = Json::array();
+    auto objects = document.find("objects");
+    auto roots = loader.BuildRoots(objects == document.end() ? kNoObjects : *objects);
+    loader.Pop();
+    loader.ApplyFields();
+    return roots;
+}
+
+// Without the loaded notification: the caller decides whether the asset goes live.
+std::shared_ptr<Object> ReadDataAsset(Loader& loader, const Json& doc, std::string_view documentName) {
+    loader.CheckHeader(doc, "asset");
+    loader.AllowKeys(doc, {"kalvora", "version", "type", "name", "fields"});
+    loader.Push("type");
+    if (!doc.contains("type") || !doc["type"].is_string()) loader.Fail("an asset needs a type name");
+    auto typeName = doc["type"].get<std::string>();
+    const Type* type = Type::Find(typeName);
+    if (!type) loader.Fail("unknown type '" + typeName + "'");
+    if (type->IsComponent() || Type::Of<GameObject>()->IsAssignableFrom(type))
+        loader.Fail("'" + typeName + "' is a scene type; use a template");
+    auto asset = type->CreateInstance();
+    if (!asset) loader.Fail("'" + typeName + "' cannot be created");
+    loader.Pop();
+    asset->SetName(loader.Get<std::string>(doc, "name", std::string(documentName)));
+    if (auto f = doc.find("fields"); f != doc.end()) {
+        loader.Push("fields");
+        try {
+            ReadFields(type->Fields(), type->Cast(asset.get()), *f, loader, type->FullName());
+        } catch (const FormatException&) {
+            throw;
+        } catch (const std::exception& e) {
+            loader.Fail(e.what());
+        }
+        loader.Pop();
+    }
+    return asset;
 }
 
 std::optional<Json> Parse(std::string_view text, const char* what, std::string_view name) {
@@ -213,14 +271,7 @@ std::shared_ptr<GameObject> LoadTemplateJson(const Json& document, std::string_v
                                              AssetResolver* resolver) {
     Loader loader(resolver);
     try {
-        loader.CheckHeader(document, "template");
-        loader.AllowKeys(document, {"kalvora", "version", "root"});
-        if (!document.contains("root")) loader.Fail("a template needs a root object");
-        loader.Push("root");
-        auto root = loader.BuildObject(document["root"], 0);
-        loader.Pop();
-        loader.ApplyFields();
-        return root;
+        return ReadTemplate(loader, document);
     } catch (const std::exception& e) {
         Refuse("Template", documentName, e);
         return nullptr;
@@ -233,30 +284,7 @@ std::shared_ptr<Object> LoadDataAsset(std::string_view text, std::string_view do
     if (!doc) return nullptr;
     Loader loader(resolver);
     try {
-        loader.CheckHeader(*doc, "asset");
-        loader.AllowKeys(*doc, {"kalvora", "version", "type", "name", "fields"});
-        loader.Push("type");
-        if (!doc->contains("type") || !(*doc)["type"].is_string()) loader.Fail("an asset needs a type name");
-        auto typeName = (*doc)["type"].get<std::string>();
-        const Type* type = Type::Find(typeName);
-        if (!type) loader.Fail("unknown type '" + typeName + "'");
-        if (type->IsComponent() || Type::Of<GameObject>()->IsAssignableFrom(type))
-            loader.Fail("'" + typeName + "' is a scene type; use a template");
-        auto asset = type->CreateInstance();
-        if (!asset) loader.Fail("'" + typeName + "' cannot be created");
-        loader.Pop();
-        asset->SetName(loader.Get<std::string>(*doc, "name", std::string(documentName)));
-        if (auto f = doc->find("fields"); f != doc->end()) {
-            loader.Push("fields");
-            try {
-                ReadFields(type->Fields(), type->Cast(asset.get()), *f, loader, type->FullName());
-            } catch (const FormatException&) {
-                throw;
-            } catch (const std::exception& e) {
-                loader.Fail(e.what());
-            }
-            loader.Pop();
-        }
+        auto asset = ReadDataAsset(loader, *doc, documentName);
         if (auto* so = dynamic_cast<ScriptableObject*>(asset.get())) so->NotifyLoaded();
         return asset;
     } catch (const std::exception& e) {
@@ -269,15 +297,7 @@ bool BuildScene(const Json& document, std::string_view documentName, AssetResolv
     Loader loader(resolver);
     std::vector<std::shared_ptr<GameObject>> roots;
     try {
-        loader.CheckHeader(document, "scene");
-        loader.AllowKeys(document, {"kalvora", "version", "objects"});
-        loader.Push("objects");
-        // Fields are read after the build and point into the document: no temporaries here.
-        static const Json kNoObjects = Json::array();
-        auto objects = document.find("objects");
-        roots = loader.BuildRoots(objects == document.end() ? kNoObjects : *objects);
-        loader.Pop();
-        loader.ApplyFields();
+        roots = ReadSceneRoots(loader, document);
     } catch (const std::exception& e) {
         Refuse("Scene", documentName, e);
         return false;
@@ -297,6 +317,27 @@ bool BuildScene(const Json& document, std::string_view documentName, AssetResolv
         return false;
     }
     return true;
+}
+
+std::string CheckDocument(const Json& document, std::string_view documentName, AssetResolver* resolver) {
+    auto kind = document.is_object() ? document.find("kalvora") : document.end();
+    const char* what = "Document";
+    Loader loader(resolver);
+    try {
+        if (kind != document.end() && *kind == "template") {
+            what = "Template";
+            ReadTemplate(loader, document);
+        } else if (kind != document.end() && *kind == "scene") {
+            what = "Scene";
+            ReadSceneRoots(loader, document);
+        } else {
+            what = "Asset";
+            ReadDataAsset(loader, document, documentName);
+        }
+    } catch (const std::exception& e) {
+        return RefusalText(what, documentName, e);
+    }
+    return {};
 }
 
 SceneManager::Builder MakeSceneBuilder(std::string_view text, std::string documentName,

@@ -33,6 +33,11 @@ std::shared_ptr<Object> LoadDataAsset(std::string_view text, std::string_view do
 // creation and enable steps. False (nothing created) when refused.
 bool BuildScene(const Json& document, std::string_view documentName, AssetResolver* resolver = nullptr);
 
+// Reads a template, scene or data-asset document (by its "kalvora" kind) as the loaders above
+// do, logging nothing and keeping nothing (data assets get no hooks): empty when it would
+// load, else the loader's refusal ("Template 'name' refused: <JSON path>: <fault>").
+std::string CheckDocument(const Json& document, std::string_view documentName, AssetResolver* resolver);
+
 // A scene builder for SceneManager from a document; the text is parsed now (an empty builder
 // and an error line when it does not parse) and built at each load.
 SceneManager::Builder MakeSceneBuilder(std::string_view text, std::string documentName,

@@ -3,10 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include "engine/text/Ascii.h"
 
 namespace engine::http_detail {
 
@@ -96,10 +97,7 @@ std::string FilePathOf(std::string_view url) {
 }
 
 bool IsFileUrl(std::string_view url) {
-    if (url.size() < 7) return false;
-    for (size_t i = 0; i < 7; ++i)
-        if (std::tolower(static_cast<unsigned char>(url[i])) != "file://"[i]) return false;
-    return true;
+    return AsciiEqualsIgnoreCase(url.substr(0, 7), "file://");
 }
 
 void ReadFileTransfer(const std::string& url, TransferState& state) {

@@ -2,6 +2,7 @@
 
 #include "engine/http/HttpWorker.h"
 #include "engine/support/Errors.h"
+#include "engine/text/Ascii.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,13 +17,6 @@ namespace {
 bool IsTokenChar(unsigned char c) {
     if (std::isalnum(c)) return true;
     return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 const std::vector<uint8_t>& NoBytes() {
@@ -75,7 +69,7 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
             throw ArgumentException("Cannot set a request header with an invalid value: " +
                                     std::string(name));
     for (auto& [n, v] : headers_) {
-        if (EqualsIgnoreCase(n, name)) {
+        if (AsciiEqualsIgnoreCase(n, name)) {
             v = std::string(value);
             return;
         }
@@ -182,7 +176,7 @@ std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) 
     // A repeated header reads as its values joined, the usual HTTP folding.
     std::optional<std::string> found;
     for (const auto& [n, v] : state_->headers) {
-        if (!EqualsIgnoreCase(n, name)) continue;
+        if (!AsciiEqualsIgnoreCase(n, name)) continue;
         if (found)
             *found += ", " + v;
         else

@@ -220,6 +220,56 @@ TEST_F(ContentBuilderTest, BadDescriptionsAreRefusedWithClearErrors) {
     }
 }
 
+// Templates and scenes are read as the player reads them; a refused one is named with the
+// reader's own message (document, JSON path) and nothing is written.
+TEST_F(ContentBuilderTest, DocumentsThePlayerWouldRefuseAreRefused) {
+    WriteContent("icon.png", std::vector<uint8_t>{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A});
+    WriteContent("notes.txt", "text");
+    auto holder = [](const std::string& fields) {
+        return R"({"kalvora": "template", "version": 1, "root": {"name": "A", "components": [
+            {"type": "Transform"}, {"type": "Test.IconHolder", "fields": )" +
+               fields + "}]}}";
+    };
+    struct Case {
+        const char* file;
+        std::string document;
+        const char* error; // "" when the document is sound
+    };
+    const Case cases[] = {
+        {"a.prefab", holder(R"({"icon": {"$asset": {"assetName": "icon.png"}}})"), ""},
+        {"a.prefab", holder(R"({"enabled": "yes"})"),
+         "Template 'a.prefab' refused: $.root.components[1].fields.enabled: expected a boolean"},
+        {"a.prefab", holder(R"({"icno": null})"),
+         "Template 'a.prefab' refused: $.root.components[1].fields.icno: unknown field 'icno' of "
+         "Test.IconHolder"},
+        {"a.prefab", holder(R"({"icon": {"$asset": {"assetName": "notes.txt"}}})"),
+         "Template 'a.prefab' refused: $.root.components[1].fields.icon: asset ':notes.txt' is 'notes' "
+         "(engine.TextAsset), not a engine.Texture2D"},
+        {"a.prefab",
+         R"({"kalvora": "template", "version": 1, "root": {"components": [{"type": "Test.NoSuchThing"}]}})",
+         "Template 'a.prefab' refused: $.root.components[0].type: unknown type 'Test.NoSuchThing'"},
+        {"town.unity",
+         R"({"kalvora": "scene", "version": 1, "objects": [{"name": "Hall"}, {"name": "Gate", "layer": 40}]})",
+         "Scene 'town.unity' refused: $.objects[1].layer: a layer is 0..31"},
+    };
+    for (auto& c : cases) {
+        std::filesystem::remove_all(content("a.prefab"));
+        std::filesystem::remove_all(content("town.unity"));
+        WriteContent(c.file, c.document);
+        auto r = Build(R"({"bundles": [{"name": "a", "files": ["*"]}]})");
+        if (!*c.error) {
+            EXPECT_TRUE(r.ok) << c.document << " -> " << (r.errors.empty() ? "" : r.errors[0]);
+            std::filesystem::remove_all(package());
+            continue;
+        }
+        EXPECT_FALSE(r.ok) << c.document;
+        ASSERT_EQ(r.errors.size(), 1u) << c.document;
+        EXPECT_EQ(r.errors[0], c.error);
+        EXPECT_FALSE(std::filesystem::exists(package())) << c.document;
+        EXPECT_TRUE(ErrorLines().empty()) << ErrorLines()[0]; // reported through the result only
+    }
+}
+
 TEST(ContentBuilderNames, SafeRelativeNames) {
     for (const char* ok : {"ui/login", "a", "luajit/game.v2", "a b/c"})
         EXPECT_TRUE(engine::ContentBuilder::IsSafeRelativeName(ok)) << ok;
