@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "engine/assets/Font.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
@@ -121,6 +122,14 @@ std::shared_ptr<Object> LoadDocumentAsset(const AssetLoadContext& c) {
     return LoadDataAsset(c.text(), c.entry.path, &resolver);
 }
 
+// A packed font file becomes a font named after the file, on those bytes; a font document is
+// a data asset like any other.
+std::shared_ptr<Object> LoadFont(const AssetLoadContext& c) {
+    if (!FontFaces::LooksLikeFontFile(c.payload)) return LoadDocumentAsset(c);
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(c.payload.begin(), c.payload.end());
+    return Font::CreateFromBytes(Path::GetFileNameWithoutExtension(c.entry.path), std::move(bytes));
+}
+
 std::shared_ptr<Object> LoadManifest(const AssetLoadContext& c) {
     std::string error;
     auto m = AssetBundleManifest::Parse(c.text(), &error);
@@ -135,6 +144,7 @@ void EnsureBuiltins() {
     r.loaders.emplace("TextAsset", &LoadText);
     r.loaders.emplace("Texture2D", &LoadTexture);
     r.loaders.emplace("GameObject", &LoadTemplateAsset);
+    r.loaders.emplace("Font", &LoadFont);
     r.loaders.emplace("AssetBundleManifest", &LoadManifest);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -69,6 +70,17 @@ void ShadowFields(FieldList<Shadow>& f) {
         .Property("effectDistance", &Shadow::effectDistance, &Shadow::SetEffectDistance)
         .Property("useGraphicAlpha", &Shadow::useGraphicAlpha, &Shadow::SetUseGraphicAlpha);
 }
+void TextFields(FieldList<Text>& f) {
+    f.Property("text", &Text::text, static_cast<void (Text::*)(const std::string&)>(&Text::SetText))
+        .Property("font", &Text::fontAsset, &Text::SetFont)
+        .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
+        .Property("fontStyle", &Text::fontStyle, &Text::SetFontStyle)
+        .Property("alignment", &Text::alignment, &Text::SetAlignment)
+        .Property("supportRichText", &Text::supportRichText, &Text::SetSupportRichText)
+        .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow)
+        .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow)
+        .Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing);
+}
 } // namespace
 
 void RegisterUITypes() {
@@ -84,6 +96,7 @@ void RegisterUITypes() {
         Type::Register<MaskableGraphic, Graphic>("MaskableGraphic", ns, &MaskableFields);
         Type::Register<Image, MaskableGraphic>("Image", ns, &ImageFields);
         Type::Register<RawImage, MaskableGraphic>("RawImage", ns, &RawImageFields);
+        Type::Register<Text, MaskableGraphic>("Text", ns, &TextFields);
         Type::Register<BaseMeshEffect, UIBehaviour>("BaseMeshEffect", ns);
         Type::Register<Shadow, BaseMeshEffect>("Shadow", ns, &ShadowFields);
         Type::Register<Outline, Shadow>("Outline", ns);
