@@ -1,5 +1,6 @@
 // C++ calling script functions through the layer's references and delegates, each against
-// the same call made with the raw Lua C API in the same run.
+// the same call made with the raw Lua C API in the same run. Counter: allocs per call.
+#include "Allocations.h"
 #include "lua/LuaState.h"
 
 #include <benchmark/benchmark.h>
@@ -69,12 +70,14 @@ template <int Kind> void BM_Ref(benchmark::State& s) {
     static const char* names[] = {"NoArg", "OneBool", "OneString", "Count"};
     LuaFunction f = F().state.GetFunction(names[Kind]);
     const std::string& arg = F().arg;
+    long before = BenchAllocations();
     for (auto _ : s) {
         if constexpr (Kind == 0) f.Call();
         if constexpr (Kind == 1) f.Call(true);
         if constexpr (Kind == 2) f.Call(arg);
         if constexpr (Kind == 3) benchmark::DoNotOptimize(f.Call<double>(arg));
     }
+    s.counters["allocs"] = double(BenchAllocations() - before) / double(s.iterations());
 }
 
 void BM_Raw_DelegateInt(benchmark::State& s) {
@@ -99,8 +102,10 @@ void BM_Delegate_Int(benchmark::State& s) {
     LuaDelegate d = F().state.CreateDelegate(-1);
     lua_pop(L, 1);
     int i = 0;
+    long before = BenchAllocations();
     for (auto _ : s)
         d.Invoke(++i & 7);
+    s.counters["allocs"] = double(BenchAllocations() - before) / double(s.iterations());
 }
 
 } // namespace

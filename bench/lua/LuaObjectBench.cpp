@@ -1,6 +1,9 @@
 // Pushing host objects into a state and collecting them, against a raw userdata push with a
-// metatable (the Lua C API floor) in the same run. Counters: ns per push and whether the
-// object map is back at its baseline after a full collection.
+// metatable (the Lua C API floor) in the same run, and fetching a receiver in a C function
+// called from a Lua loop, against a hand-written luaL_checkudata fetch. Counters: ns per push
+// or call, allocs per push or call (operator new), and whether the object map is back at its
+// baseline after a full collection.
+#include "Allocations.h"
 #include "lua/LuaObjects.h"
 #include "lua/LuaState.h"
 
@@ -67,11 +70,70 @@ void BM_HostObjectPushCached(benchmark::State& s) {
     auto item = std::make_shared<Item>();
     LuaPushObject(L, item);
     lua_setglobal(L, "held");
+    long before = BenchAllocations();
     for (auto _ : s) {
         LuaPushObject(L, item);
         lua_pop(L, 1);
     }
+    s.counters["allocs"] = double(BenchAllocations() - before) / double(s.iterations());
 }
 BENCHMARK(BM_HostObjectPushCached);
+
+// Receiver fetch: a C function called 10^6 times from a Lua loop, JIT on (1) and off (0).
+struct Fetched : Item {};
+constexpr const char* kRawMeta = "bench.fetch";
+int RawFetch(lua_State* L) {
+    auto* item = *static_cast<Item**>(luaL_checkudata(L, 1, kRawMeta));
+    lua_pushinteger(L, item->value);
+    return 1;
+}
+int HostFetch(lua_State* L) {
+    auto* item = LuaToObject<Fetched>(L, 1);
+    if (!item) return luaL_argerror(L, 1, "Fetched expected");
+    lua_pushinteger(L, item->value);
+    return 1;
+}
+void FetchLoop(benchmark::State& s, bool host) {
+    LuaState state;
+    lua_State* L = state.L();
+    auto item = std::make_shared<Fetched>();
+    if (host) {
+        state.Objects()->RegisterClass<Fetched>();
+        lua_pop(L, 1);
+        LuaPushObject(L, item);
+    } else {
+        luaL_newmetatable(L, kRawMeta);
+        lua_pop(L, 1);
+        *static_cast<Item**>(lua_newuserdata(L, sizeof(Item*))) = item.get();
+        luaL_getmetatable(L, kRawMeta);
+        lua_setmetatable(L, -2);
+    }
+    lua_setglobal(L, "obj");
+    lua_pushcfunction(L, host ? HostFetch : RawFetch);
+    lua_setglobal(L, "fetch");
+    std::string code = std::string(s.range(0) ? "jit.on()" : "jit.off()") +
+                       " local fetch, obj, x = fetch, obj, 0 for i = 1, 1000000 do x = fetch(obj) end";
+    luaL_loadstring(L, code.c_str());
+    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    long before = BenchAllocations();
+    for (auto _ : s) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+        if (lua_pcall(L, 0, 0, 0) != 0) {
+            s.SkipWithError(lua_tostring(L, -1));
+            break;
+        }
+    }
+    s.counters["allocs"] = double(BenchAllocations() - before) / (double(s.iterations()) * 1e6);
+    s.counters["ns/call"] = benchmark::Counter(1e6 * double(s.iterations()),
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+void BM_ReceiverFetch_Raw(benchmark::State& s) {
+    FetchLoop(s, false);
+}
+void BM_ReceiverFetch_Host(benchmark::State& s) {
+    FetchLoop(s, true);
+}
+BENCHMARK(BM_ReceiverFetch_Raw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiverFetch_Host)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

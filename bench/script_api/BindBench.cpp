@@ -1,6 +1,7 @@
-// Binding functions against hand-written raw Lua C API functions doing the same work, as
-// Lua loops of 10^6 calls with the JIT on and off. Counters: allocs (heap allocations per
-// call through operator new).
+// Binding functions against a hand-written binding of the same class over the raw Lua C API
+// (luaL_checkudata for the receiver, luaL_check* for the arguments), as Lua loops of 10^6
+// calls with the JIT on and off; the ratio Bound/Raw is the figure. Counters: allocs (heap
+// allocations per call through operator new; 0 is the goal) and ns/call.
 #include "lua/LuaFileReader.h"
 #include "script_api/LuaBindCall.h"
 #include "support/CountingNew.h"
@@ -42,34 +43,36 @@ using bindbench::BenchValue;
 
 constexpr int kCalls = 1000000;
 
-// ---- raw baselines ----
-int RawSum(lua_State* L) {
-    lua_pushinteger(L, static_cast<lua_Integer>(luaL_checknumber(L, 1)) +
-                           static_cast<lua_Integer>(luaL_checknumber(L, 2)));
-    return 1;
-}
+// ---- raw baselines: a hand-written binding over the Lua C API ----
+// The userdata holds a pointer to the object under its own metatable, and every function
+// checks its receiver with luaL_checkudata and its arguments with luaL_check*.
+constexpr const char* kRawMeta = "bench.RawObj";
+constexpr const char* kRawPropMeta = "bench.RawProp";
+constexpr const char* kRawValueMeta = "bench.RawValue";
+
 BenchObj* RawSelf(lua_State* L) {
-    auto* o = LuaToObject<BenchObj>(L, 1);
-    if (!o) luaL_error(L, "receiver");
-    return o;
+    return *static_cast<BenchObj**>(luaL_checkudata(L, 1, kRawMeta));
+}
+int RawSum(lua_State* L) {
+    lua_pushinteger(L, luaL_checkinteger(L, 1) + luaL_checkinteger(L, 2));
+    return 1;
 }
 int RawAdd(lua_State* L) {
     BenchObj* o = RawSelf(L);
-    lua_pushinteger(L, o->Add(static_cast<int>(luaL_checknumber(L, 2))));
+    lua_pushinteger(L, o->Add(static_cast<int>(luaL_checkinteger(L, 2))));
     return 1;
 }
 int RawPick(lua_State* L) {
     BenchObj* o = RawSelf(L);
     if (lua_type(L, 2) == LUA_TNUMBER)
-        lua_pushinteger(L, o->PickNum(static_cast<int>(lua_tonumber(L, 2))));
+        lua_pushinteger(L, o->PickNum(static_cast<int>(luaL_checkinteger(L, 2))));
     else
         lua_pushinteger(L, o->PickText(luaL_checkstring(L, 2)));
     return 1;
 }
 int RawBump(lua_State* L) {
-    auto* v = LuaToObject<BenchValue>(L, 1);
-    if (!v) luaL_error(L, "receiver");
-    v->Bump(static_cast<int>(luaL_checknumber(L, 2)));
+    auto* v = *static_cast<BenchValue**>(luaL_checkudata(L, 1, kRawValueMeta));
+    v->Bump(static_cast<int>(luaL_checkinteger(L, 2)));
     return 0;
 }
 int RawEcho(lua_State* L) {
@@ -78,11 +81,15 @@ int RawEcho(lua_State* L) {
     lua_pushlstring(L, s, n);
     return 1;
 }
-// Property access by key compare, as a hand-written __index/__newindex does it.
+// Properties: __index and __newindex compare the key, then fall back to the methods table.
+BenchObj* RawPropSelf(lua_State* L) {
+    return *static_cast<BenchObj**>(luaL_checkudata(L, 1, kRawPropMeta));
+}
 int RawIndex(lua_State* L) {
-    const char* k = lua_tostring(L, 2);
-    if (k && std::strcmp(k, "value") == 0) {
-        lua_pushinteger(L, RawSelf(L)->value);
+    BenchObj* o = RawPropSelf(L);
+    const char* k = luaL_checkstring(L, 2);
+    if (std::strcmp(k, "value") == 0) {
+        lua_pushinteger(L, o->value);
         return 1;
     }
     lua_pushvalue(L, 2);
@@ -90,12 +97,19 @@ int RawIndex(lua_State* L) {
     return 1;
 }
 int RawNewIndex(lua_State* L) {
-    const char* k = lua_tostring(L, 2);
-    if (k && std::strcmp(k, "value") == 0) {
-        RawSelf(L)->value = static_cast<int>(luaL_checknumber(L, 3));
+    BenchObj* o = RawPropSelf(L);
+    const char* k = luaL_checkstring(L, 2);
+    if (std::strcmp(k, "value") == 0) {
+        o->value = static_cast<int>(luaL_checkinteger(L, 3));
         return 0;
     }
-    return luaL_error(L, "no field");
+    return luaL_error(L, "no field %s", k);
+}
+
+void PushRaw(lua_State* L, void* object, const char* meta) {
+    *static_cast<void**>(lua_newuserdata(L, sizeof(void*))) = object;
+    luaL_getmetatable(L, meta);
+    lua_setmetatable(L, -2);
 }
 
 struct World {
@@ -104,6 +118,7 @@ struct World {
     std::shared_ptr<BenchObj> obj = std::make_shared<BenchObj>();
     std::shared_ptr<BenchObj> rawObj = std::make_shared<BenchObj>();
     std::shared_ptr<BenchValue> value = std::make_shared<BenchValue>();
+    std::shared_ptr<BenchValue> rawValue = std::make_shared<BenchValue>();
 
     World() {
         auto scripts = (std::filesystem::path(KALVORA_SOURCE_ROOT) / "src/lua/scripts").lexically_normal();
@@ -130,58 +145,54 @@ struct World {
         LuaPushObject(L, value);
         lua_setglobal(L, "v");
 
-        // The raw class: its own metatable (host marker and all, from the object map).
-        const LuaTypeInfo& rawInfo = LuaTypes::Declare<RawHolder, BenchObj>("Raw");
-        s.Objects()->RegisterClass(rawInfo);
-        lua_newtable(L); // methods
+        // The raw class: __index is the methods table (method calls); its property twin
+        // reaches the same methods through __index and __newindex functions.
+        luaL_newmetatable(L, kRawMeta);
+        lua_newtable(L);
         lua_pushcfunction(L, RawAdd);
         lua_setfield(L, -2, "Add");
         lua_pushcfunction(L, RawPick);
         lua_setfield(L, -2, "Pick");
         lua_pushvalue(L, -1);
         lua_setfield(L, -3, "__index");
-        lua_pop(L, 1);
-        lua_pop(L, 1);
-        const LuaTypeInfo& propInfo = LuaTypes::Declare<PropHolder, BenchObj>("RawProp");
-        s.Objects()->RegisterClass(propInfo);
-        lua_newtable(L);
+        luaL_newmetatable(L, kRawPropMeta);
+        lua_insert(L, -2);
         lua_pushcclosure(L, RawIndex, 1);
         lua_setfield(L, -2, "__index");
         lua_pushcfunction(L, RawNewIndex);
         lua_setfield(L, -2, "__newindex");
+        lua_pop(L, 2);
+        luaL_newmetatable(L, kRawValueMeta);
+        lua_newtable(L);
+        lua_pushcfunction(L, RawBump);
+        lua_setfield(L, -2, "Bump");
+        lua_setfield(L, -2, "__index");
         lua_pop(L, 1);
+        PushRaw(L, rawObj.get(), kRawMeta);
+        lua_setglobal(L, "ro");
+        PushRaw(L, rawObj.get(), kRawPropMeta);
+        lua_setglobal(L, "rp");
+        PushRaw(L, rawValue.get(), kRawValueMeta);
+        lua_setglobal(L, "rv");
         lua_newtable(L);
         lua_pushcfunction(L, RawSum);
         lua_setfield(L, -2, "Sum");
         lua_pushcfunction(L, RawEcho);
         lua_setfield(L, -2, "Echo");
-        lua_pushcfunction(L, RawBump);
-        lua_setfield(L, -2, "Bump");
         lua_setglobal(L, "R");
     }
-    struct RawHolder : BenchObj {};
-    struct PropHolder : BenchObj {};
 };
 
 World& TheWorld() {
     static World w;
-    static bool pushed = [] {
-        lua_State* L = w.state->L();
-        LuaPushObject(L, std::make_shared<World::RawHolder>());
-        lua_setglobal(L, "ro");
-        LuaPushObject(L, std::make_shared<World::PropHolder>());
-        lua_setglobal(L, "po");
-        return true;
-    }();
-    (void)pushed;
     return w;
 }
-
 void Run(benchmark::State& st, const char* body, bool jit) {
     World& w = TheWorld();
     std::string code = std::string(jit ? "jit.on()" : "jit.off()") +
-                       " local o, v, ro, po, R, B, BV = o, v, ro, po, R, B, BV " + "local x = 0 for i = 1, " +
-                       std::to_string(kCalls) + " do " + body + " end";
+                       " local o, v, ro, rp, rv, R, B, BV = o, v, ro, rp, rv, R, B, BV "
+                       " local add, radd, sum, rsum = o.Add, ro.Add, B.Sum, R.Sum " +
+                       "local x = 0 for i = 1, " + std::to_string(kCalls) + " do " + body + " end";
     w.state->DoString("bench_fn = function() " + code + " end");
     w.state->LuaGetGlobal("bench_fn");
     int ref = luaL_ref(w.state->L(), LUA_REGISTRYINDEX);
@@ -212,12 +223,21 @@ void Run(benchmark::State& st, const char* body, bool jit) {
     BENCHMARK(Name##_Raw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);                                    \
     BENCHMARK(Name##_Bound)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// The bare loop, to tell the call from the loop around it.
+void EmptyLoop(benchmark::State& st) {
+    Run(st, "x = i", st.range(0) != 0);
+}
+BENCHMARK(EmptyLoop)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 PAIR(StaticCall, "x = B.Sum(i, 1)", "x = R.Sum(i, 1)")
+PAIR(StaticCallHoisted, "x = sum(i, 1)", "x = rsum(i, 1)")
 PAIR(InstanceMethod, "x = o:Add(i)", "x = ro:Add(i)")
-PAIR(PropertyGet, "x = o.value", "x = po.value")
-PAIR(PropertySet, "o.value = i", "po.value = i")
+PAIR(InstanceMethodHoisted, "x = add(o, i)", "x = radd(ro, i)")
+PAIR(PropertyGet, "x = o.value", "x = rp.value")
+PAIR(PropertySet, "o.value = i", "rp.value = i")
+PAIR(PropertySetGet, "o.value = i x = o.value", "rp.value = i x = rp.value")
 PAIR(OverloadTypeTest, "x = o:Pick(i)", "x = ro:Pick(i)")
-PAIR(ValueTypeWriteBack, "v:Bump(1)", "R.Bump(v, 1)")
+PAIR(ValueTypeWriteBack, "v:Bump(1)", "rv:Bump(1)")
 PAIR(StringInOut, "x = B.Echo('abc')", "x = R.Echo('abc')")
 
 } // namespace

@@ -5,18 +5,14 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <new>
 #include <unordered_set>
 
 namespace Kalvora {
 
 namespace {
 
-char hostMarker; // metatable field marking the classes of host objects
-char mapKey;     // registry field: the state's LuaObjectMap
-
-struct Box {
-    uint32_t id;
-};
+char mapKey; // registry field: the state's LuaObjectMap
 
 struct TypeRegistry {
     std::unordered_map<std::type_index, std::unique_ptr<LuaTypeInfo>> types;
@@ -42,9 +38,19 @@ int Depth(const LuaTypeInfo* info) {
 
 int HostGc(lua_State* L) {
     auto* map = static_cast<LuaObjectMap*>(lua_touserdata(L, lua_upvalueindex(1)));
-    auto* box = static_cast<Box*>(lua_touserdata(L, 1));
-    if (map && box) map->Release(box->id);
+    LuaHostBox* box = LuaHostAt(L, 1);
+    if (!box) return 0;
+    if (map) map->Release(box->id);
+    box->~LuaHostBox(); // a block reached again after this reads as no host object
+    box->marker = nullptr;
     return 0;
+}
+
+void Chain(LuaTypeInfo* info) {
+    info->chain.assign(static_cast<size_t>(info->depth) + 1, nullptr);
+    const LuaTypeInfo* p = info;
+    for (int d = info->depth; d >= 0 && p; --d, p = p->base)
+        info->chain[static_cast<size_t>(d)] = p;
 }
 
 } // namespace
@@ -77,6 +83,8 @@ const LuaTypeInfo& LuaTypes::DeclareImpl(std::type_index type, std::string name,
     info->implicit = implicit;
     for (LuaTypeInfo* p : r.list)
         p->depth = Depth(p);
+    for (LuaTypeInfo* p : r.list)
+        Chain(p);
     ++r.generation;
     return *info;
 }
@@ -155,9 +163,6 @@ LuaObjectMap::LuaObjectMap(lua_State* L) : L_(L) {
 
     // Objects of classes with no registered class at all carry the root metatable.
     luaL_newmetatable(L, "object");
-    lua_pushlightuserdata(L, &hostMarker);
-    lua_pushboolean(L, 1);
-    lua_rawset(L, -3);
     lua_pushlightuserdata(L, this);
     lua_pushcclosure(L, &HostGc, 1);
     lua_setfield(L, -2, "__gc");
@@ -181,9 +186,6 @@ void LuaObjectMap::RegisterClass(const LuaTypeInfo& info) {
         return;
     }
     luaL_newmetatable(L_, info.name.c_str());
-    lua_pushlightuserdata(L_, &hostMarker);
-    lua_pushboolean(L_, 1);
-    lua_rawset(L_, -3);
     lua_pushliteral(L_, "__gc");
     lua_pushlightuserdata(L_, this);
     lua_pushcclosure(L_, &HostGc, 1);
@@ -228,9 +230,10 @@ uint32_t LuaObjectMap::Allocate() {
 }
 
 // Stack: cache table, key. Leaves the new userdata in place of both.
-void LuaObjectMap::PushCached(lua_State* L, uint32_t id, const LuaTypeInfo& own) {
-    auto* box = static_cast<Box*>(lua_newuserdata(L, sizeof(Box)));
+LuaHostBox* LuaObjectMap::PushCached(lua_State* L, uint32_t id, const LuaTypeInfo& own) {
+    auto* box = new (lua_newuserdata(L, sizeof(LuaHostBox))) LuaHostBox();
     box->id = id;
+    box->info = &own;
     lua_rawgeti(L, LUA_REGISTRYINDEX, ResolveClass(own));
     lua_setmetatable(L, -2);
     lua_pushvalue(L, -2); // key
@@ -238,6 +241,7 @@ void LuaObjectMap::PushCached(lua_State* L, uint32_t id, const LuaTypeInfo& own)
     lua_rawset(L, -5);
     lua_replace(L, -3);
     lua_pop(L, 1);
+    return box;
 }
 
 void LuaObjectMap::PushEngine(lua_State* L, engine::Object* object) {
@@ -253,12 +257,11 @@ void LuaObjectMap::PushEngine(lua_State* L, engine::Object* object) {
     lua_pop(L, 1);
     const LuaTypeInfo& own = LuaTypes::OfEngineObject(*object);
     uint32_t id = Allocate();
-    Entry& e = entries_[id];
-    e.weak = object->weak_from_this();
-    e.info = &own;
-    e.engine = true;
-    e.used = true;
-    PushCached(L, id, own);
+    entries_[id].used = true;
+    LuaHostBox* box = PushCached(L, id, own);
+    box->ptr = object;
+    box->weak = object->weak_from_this();
+    box->engine = true;
 }
 
 void LuaObjectMap::PushPlain(lua_State* L, std::shared_ptr<void> object, void* typed, const void* identity,
@@ -276,44 +279,14 @@ void LuaObjectMap::PushPlain(lua_State* L, std::shared_ptr<void> object, void* t
     uint32_t id = Allocate();
     Entry& e = entries_[id];
     e.strong = std::move(object);
-    e.ptr = typed;
-    e.info = &info;
-    e.engine = false;
     e.used = true;
-    PushCached(L, id, info);
+    PushCached(L, id, info)->ptr = typed;
 }
 
-LuaObjectMap::Entry* LuaObjectMap::EntryAt(lua_State* L, int index) const {
-    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(Box)) return nullptr;
-    auto* box = static_cast<Box*>(lua_touserdata(L, index));
-    if (!lua_getmetatable(L, index)) return nullptr;
-    lua_pushlightuserdata(L, &hostMarker);
-    lua_rawget(L, -2);
-    bool host = lua_toboolean(L, -1) != 0;
-    lua_pop(L, 2);
-    if (!host || box->id >= entries_.size()) return nullptr;
-    auto& e = const_cast<Entry&>(entries_[box->id]);
-    return e.used ? &e : nullptr;
-}
-
-void* LuaObjectMap::Cast(const Entry& entry, const LuaTypeInfo& target) const {
-    if (entry.engine) {
-        auto object = entry.weak.lock();
-        return object && target.fromEngine ? target.fromEngine(object.get()) : nullptr;
-    }
-    void* p = entry.ptr;
-    for (const LuaTypeInfo* info = entry.info; info; info = info->base) {
-        if (info == &target) return p;
-        if (!info->toBase || !info->base) break;
-        p = info->toBase(p);
-    }
-    return nullptr;
-}
-
-bool LuaObjectMap::IsA(const Entry& entry, const LuaTypeInfo& target) const {
-    for (const LuaTypeInfo* info = entry.info; info; info = info->base)
-        if (info == &target) return true;
-    return false;
+void* LuaHostCast(const LuaHostBox& box, const LuaTypeInfo& target) {
+    if (!box.engine) return box.CastPlain(target);
+    if (box.weak.expired() || !target.fromEngine) return nullptr;
+    return target.fromEngine(box.EngineObject());
 }
 
 void LuaObjectMap::Release(uint32_t id) {
@@ -343,18 +316,16 @@ void LuaObjectMap::Clear() {
 // ---- queries ----
 
 LuaHostState LuaHostStateAt(lua_State* L, int index) {
-    LuaObjectMap* map = LuaObjectMap::Of(L);
-    LuaObjectMap::Entry* e = map ? map->EntryAt(L, index) : nullptr;
-    if (!e) return LuaHostState::None;
-    if (!e->engine) return LuaHostState::Alive;
-    auto object = e->weak.lock();
-    return object && !object->IsDestroyed() ? LuaHostState::Alive : LuaHostState::Destroyed;
+    LuaHostBox* box = LuaHostAt(L, index);
+    if (!box) return LuaHostState::None;
+    if (!box->engine) return LuaHostState::Alive;
+    return !box->weak.expired() && !box->EngineObject()->IsDestroyed() ? LuaHostState::Alive
+                                                                       : LuaHostState::Destroyed;
 }
 
 const std::string* LuaHostTypeName(lua_State* L, int index) {
-    LuaObjectMap* map = LuaObjectMap::Of(L);
-    LuaObjectMap::Entry* e = map ? map->EntryAt(L, index) : nullptr;
-    return e ? &e->info->name : nullptr;
+    LuaHostBox* box = LuaHostAt(L, index);
+    return box ? &box->info->name : nullptr;
 }
 
 namespace detail {

@@ -1,6 +1,7 @@
 #pragma once
-// Host objects crossing into scripts. A script sees a C++ object as a full userdata holding
-// an object id into its state's object map, never a raw pointer:
+// Host objects crossing into scripts. A script sees a C++ object as a full userdata (a
+// LuaHostBox) that holds what a call needs to reach the object and to tell whether it is still
+// there, so fetching a receiver reads no table:
 // - engine objects (engine::Object and subclasses) are held weakly: a destroyed object is
 //   pushed as nil, and a userdata whose object is gone reads as destroyed;
 // - plain C++ objects are held by shared_ptr while a script holds their userdata.
@@ -42,6 +43,12 @@ struct LuaTypeInfo {
     int depth = 0;                                  // length of the chain to the root
     int index = 0;                                  // dense, process-wide
     bool implicit = false;                          // declared on first push, not by a binding
+    std::vector<const LuaTypeInfo*> chain;          // [d]: the ancestor at depth d ([depth]: this)
+
+    // This type is `target` or derives from it: one comparison.
+    bool IsA(const LuaTypeInfo& target) const {
+        return depth >= target.depth && chain[static_cast<size_t>(target.depth)] == &target;
+    }
 };
 
 // Process-wide type chain. Main thread.
@@ -65,6 +72,11 @@ class LuaTypes {
             return *info;
         }
         return DeclareImpl(typeid(T), Demangle(typeid(T)), nullptr, nullptr, FromEngine<T>(), true);
+    }
+    // Ensure<T>() once per type: the entry never moves, later declarations fill it in place.
+    template <class T> static const LuaTypeInfo& Info() {
+        static const LuaTypeInfo& info = Ensure<T>();
+        return info;
     }
     static const LuaTypeInfo* Find(std::type_index type);
     // The most derived declared type of an engine object (its own class when declared).
@@ -94,14 +106,57 @@ class LuaTypes {
 
 enum class LuaHostState { None, Destroyed, Alive };
 
+inline char kLuaHostMarker = 0; // its address marks a live LuaHostBox
+
+// The userdata block of a host object. A plain object is owned by its map entry while the
+// block lives; an engine object is held weakly by the block itself.
+struct LuaHostBox {
+    const void* marker = &kLuaHostMarker; // cleared when the block is collected
+    const LuaTypeInfo* info = nullptr;    // the object's own (or implicit) class
+    void* ptr = nullptr;                  // plain: the object as `info`; engine: the engine::Object
+    std::weak_ptr<engine::Object> weak;   // engine objects
+    uint32_t id = 0;                      // the map entry
+    bool engine = false;
+
+    engine::Object* EngineObject() const { return static_cast<engine::Object*>(ptr); }
+    // A plain object as `target` (one of its classes), or null.
+    void* CastPlain(const LuaTypeInfo& target) const {
+        if (info == &target) return ptr;
+        if (engine || !info->IsA(target)) return nullptr;
+        void* p = ptr;
+        for (const LuaTypeInfo* i = info; i != &target; i = i->base) {
+            if (!i->toBase) return nullptr;
+            p = i->toBase(p);
+        }
+        return p;
+    }
+};
+
+// The host object block at index, or null: a size and a marker test, no table read.
+inline LuaHostBox* LuaHostAt(lua_State* L, int index) {
+    // Null for every value but userdata; a light userdata has no length.
+    auto* box = static_cast<LuaHostBox*>(lua_touserdata(L, index));
+    if (!box || lua_objlen(L, index) != sizeof(LuaHostBox)) return nullptr;
+    return box->marker == &kLuaHostMarker ? box : nullptr;
+}
+
+// An engine object in memory as T: a static cast when the declared chain says it is one.
+template <class T> T* LuaEngineCast(const LuaHostBox& box) {
+    engine::Object* object = box.EngineObject();
+    if constexpr (requires(engine::Object * o) { static_cast<T*>(o); }) {
+        if (box.info->IsA(LuaTypes::Info<T>())) return static_cast<T*>(object);
+    }
+    return dynamic_cast<T*>(object);
+}
+
+// The object at the box as `target`, plain or engine (engine: while in memory, destroyed or
+// not; null when freed or not of that type).
+void* LuaHostCast(const LuaHostBox& box, const LuaTypeInfo& target);
+
 class LuaObjectMap {
   public:
     struct Entry {
-        std::shared_ptr<void> strong;       // plain objects
-        std::weak_ptr<engine::Object> weak; // engine objects
-        void* ptr = nullptr;                // plain: the object as its `info` type
-        const LuaTypeInfo* info = nullptr;
-        bool engine = false;
+        std::shared_ptr<void> strong; // plain objects
         bool used = false;
     };
 
@@ -111,7 +166,7 @@ class LuaObjectMap {
     LuaObjectMap& operator=(const LuaObjectMap&) = delete;
 
     // Creates (or reopens) the class metatable of `info` under its name in the registry and
-    // leaves it on the stack. It carries the host marker and the collection metamethod.
+    // leaves it on the stack. It carries the collection metamethod.
     void RegisterClass(const LuaTypeInfo& info);
     template <class T> void RegisterClass() { RegisterClass(LuaTypes::Ensure<T>()); }
     bool IsRegistered(const LuaTypeInfo& info) const { return classRefs_.count(&info) != 0; }
@@ -120,15 +175,12 @@ class LuaObjectMap {
     void PushPlain(lua_State* L, std::shared_ptr<void> object, void* typed, const void* identity,
                    const LuaTypeInfo& info);
 
-    // The entry of the host object at index of L (this state or a coroutine of it), or null.
-    Entry* EntryAt(lua_State* L, int index) const;
-    // The object at index converted to `target` (null when it is not of that type or gone);
-    // engine objects are returned while still in memory, destroyed or not.
-    void* Cast(const Entry& entry, const LuaTypeInfo& target) const;
-    bool IsA(const Entry& entry, const LuaTypeInfo& target) const;
-
     size_t Count() const { return entries_.size() - free_.size(); }
     size_t PendingDrops() const { return drops_.size(); }
+    // The entry of a live plain object's box, or null.
+    const Entry* EntryOf(const LuaHostBox& box) const {
+        return box.id < entries_.size() && entries_[box.id].used ? &entries_[box.id] : nullptr;
+    }
     // Drops the plain objects whose userdata were collected.
     void Collect();
     void Release(uint32_t id); // collection metamethod
@@ -143,7 +195,7 @@ class LuaObjectMap {
 
   private:
     uint32_t Allocate();
-    void PushCached(lua_State* L, uint32_t id, const LuaTypeInfo& own);
+    LuaHostBox* PushCached(lua_State* L, uint32_t id, const LuaTypeInfo& own);
     int ResolveClass(const LuaTypeInfo& own);
 
     lua_State* L_;
@@ -199,24 +251,30 @@ const std::string* LuaHostTypeName(lua_State* L, int index);
 
 // The host object at index as T, or null (not a host object, another class, freed).
 template <class T> T* LuaToObject(lua_State* L, int index) {
-    LuaObjectMap* map = LuaObjectMap::Of(L);
-    LuaObjectMap::Entry* e = map ? map->EntryAt(L, index) : nullptr;
-    if (!e) return nullptr;
+    LuaHostBox* box = LuaHostAt(L, index);
+    if (!box) return nullptr;
     if constexpr (std::is_base_of_v<engine::Object, T>) {
-        auto object = e->weak.lock();
-        return object ? dynamic_cast<T*>(object.get()) : nullptr;
+        if (!box->engine || box->weak.expired()) return nullptr;
+        return LuaEngineCast<T>(*box);
     } else {
-        return static_cast<T*>(map->Cast(*e, LuaTypes::Ensure<T>()));
+        return static_cast<T*>(box->CastPlain(LuaTypes::Info<T>()));
     }
+}
+
+// An engine object already freed whose class is T or derived: it reads as the null it
+// compares equal to.
+template <class T> bool LuaIsFreedEngine(const LuaHostBox* box) {
+    return box && box->engine && box->weak.expired() && box->info->IsA(LuaTypes::Info<T>());
 }
 
 // A plain host object as a shared_ptr sharing ownership with the map's entry.
 template <class T> std::shared_ptr<T> LuaToShared(lua_State* L, int index) {
     static_assert(!std::is_base_of_v<engine::Object, T>, "engine objects are held weakly; use LuaToObject");
-    LuaObjectMap* map = LuaObjectMap::Of(L);
-    LuaObjectMap::Entry* e = map ? map->EntryAt(L, index) : nullptr;
-    if (!e || e->engine) return nullptr;
-    T* typed = static_cast<T*>(map->Cast(*e, LuaTypes::Ensure<T>()));
+    LuaHostBox* box = LuaHostAt(L, index);
+    LuaObjectMap* map = box && !box->engine ? LuaObjectMap::Of(L) : nullptr;
+    const LuaObjectMap::Entry* e = map ? map->EntryOf(*box) : nullptr;
+    if (!e) return nullptr;
+    T* typed = static_cast<T*>(box->CastPlain(LuaTypes::Info<T>()));
     return typed ? std::shared_ptr<T>(e->strong, typed) : nullptr;
 }
 
@@ -231,10 +289,7 @@ template <class T> T* LuaCheckObject(lua_State* L, int index, std::string_view e
     if (lua_isnil(L, index)) return nullptr;
     if (T* object = LuaToObject<T>(L, index)) return object;
     if constexpr (std::is_base_of_v<engine::Object, T>) {
-        // An engine object already freed reads as the null it compares equal to.
-        LuaObjectMap* map = LuaObjectMap::Of(L);
-        LuaObjectMap::Entry* e = map ? map->EntryAt(L, index) : nullptr;
-        if (e && e->engine && e->weak.expired() && map->IsA(*e, LuaTypes::Ensure<T>())) return nullptr;
+        if (LuaIsFreedEngine<T>(LuaHostAt(L, index))) return nullptr;
     }
     detail::ThrowExpected(L, index, expected);
 }

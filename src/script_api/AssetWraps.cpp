@@ -8,6 +8,7 @@
 #include "assets/StreamingAssets.h"
 #include "engine/content/Hash128.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
 
 #include <utility>
 #include <vector>
@@ -386,9 +387,11 @@ bool SpriteRetain(SpritePool& p, engine::Sprite* s) {
 bool CheckCanLoadSprite(SpritePool& p, GameObject* go, AssetID id) {
     return p.CheckCanLoadSprite(go, id);
 }
-// The engine has no image graphic yet: a null image changes nothing, as the pool's own rule.
-void SetImageSprite(SpritePool&, engine::Behaviour* image, engine::Sprite*) {
-    if (image) throw engine::NotSupportedException("image graphics are not available in this engine");
+// The pool holds its sprites by shared ownership: the image keeps the sprite the pool gave.
+void SetImageSprite(SpritePool& p, engine::Image* image, engine::Sprite* sprite) {
+    if (!engine::IsAlive(image) || !engine::IsAlive(sprite)) return;
+    auto owned = std::static_pointer_cast<engine::Sprite>(sprite->weak_from_this().lock());
+    if (owned) p.SetImageSprite(image, owned);
 }
 
 using Spawned = GameObjectPoolExtensions::Complete;

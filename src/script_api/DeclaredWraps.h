@@ -2,7 +2,25 @@
 // Binding classes of the script-visible classes whose members are not bound yet: each keeps
 // its place in the registration order with its script name, full name and base, and no
 // members. A subsystem binding its class replaces the line with a Wrap of its own.
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/MeshEffect.h"
 #include "script_api/LuaBindCall.h"
+
+// The same for a class whose engine type exists: the declaration ties the type to its script
+// class, so arguments of that type are checked and its objects pushed as that class.
+#define KALVORA_DECLARED_TYPED_WRAP(Wrap, Script, Full, Base, Type, TypeBase)                                \
+    struct Wrap {                                                                                            \
+        static constexpr const char* kScriptName = Script;                                                   \
+        static constexpr const char* kFullName = Full;                                                       \
+        static void Register(::Kalvora::LuaState& state) {                                                   \
+            ::Kalvora::LuaBeginClass<Type, TypeBase>(state, Script, Full, Base);                             \
+            ::Kalvora::LuaBind::EndClass(state);                                                             \
+        }                                                                                                    \
+    };
 
 #define KALVORA_DECLARED_WRAP(Wrap, Kind, Script, Full, Base)                                                \
     struct Wrap {                                                                                            \
@@ -144,11 +162,14 @@ KALVORA_DECLARED_WRAP(ButtonClickScaleWrap, Class, "ButtonClickScale", "ButtonCl
 KALVORA_DECLARED_WRAP(IosAuditWrap, Static, "IosAudit", "IosAudit", "")
 KALVORA_DECLARED_WRAP(Engine_ScriptBehaviourWrap, Class, "ScriptBehaviour", "Engine.ScriptBehaviour",
                       "Engine.Behaviour")
-KALVORA_DECLARED_WRAP(Engine_RectTransformWrap, Class, "RectTransform", "Engine.RectTransform",
-                      "Engine.Transform")
-KALVORA_DECLARED_WRAP(Engine_CanvasWrap, Class, "Canvas", "Engine.Canvas", "Engine.Behaviour")
-KALVORA_DECLARED_WRAP(Engine_CanvasGroupWrap, Class, "CanvasGroup", "Engine.CanvasGroup", "Engine.Behaviour")
-KALVORA_DECLARED_WRAP(Engine_CameraWrap, Class, "Camera", "Engine.Camera", "Engine.Behaviour")
+KALVORA_DECLARED_TYPED_WRAP(Engine_RectTransformWrap, "RectTransform", "Engine.RectTransform",
+                            "Engine.Transform", engine::RectTransform, engine::Transform)
+KALVORA_DECLARED_TYPED_WRAP(Engine_CanvasWrap, "Canvas", "Engine.Canvas", "Engine.Behaviour", engine::Canvas,
+                            engine::Behaviour)
+KALVORA_DECLARED_TYPED_WRAP(Engine_CanvasGroupWrap, "CanvasGroup", "Engine.CanvasGroup", "Engine.Behaviour",
+                            engine::CanvasGroup, engine::Behaviour)
+KALVORA_DECLARED_TYPED_WRAP(Engine_CameraWrap, "Camera", "Engine.Camera", "Engine.Behaviour", engine::Camera,
+                            engine::Behaviour)
 KALVORA_DECLARED_WRAP(Engine_LightWrap, Class, "Light", "Engine.Light", "Engine.Behaviour")
 KALVORA_DECLARED_WRAP(Engine_MaterialWrap, Class, "Material", "Engine.Material", "")
 KALVORA_DECLARED_WRAP(Engine_ShaderWrap, Class, "Shader", "Engine.Shader", "")
@@ -180,7 +201,6 @@ KALVORA_DECLARED_WRAP(Engine_StaticBatchingUtilityWrap, Class, "StaticBatchingUt
 KALVORA_DECLARED_WRAP(Engine_TrackedReferenceWrap, Class, "TrackedReference", "Engine.TrackedReference", "")
 KALVORA_DECLARED_WRAP(Engine_RectTransformUtilityWrap, Class, "RectTransformUtility",
                       "Engine.RectTransformUtility", "")
-KALVORA_DECLARED_WRAP(Engine_ScriptableObjectWrap, Class, "ScriptableObject", "Engine.ScriptableObject", "")
 KALVORA_DECLARED_WRAP(Engine_AnimatorStateInfoWrap, ValueType, "AnimatorStateInfo",
                       "Engine.AnimatorStateInfo", "")
 KALVORA_DECLARED_WRAP(Engine_PhysicsWrap, Static, "Physics", "Engine.Physics", "")
@@ -214,26 +234,29 @@ KALVORA_DECLARED_WRAP(Engine_UI_LayoutElementWrap, Class, "LayoutElement", "Engi
                       "Engine.EventSystems.UIBehaviour")
 KALVORA_DECLARED_WRAP(Engine_UI_LayoutRebuilderWrap, Class, "LayoutRebuilder", "Engine.UI.LayoutRebuilder",
                       "")
-KALVORA_DECLARED_WRAP(Engine_UI_CanvasScalerWrap, Class, "CanvasScaler", "Engine.UI.CanvasScaler",
-                      "Engine.EventSystems.UIBehaviour")
+KALVORA_DECLARED_TYPED_WRAP(Engine_UI_CanvasScalerWrap, "CanvasScaler", "Engine.UI.CanvasScaler",
+                            "Engine.EventSystems.UIBehaviour", engine::CanvasScaler, engine::UIBehaviour)
 KALVORA_DECLARED_WRAP(Engine_UI_SelectableWrap, Class, "Selectable", "Engine.UI.Selectable",
                       "Engine.EventSystems.UIBehaviour")
-KALVORA_DECLARED_WRAP(Engine_UI_GraphicWrap, Class, "Graphic", "Engine.UI.Graphic",
-                      "Engine.EventSystems.UIBehaviour")
-KALVORA_DECLARED_WRAP(Engine_UI_MaskableGraphicWrap, Class, "MaskableGraphic", "Engine.UI.MaskableGraphic",
-                      "Engine.UI.Graphic")
+KALVORA_DECLARED_TYPED_WRAP(Engine_UI_GraphicWrap, "Graphic", "Engine.UI.Graphic",
+                            "Engine.EventSystems.UIBehaviour", engine::Graphic, engine::UIBehaviour)
+KALVORA_DECLARED_TYPED_WRAP(Engine_UI_MaskableGraphicWrap, "MaskableGraphic", "Engine.UI.MaskableGraphic",
+                            "Engine.UI.Graphic", engine::MaskableGraphic, engine::Graphic)
 KALVORA_DECLARED_WRAP(Engine_UI_ButtonWrap, Class, "Button", "Engine.UI.Button", "Engine.UI.Selectable")
 KALVORA_DECLARED_WRAP(Engine_UI_ToggleWrap, Class, "Toggle", "Engine.UI.Toggle", "Engine.UI.Selectable")
 KALVORA_DECLARED_WRAP(Engine_UI_ToggleGroupWrap, Class, "ToggleGroup", "Engine.UI.ToggleGroup",
                       "Engine.EventSystems.UIBehaviour")
 KALVORA_DECLARED_WRAP(Engine_UI_TextWrap, Class, "Text", "Engine.UI.Text", "Engine.UI.MaskableGraphic")
-KALVORA_DECLARED_WRAP(Engine_UI_ImageWrap, Class, "Image", "Engine.UI.Image", "Engine.UI.MaskableGraphic")
-KALVORA_DECLARED_WRAP(Engine_UI_RawImageWrap, Class, "RawImage", "Engine.UI.RawImage",
-                      "Engine.UI.MaskableGraphic")
-KALVORA_DECLARED_WRAP(Engine_UI_OutlineWrap, Class, "Outline", "Engine.UI.Outline", "Engine.UI.Shadow")
-KALVORA_DECLARED_WRAP(Engine_UI_ShadowWrap, Class, "Shadow", "Engine.UI.Shadow", "Engine.UI.BaseMeshEffect")
-KALVORA_DECLARED_WRAP(Engine_UI_BaseMeshEffectWrap, Class, "BaseMeshEffect", "Engine.UI.BaseMeshEffect",
-                      "Engine.EventSystems.UIBehaviour")
+KALVORA_DECLARED_TYPED_WRAP(Engine_UI_ImageWrap, "Image", "Engine.UI.Image", "Engine.UI.MaskableGraphic",
+                            engine::Image, engine::MaskableGraphic)
+KALVORA_DECLARED_TYPED_WRAP(Engine_UI_RawImageWrap, "RawImage", "Engine.UI.RawImage",
+                            "Engine.UI.MaskableGraphic", engine::RawImage, engine::MaskableGraphic)
+KALVORA_DECLARED_TYPED_WRAP(Engine_UI_OutlineWrap, "Outline", "Engine.UI.Outline", "Engine.UI.Shadow",
+                            engine::Outline, engine::Shadow)
+KALVORA_DECLARED_TYPED_WRAP(Engine_UI_ShadowWrap, "Shadow", "Engine.UI.Shadow", "Engine.UI.BaseMeshEffect",
+                            engine::Shadow, engine::BaseMeshEffect)
+KALVORA_DECLARED_TYPED_WRAP(Engine_UI_BaseMeshEffectWrap, "BaseMeshEffect", "Engine.UI.BaseMeshEffect",
+                            "Engine.EventSystems.UIBehaviour", engine::BaseMeshEffect, engine::UIBehaviour)
 KALVORA_DECLARED_WRAP(Engine_UI_ScrollRectWrap, Class, "ScrollRect", "Engine.UI.ScrollRect",
                       "Engine.EventSystems.UIBehaviour")
 KALVORA_DECLARED_WRAP(Engine_UI_InputFieldWrap, Class, "InputField", "Engine.UI.InputField",
@@ -271,8 +294,9 @@ KALVORA_DECLARED_WRAP(Engine_Events_UIEvent_intWrap, Class, "UIEvent_int", "Engi
                       "Engine.Events.UIEventBase")
 KALVORA_DECLARED_WRAP(Engine_Events_UIEvent_floatWrap, Class, "UIEvent_float", "Engine.Events.UIEvent_float",
                       "Engine.Events.UIEventBase")
-KALVORA_DECLARED_WRAP(Engine_EventSystems_UIBehaviourWrap, Class, "UIBehaviour",
-                      "Engine.EventSystems.UIBehaviour", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_TYPED_WRAP(Engine_EventSystems_UIBehaviourWrap, "UIBehaviour",
+                            "Engine.EventSystems.UIBehaviour", "Engine.ScriptBehaviour", engine::UIBehaviour,
+                            engine::Behaviour)
 KALVORA_DECLARED_WRAP(Engine_EventSystems_EventTriggerWrap, Class, "EventTrigger",
                       "Engine.EventSystems.EventTrigger", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Engine_EventSystems_AbstractEventDataWrap, Class, "AbstractEventData",

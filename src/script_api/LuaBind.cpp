@@ -20,6 +20,7 @@ struct ClassSlot {
     int setters = LUA_NOREF;
     int staticGetters = LUA_NOREF;
     int staticSetters = LUA_NOREF;
+    int level = LUA_NOREF; // the look-up level of the class (see kFactory)
     bool declared = false;
 };
 
@@ -61,37 +62,127 @@ int StateGc(lua_State* L) {
     return 0;
 }
 
-// The closures that make a class's look-ups; compiled once per state.
+// The closures that make a class's look-ups; compiled once per state. Each class has a level
+// table {ct, sg, g, s, ss, base}: its own class table, static getters, getters, setters and
+// static setters, and its base's level. A name is resolved once by walking the levels (the
+// class table and static getters of each level first, then the getters) and kept in the
+// class's flat cache, so a later look-up is one probe whatever the depth; the class's own
+// members are read from its class table directly, so a script assigning one is seen at once.
+// The caches are emptied when a registration follows their first use.
 const char* kFactory = R"(
-local rawget, rawset, error, tostring = rawget, rawset, error, tostring
+local rawget, error, tostring, type, pairs, require = rawget, error, tostring, type, pairs, require
 local F = {}
-function F.instance(ct, getters, setters, fullName)
-  local index = function(o, k)
-    local v = ct[k]
+local caches, used = {}, false
+-- Set while an instance look-up reads its class table, so that the class table answers nil
+-- instead of refusing a name the instance may still have.
+local forInstance = false
+local function cache()
+  local t = {}
+  caches[#caches + 1] = t
+  return t
+end
+function F.invalidate()
+  if not used then return end
+  for i = 1, #caches do
+    local c = caches[i]
+    for k in pairs(c) do c[k] = nil end
+  end
+  used = false
+end
+local function walk(level, k, instance)
+  local l = level
+  while l ~= nil do
+    local v = rawget(l.ct, k)
+    if v ~= nil then return 1, v end
+    v = rawget(l.sg, k)
+    if v ~= nil then return 2, v end
+    l = l.base
+  end
+  if instance then
+    l = level
+    while l ~= nil do
+      local v = rawget(l.g, k)
+      if v ~= nil then return 3, v end
+      l = l.base
+    end
+  end
+  return 0, nil
+end
+local function walkSet(level, k, field)
+  local l = level
+  while l ~= nil do
+    local v = rawget(l[field], k)
     if v ~= nil then return v end
+    l = l.base
+  end
+  return nil
+end
+local function missing(k, fullName)
+  return "field or property " .. tostring(k) .. " does not exist in " .. fullName
+end
+function F.instance(level, fullName)
+  local ct = level.ct
+  local getters, setters = cache(), cache()
+  local function resolve(o, k)
+    local kind, v = walk(level, k, true)
+    if kind == 0 then error(missing(k, fullName), 3) end
+    if kind ~= 3 then return v end -- the class table gave it already (a value of nil is no member)
+    used = true
+    getters[k] = v
+    return v(o)
+  end
+  local index = function(o, k)
     local g = getters[k]
     if g ~= nil then return g(o) end
-    return nil
+    forInstance = true
+    local v = ct[k]
+    forInstance = false
+    if v ~= nil then return v end
+    v = resolve(o, k)
+    return v
   end
   local newindex = function(o, k, v)
     local s = setters[k]
     if s ~= nil then return s(o, v) end
-    error("field or property " .. tostring(k) .. " does not exist in " .. fullName, 2)
+    s = walkSet(level, k, "s")
+    if s == nil then error(missing(k, fullName), 2) end
+    used = true
+    setters[k] = s
+    return s(o, v)
   end
   return index, newindex
 end
-function F.static(sgetters, ssetters, basect, fullName)
+function F.static(level, fullName, path)
+  local sgetters, inherited, ssetters, instanceOnly = cache(), cache(), cache(), cache()
+  local preload = package.preload
   local index = function(t, k)
+    local quiet = forInstance
+    forInstance = false
     local g = sgetters[k]
     if g ~= nil then return g() end
-    if basect ~= nil then return basect[k] end
-    return nil
+    local v = inherited[k]
+    if v ~= nil then return v end
+    if instanceOnly[k] then return nil end
+    local kind
+    kind, v = walk(level, k, true)
+    if kind == 1 then used = true inherited[k] = v return v end
+    if kind == 2 then used = true sgetters[k] = v return v() end
+    if kind == 3 then used = true instanceOnly[k] = true return nil end
+    if quiet then return nil end
+    if type(k) == "string" and preload[path .. "." .. k] ~= nil then return require(path .. "." .. k) end
+    error(missing(k, fullName), 2)
   end
   local newindex = function(t, k, v)
     local s = ssetters[k]
     if s ~= nil then return s(t, v) end
-    if sgetters[k] ~= nil then error("property " .. tostring(k) .. " of " .. fullName .. " is read-only", 2) end
-    rawset(t, k, v)
+    s = walkSet(level, k, "ss")
+    if s ~= nil then
+      used = true
+      ssetters[k] = s
+      return s(t, v)
+    end
+    if walk(level, k, false) == 2 then error("property " .. tostring(k) .. " of " .. fullName .. " is read-only", 2) end
+    error(missing(k, fullName), 2)
   end
   return index, newindex
 end
@@ -159,6 +250,17 @@ ClassSlot& Slot(lua_State* L, BindState& s, const std::string& path) {
     slot.setters = NewRef(L);
     slot.staticGetters = NewRef(L);
     slot.staticSetters = NewRef(L);
+    lua_createtable(L, 0, 6);
+    const std::pair<const char*, int> fields[] = {{"ct", slot.classTable},
+                                                  {"sg", slot.staticGetters},
+                                                  {"g", slot.getters},
+                                                  {"s", slot.setters},
+                                                  {"ss", slot.staticSetters}};
+    for (const auto& [field, ref] : fields) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+        lua_setfield(L, -2, field);
+    }
+    slot.level = luaL_ref(L, LUA_REGISTRYINDEX);
     return slot;
 }
 
@@ -168,14 +270,18 @@ void PushFactory(lua_State* L, BindState& s, const char* fn) {
     lua_remove(L, -2);
 }
 
-// t at index gets a metatable {__index = base table}.
-void ChainTo(lua_State* L, int ref, int baseRef) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-    lua_createtable(L, 0, 1);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, baseRef);
-    lua_setfield(L, -2, "__index");
-    lua_setmetatable(L, -2);
-    lua_pop(L, 1);
+// Cached look-ups may be stale once anything is registered.
+void Touch(lua_State* L, BindState& s) {
+    PushFactory(L, s, "invalidate");
+    lua_call(L, 0, 0);
+}
+
+// t[name] = top of the stack, popped, without metamethods (class tables refuse unknown names).
+void RawSetField(lua_State* L, int index, const char* name) {
+    if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
+    lua_pushstring(L, name);
+    lua_insert(L, -2);
+    lua_rawset(L, index);
 }
 
 OpenClass& Current(BindState& s) {
@@ -308,22 +414,22 @@ void LuaBind::BeginClass(LuaState& state, LuaBindKind kind, const std::string& s
         }
     }
     ClassSlot* baseSlot = base.empty() ? nullptr : &Slot(L, s, base);
-    if (baseSlot) {
-        ChainTo(L, slot.getters, baseSlot->getters);
-        ChainTo(L, slot.setters, baseSlot->setters);
-    }
-    // Class table: static variables, then the base's class table.
+    std::string path = module.empty() ? scriptName : module + "." + scriptName;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, slot.level);
+    if (baseSlot)
+        lua_rawgeti(L, LUA_REGISTRYINDEX, baseSlot->level);
+    else
+        lua_pushnil(L);
+    lua_setfield(L, -2, "base");
+    lua_pop(L, 1);
+    // Class table: static variables, then the bases' members; unknown names are refused.
     lua_rawgeti(L, LUA_REGISTRYINDEX, slot.classTable);
     lua_createtable(L, 0, 2);
     PushFactory(L, s, "static");
-    lua_rawgeti(L, LUA_REGISTRYINDEX, slot.staticGetters);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, slot.staticSetters);
-    if (baseSlot)
-        lua_rawgeti(L, LUA_REGISTRYINDEX, baseSlot->classTable);
-    else
-        lua_pushnil(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, slot.level);
     lua_pushlstring(L, fullName.data(), fullName.size());
-    lua_call(L, 4, 2);
+    lua_pushlstring(L, path.data(), path.size());
+    lua_call(L, 3, 2);
     lua_setfield(L, -3, "__newindex");
     lua_setfield(L, -2, "__index");
     lua_setmetatable(L, -2);
@@ -332,17 +438,16 @@ void LuaBind::BeginClass(LuaState& state, LuaBindKind kind, const std::string& s
     if (kind == LuaBindKind::Class || kind == LuaBindKind::ValueType || kind == LuaBindKind::Enum) {
         luaL_getmetatable(L, fullName.c_str());
         PushFactory(L, s, "instance");
-        lua_rawgeti(L, LUA_REGISTRYINDEX, slot.classTable);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, slot.getters);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, slot.setters);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, slot.level);
         lua_pushlstring(L, fullName.data(), fullName.size());
-        lua_call(L, 4, 2);
+        lua_call(L, 2, 2);
         lua_setfield(L, -3, "__newindex");
         lua_setfield(L, -2, "__index");
         lua_pushlstring(L, fullName.data(), fullName.size());
         lua_setfield(L, -2, "__name");
         lua_pop(L, 1);
     }
+    Touch(L, s);
 
     // Into the open module (on the stack top) under the script name.
     lua_pushlstring(L, scriptName.data(), scriptName.size());
@@ -386,8 +491,9 @@ void LuaBind::Function(LuaState& state, const char* name, lua_CFunction fn) {
         lua_pop(L, 1);
     } else {
         PushClosure(L, fn, c.fullName + "." + n, c.fullName);
-        lua_setfield(L, -2, name); // the class table is on top
+        RawSetField(L, -2, name); // the class table is on top
     }
+    Touch(L, s);
     c.row.items.push_back(n);
 }
 
@@ -407,6 +513,7 @@ void LuaBind::Variable(LuaState& state, const char* name, lua_CFunction getter, 
         lua_setfield(L, -2, name);
         lua_pop(L, 1);
     }
+    Touch(L, s);
     c.row.items.push_back(name);
 }
 
@@ -426,13 +533,16 @@ void LuaBind::StaticVariable(LuaState& state, const char* name, lua_CFunction ge
         lua_setfield(L, -2, name);
         lua_pop(L, 1);
     }
+    Touch(L, s);
     c.row.items.push_back(name);
 }
 
 void LuaBind::Value(LuaState& state, const char* name) {
     lua_State* L = Active(state);
-    OpenClass& c = Current(Of(L));
-    lua_setfield(L, -2, name);
+    BindState& s = Of(L);
+    OpenClass& c = Current(s);
+    RawSetField(L, -2, name);
+    Touch(L, s);
     c.row.items.push_back(name);
 }
 
@@ -445,12 +555,14 @@ int ReturnUpvalue(lua_State* L) {
 
 void LuaBind::StaticValue(LuaState& state, const char* name) {
     lua_State* L = Active(state);
-    OpenClass& c = Current(Of(L));
+    BindState& s = Of(L);
+    OpenClass& c = Current(s);
     lua_pushcclosure(L, &ReturnUpvalue, 1);
     lua_rawgeti(L, LUA_REGISTRYINDEX, c.slot->staticGetters);
     lua_insert(L, -2);
     lua_setfield(L, -2, name);
     lua_pop(L, 1);
+    Touch(L, s);
     c.row.items.push_back(name);
 }
 
@@ -462,14 +574,16 @@ void LuaBind::Delegate(LuaState& state, const char* name, lua_CFunction ctor) {
         // A nested delegate of the class being declared.
         OpenClass& c = Current(s);
         PushClosure(L, ctor, c.fullName + "." + name, c.fullName);
-        lua_setfield(L, -2, name);
+        RawSetField(L, -2, name);
+        Touch(L, s);
         c.row.items.push_back(name);
         return;
     }
     if (s.modules.empty())
         throw engine::InvalidOperationException(std::string("delegate ") + name + " with no module open");
     PushClosure(L, ctor, qualified.empty() ? name : qualified + "." + name, qualified);
-    lua_setfield(L, -2, name);
+    RawSetField(L, -2, name); // the module may be a class table
+    Touch(L, s);
     if (Listing()) Report({"delegate", qualified, name, "delegate", "", "", {}});
 }
 
@@ -516,11 +630,17 @@ void LuaBind::Preload(LuaState& state, const std::string& modulePath, const std:
             size_t dot = modulePath.find('.', start);
             std::string part =
                 modulePath.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-            lua_getfield(L, -1, part.c_str());
+            lua_pushlstring(L, part.data(), part.size());
+            lua_rawget(L, -2);
             lua_remove(L, -2);
             ok = lua_istable(L, -1);
             if (dot == std::string::npos) break;
             start = dot + 1;
+        }
+        // A class table opens its preloads from its own look-up.
+        if (ok && lua_getmetatable(L, -1)) {
+            lua_pop(L, 1);
+            ok = false;
         }
         if (ok) {
             lua_createtable(L, 0, 1);

@@ -30,20 +30,17 @@ void ThrowEventMessage(lua_State* L) {
 
 namespace {
 // The engine's object equality: a destroyed object equals null.
-const void* Identity(LuaObjectMap* map, lua_State* L, int index) {
-    LuaObjectMap::Entry* e = map ? map->EntryAt(L, index) : nullptr;
-    if (!e) return nullptr;
-    if (e->engine) {
-        auto object = e->weak.lock();
-        return object && !object->IsDestroyed() ? object.get() : nullptr;
-    }
-    return e->ptr;
+const void* Identity(lua_State* L, int index) {
+    LuaHostBox* box = LuaHostAt(L, index);
+    if (!box) return nullptr;
+    if (box->engine)
+        return !box->weak.expired() && !box->EngineObject()->IsDestroyed() ? box->EngineObject() : nullptr;
+    return box->ptr;
 }
 } // namespace
 
 bool EngineEquals(lua_State* L) {
-    LuaObjectMap* map = LuaObjectMap::Of(L);
-    return Identity(map, L, 1) == Identity(map, L, 2);
+    return Identity(L, 1) == Identity(L, 2);
 }
 
 // ---- delegates ----

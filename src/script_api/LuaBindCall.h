@@ -115,25 +115,29 @@ namespace detail {
 
 // The receiver at argument 1: nil yields null; a host object of C or derived yields it; an
 // engine object is held for the call. Anything else is an argument error.
-template <class C> struct ReceiverHold {
+template <class C> struct ReceiverHold { C* ptr = nullptr; };
+template <class C>
+requires std::is_base_of_v<engine::Object, C>
+struct ReceiverHold<C> {
     C* ptr = nullptr;
     std::shared_ptr<engine::Object> hold;
 };
 
-template <class C> void FetchReceiver(lua_State* L, ReceiverHold<C>& r) {
-    if (lua_isnil(L, 1)) return;
-    LuaObjectMap* map = LuaObjectMap::Of(L);
-    LuaObjectMap::Entry* e = map ? map->EntryAt(L, 1) : nullptr;
-    if (!e) LuaBindErrors::Expected(L, 1, LuaClassName<C>());
+template <class C> [[gnu::always_inline]] inline void FetchReceiver(lua_State* L, ReceiverHold<C>& r) {
+    LuaHostBox* box = LuaHostAt(L, 1);
+    if (!box) {
+        if (lua_isnil(L, 1)) return;
+        LuaBindErrors::Expected(L, 1, LuaClassName<C>());
+    }
     if constexpr (std::is_base_of_v<engine::Object, C>) {
-        r.hold = e->weak.lock();
+        r.hold = box->weak.lock(); // a call may destroy the object it runs on
         if (!r.hold) {
-            if (map->IsA(*e, LuaTypes::Ensure<C>())) return; // freed: the null it equals
+            if (box->engine && box->info->IsA(LuaTypes::Info<C>())) return; // freed: the null it equals
             LuaBindErrors::Expected(L, 1, LuaClassName<C>());
         }
-        r.ptr = dynamic_cast<C*>(r.hold.get());
+        r.ptr = LuaEngineCast<C>(*box);
     } else {
-        r.ptr = static_cast<C*>(map->Cast(*e, LuaTypes::Ensure<C>()));
+        r.ptr = static_cast<C*>(box->CastPlain(LuaTypes::Info<C>()));
     }
     if (!r.ptr) LuaBindErrors::Expected(L, 1, LuaClassName<C>());
 }
@@ -346,17 +350,16 @@ template <class C, class T> struct VarTraits<void (*)(C&, T)> {
 
 // The receiver of a variable: no type check; missing or destroyed gives "attempt to index".
 template <class C> C* VarReceiver(lua_State* L, std::shared_ptr<engine::Object>& hold, bool& destroyed) {
-    LuaObjectMap* map = LuaObjectMap::Of(L);
-    LuaObjectMap::Entry* e = map ? map->EntryAt(L, 1) : nullptr;
-    if (!e) ThrowAttemptToIndex(L);
+    LuaHostBox* box = LuaHostAt(L, 1);
+    if (!box) ThrowAttemptToIndex(L);
     C* p = nullptr;
     if constexpr (std::is_base_of_v<engine::Object, C>) {
-        hold = e->weak.lock();
+        hold = box->weak.lock();
         if (!hold) ThrowAttemptToIndex(L);
         destroyed = hold->IsDestroyed();
-        p = dynamic_cast<C*>(hold.get());
+        p = LuaEngineCast<C>(*box);
     } else {
-        p = static_cast<C*>(map->Cast(*e, LuaTypes::Ensure<C>()));
+        p = static_cast<C*>(box->CastPlain(LuaTypes::Info<C>()));
     }
     if (!p) throw InvalidCastException("Specified cast is not valid.");
     return p;
@@ -480,28 +483,26 @@ template <class C> int Eq(lua_State* L) {
 }
 
 template <class C> int ToStr(lua_State* L) {
-    LuaObjectMap* map = LuaObjectMap::Of(L);
-    LuaObjectMap::Entry* e = map ? map->EntryAt(L, 1) : nullptr;
-    if (!e) {
+    LuaHostBox* box = LuaHostAt(L, 1);
+    if (!box) {
         lua_pushnil(L);
         return 1;
     }
-    if (e->engine) {
-        auto object = e->weak.lock();
-        if (!object)
+    if (box->engine) {
+        if (box->weak.expired())
             lua_pushliteral(L, "null");
         else
-            LuaResult(L, object->ToString());
+            LuaResult(L, box->EngineObject()->ToString());
         return 1;
     }
-    C* p = static_cast<C*>(map->Cast(*e, LuaTypes::Ensure<C>()));
+    C* p = static_cast<C*>(box->CastPlain(LuaTypes::Info<C>()));
     if constexpr (requires(const C& c) { c.ToString(); }) {
         if (p) {
             LuaResult(L, p->ToString());
             return 1;
         }
     }
-    LuaResult(L, e->info->name);
+    LuaResult(L, box->info->name);
     return 1;
 }
 

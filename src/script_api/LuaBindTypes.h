@@ -203,6 +203,8 @@ requires std::integral<T> &&(!std::same_as<T, bool>)&&(sizeof(T) <= 4) struct Lu
     static T Get(lua_State* L, int i) {
         double d = lua_tonumber(L, i);
         if (d == 0 && !lua_isnumber(L, i)) LuaBindErrors::Expected(L, i, "number");
+        // In this range the conversion truncates toward zero as the general path does.
+        if (d > -2147483649.0 && d < 2147483648.0) return static_cast<T>(static_cast<int32_t>(d));
         if (!std::isfinite(d)) return T{};
         d = std::trunc(d);
         if (d < -9223372036854775808.0 || d >= 9223372036854775808.0) return T{};
@@ -247,8 +249,10 @@ inline bool IsStringLike(lua_State* L, int i) {
     int t = lua_type(L, i);
     return t == LUA_TSTRING || t == LUA_TNUMBER;
 }
-inline const char* CheckString(lua_State* L, int i, size_t* len) {
+// nil reads as null (returned as a null pointer); one type test for the whole fetch.
+inline const char* CheckStringOrNil(lua_State* L, int i, size_t* len) {
     int t = lua_type(L, i);
+    if (t == LUA_TNIL) return nullptr;
     if (t != LUA_TSTRING && t != LUA_TNUMBER) LuaBindErrors::Expected(L, i, "string");
     return lua_tolstring(L, i, len);
 }
@@ -258,20 +262,18 @@ inline const char* CheckString(lua_State* L, int i, size_t* len) {
 template <> struct LuaArg<std::string> {
     static bool Test(lua_State* L, int i) { return lua_isnil(L, i) || lua_type(L, i) == LUA_TSTRING; }
     static std::string Get(lua_State* L, int i) {
-        if (lua_isnil(L, i)) return {};
         size_t len = 0;
-        const char* s = detail::CheckString(L, i, &len);
-        return std::string(s, len);
+        const char* s = detail::CheckStringOrNil(L, i, &len);
+        return s ? std::string(s, len) : std::string();
     }
 };
 template <> struct LuaArg<std::string_view> {
     static bool Test(lua_State* L, int i) { return LuaArg<std::string>::Test(L, i); }
     // The text stays on the Lua stack for the whole call.
     static std::string_view Get(lua_State* L, int i) {
-        if (lua_isnil(L, i)) return {};
         size_t len = 0;
-        const char* s = detail::CheckString(L, i, &len);
-        return std::string_view(s, len);
+        const char* s = detail::CheckStringOrNil(L, i, &len);
+        return s ? std::string_view(s, len) : std::string_view();
     }
 };
 template <> struct LuaArg<std::optional<std::string>> {
@@ -343,7 +345,7 @@ struct LuaArg<V> {
 
 // Host objects of a class.
 template <class T> const char* LuaClassName() {
-    return LuaTypes::Ensure<T>().name.c_str();
+    return LuaTypes::Info<T>().name.c_str();
 }
 
 template <class T>
@@ -351,18 +353,15 @@ requires std::is_class_v<T>
 struct LuaArg<T*> {
     static bool Test(lua_State* L, int i) {
         if (lua_isnil(L, i)) return true;
-        LuaObjectMap* map = LuaObjectMap::Of(L);
-        LuaObjectMap::Entry* e = map ? map->EntryAt(L, i) : nullptr;
-        return e && map->IsA(*e, LuaTypes::Ensure<std::remove_const_t<T>>());
+        LuaHostBox* box = LuaHostAt(L, i);
+        return box && box->info->IsA(LuaTypes::Info<std::remove_const_t<T>>());
     }
     static T* Get(lua_State* L, int i) {
         using U = std::remove_const_t<T>;
         if (lua_isnil(L, i)) return nullptr;
         if (U* object = LuaToObject<U>(L, i)) return object;
         if constexpr (std::is_base_of_v<engine::Object, U>) {
-            LuaObjectMap* map = LuaObjectMap::Of(L);
-            LuaObjectMap::Entry* e = map ? map->EntryAt(L, i) : nullptr;
-            if (e && e->engine && e->weak.expired() && map->IsA(*e, LuaTypes::Ensure<U>())) return nullptr;
+            if (LuaIsFreedEngine<U>(LuaHostAt(L, i))) return nullptr;
         }
         LuaBindErrors::Expected(L, i, LuaClassName<U>());
     }

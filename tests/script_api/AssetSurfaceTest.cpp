@@ -1,6 +1,9 @@
 // The asset classes as scripts use them, through the real binding registry, over real bundles
 // built with the content builder (the pool tests' fixture).
+#include "assets/ReferenceDict.h"
 #include "assets/pools/PoolsTestSupport.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIObject.h"
 #include "lua/LuaTestSupport.h"
 #include "script_api/AssetWraps.h"
 #include "script_api/LuaBinder.h"
@@ -297,3 +300,29 @@ TEST_F(AssetSurface, AssetManagerFormsDispatchAndReachTheManager) {
 }
 
 } // namespace
+
+TEST_F(AssetSurface, SetImageSpritePutsThePooledSpriteOnAnImageAndTiesItsReference) {
+    auto* image = engine::CreateUIObject("Icon")->AddComponent<engine::Image>();
+    LuaPushObject(state->L(), image);
+    state->LuaSetGlobal("image");
+    EXPECT_EQ(Run(R"(
+        sprites = Kalvora.Singleton_Kalvora_SpritePool.Instance
+        sprites:Load(AssetID.New('sprites', 's0.png'), keep('sprite'))
+    )"),
+              "");
+    ASSERT_TRUE(Arrived("'sprite'"));
+    EXPECT_EQ(Run(R"(
+        sprites:SetImageSprite(image, got.sprite)
+        sprites:SetImageSprite(image, nil)
+        check(has(err(sprites.SetImageSprite, sprites, got.sprite, got.sprite), 'Engine.UI.Image'),
+              'only images are accepted')
+    )"),
+              "");
+    ASSERT_NE(image->sprite(), nullptr);
+    EXPECT_EQ(image->sprite()->name(), "s0");
+    auto* holder = image->GetComponent<SpriteReferenceHolder>();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(holder->Reference(), nullptr);
+    EXPECT_EQ(holder->Reference()->Sprite().get(), image->sprite());
+    EXPECT_TRUE(holder->Reference()->Retained());
+}

@@ -1,6 +1,7 @@
 // The binding-class convention on the fixture class: argument refusals, function shapes,
 // overloads, variables, events, enums, value types and the failure guard.
 #include "ProbeWrap.h"
+#include "engine/scene/GameObject.h"
 #include "script_api/LuaBinder.h"
 #include "support/EngineFixture.h"
 
@@ -10,6 +11,24 @@ using namespace Kalvora;
 using namespace KalvoraTest;
 
 namespace {
+
+// Classes opened on first use: one inside a class table, one inside a plain namespace.
+struct LaterWrap {
+    static constexpr const char* kFullName = "Probe.Later";
+    static void Register(LuaState& s) {
+        LuaBind::BeginClass(s, LuaBindKind::Static, "Later", kFullName, "", nullptr);
+        LuaBind::Function(s, "Echo", LuaStatic<&Probe::Echo>);
+        LuaBind::EndClass(s);
+    }
+};
+struct ThingWrap {
+    static constexpr const char* kFullName = "LazyNs.Thing";
+    static void Register(LuaState& s) {
+        LuaBind::BeginClass(s, LuaBindKind::Static, "Thing", kFullName, "", nullptr);
+        LuaBind::Function(s, "Echo", LuaStatic<&Probe::Echo>);
+        LuaBind::EndClass(s);
+    }
+};
 
 class BindingClass : public kalvora::test::EngineFixture {
   protected:
@@ -39,6 +58,13 @@ class BindingClass : public kalvora::test::EngineFixture {
         state->DoString("local ok, e = pcall(function() " + code +
                         " end); result = ok and '' or tostring(e)");
         return Global<std::string>("result");
+    }
+    // Error without the position Lua adds for errors raised by scripts ("[string ...]:1: ").
+    std::string Message(const std::string& code) {
+        std::string e = Error(code);
+        size_t at = e.find("]:1: ");
+        if (e.rfind("[string", 0) == 0 && at != std::string::npos) e = e.substr(at + 5);
+        return e;
     }
     template <class T> T Eval(const std::string& expr) {
         state->DoString("result = " + expr);
@@ -83,16 +109,97 @@ TEST_F(BindingClass, EachRefusalAndShapeGivesItsExactMessage) {
         {"p.missing = 1", "field or property missing does not exist in Kalvora.Probe"},
         {"ProbeMode.Off = 3", "property Off of Kalvora.ProbeMode is read-only"},
     };
-    for (const auto& c : cases) {
-        std::string e = Error(c.code);
-        // Lua adds the position for errors raised by scripts ("[string ...]:1: "); ours carry none.
-        size_t at = e.find("]:1: ");
-        if (e.rfind("[string", 0) == 0 && at != std::string::npos) e = e.substr(at + 5);
-        EXPECT_EQ(e, c.message) << c.code;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(Message(c.code), c.message) << c.code;
     Error("Probe.Echo({})");
     EXPECT_EQ(LuaBindErrors::Last().message, "bad argument #1 to 'Echo' (string expected, got table)")
         << "the guard remembers the last failure of a binding function";
+}
+
+TEST_F(BindingClass, UnknownNamesAreRefusedOnClassTablesAndInstances) {
+    LuaBind::OpenModule(*state, "");
+    LuaBind::OpenModule(*state, "LazyNs");
+    LuaBind::CloseModule(*state);
+    LuaBind::CloseModule(*state);
+    LuaBind::BeginPreload(*state);
+    LuaBind::Preload(*state, "Probe", "Later", LuaPreloadOpener<LaterWrap>);
+    LuaBind::Preload(*state, "LazyNs", "Thing", LuaPreloadOpener<ThingWrap>);
+    LuaBind::EndPreload(*state);
+    auto* go = engine::GameObject::Create("holder");
+    LuaPushObject(state->L(), go->AddComponent<ProbeComponent>());
+    state->LuaSetGlobal("c");
+    state->DoString("t = setmetatable({own = 1}, {__index = p})");
+    struct Case {
+        const char* code;
+        const char* message; // "" when the code runs
+    } cases[] = {
+        // instances
+        {"return p.valeu", "field or property valeu does not exist in Kalvora.Probe"},
+        {"p.valeu = 1", "field or property valeu does not exist in Kalvora.Probe"},
+        {"return p[1]", "field or property 1 does not exist in Kalvora.Probe"},
+        {"p.box = ProbeValue.New()", "field or property box does not exist in Kalvora.Probe"},
+        {"return p.sink", "field or property sink does not exist in Kalvora.Probe"},
+        {"p.sink = 5", ""},
+        {"return p.value + p.Counter + #p.Echo('ab')", ""},
+        {"return c.enabled and c.BaseEcho('x')", ""},
+        {"return c.enabld", "field or property enabld does not exist in Kalvora.ProbeComponent"},
+        {"return ProbeValue.New().nam", "field or property nam does not exist in Kalvora.ProbeValue"},
+        // class tables
+        {"return Probe.Ech", "field or property Ech does not exist in Kalvora.Probe"},
+        {"Probe.Ech = 1", "field or property Ech does not exist in Kalvora.Probe"},
+        {"assert(Probe.value == nil)", ""}, // an instance member, read from its class
+        {"Probe.value = 1", "field or property value does not exist in Kalvora.Probe"},
+        {"Probe.Counter = Probe.Counter", ""},
+        {"return ProbeComponent.BaseEcho('x')", ""},
+        {"return ProbeComponent.Nope", "field or property Nope does not exist in Kalvora.ProbeComponent"},
+        {"return ProbeMode.Of", "field or property Of does not exist in Kalvora.ProbeMode"},
+        {"ProbeMode.Off = 3", "property Off of Kalvora.ProbeMode is read-only"},
+        // a script table over a host object keeps its own fields
+        {"t.own = t.own + t.value return t.own", ""},
+        {"return t.nope", "field or property nope does not exist in Kalvora.Probe"},
+        // lazily opened classes, in a class table and in a namespace
+        {"assert(Probe.Later.Echo('z') == 'z')", ""},
+        {"assert(LazyNs.Thing.Echo('y') == 'y' and LazyNs.Nothing == nil)", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Message(c.code), c.message) << c.code;
+    EXPECT_EQ(probe->value, 5);
+}
+
+TEST_F(BindingClass, CachedLookupsFollowDestructionAndLaterRegistrations) {
+    auto* go = engine::GameObject::Create("holder");
+    auto* c = go->AddComponent<ProbeComponent>();
+    LuaPushObject(state->L(), c);
+    state->LuaSetGlobal("c");
+    const char* reads = "return c.plain + c.needs + c:Needs()";
+    EXPECT_EQ(Error(reads), "");
+    EXPECT_EQ(Error(reads), "") << "the second pass reads the caches";
+    EXPECT_EQ(Eval<std::string>("c.BaseEcho('a')"), "a");
+
+    // A member declared later, and one that shadows an inherited one, are seen at once.
+    LuaBind::OpenModule(*state, "");
+    LuaBind::BeginClass(*state, LuaBindKind::Class, "ProbeBase", "Kalvora.ProbeBase", "", nullptr);
+    LuaBind::Function(*state, "Late", LuaStatic<&Probe::Echo>);
+    LuaBind::EndClass(*state);
+    LuaBeginClass<ProbeComponent, engine::Behaviour>(*state, "ProbeComponent", "Kalvora.ProbeComponent",
+                                                     "ProbeBase");
+    LuaBind::Function(*state, "BaseEcho", LuaStatic<&Probe::MakeValue>);
+    LuaBind::EndClass(*state);
+    LuaBind::CloseModule(*state);
+    EXPECT_EQ(Eval<std::string>("c.Late('b')"), "b");
+    EXPECT_EQ(Eval<std::string>("c.BaseEcho('n').name"), "n");
+
+    engine::Object::DestroyImmediate(c);
+    EXPECT_EQ(Eval<int>("c.plain"), 7);
+    EXPECT_EQ(Error("return c.needs"), "attempt to index needs on a nil value");
+    EXPECT_EQ(Error("c:Needs()"), "the component is destroyed");
+    engine::Object::DestroyImmediate(go);
+    Step();
+    EXPECT_EQ(Error("return c.plain"), "attempt to index plain on a nil value")
+        << "a freed object reads as missing through the cached getter";
+    EXPECT_EQ(Error("c:Needs()"),
+              "The object of type 'Kalvora.ProbeComponent' has been destroyed but you are still trying to "
+              "access it.");
 }
 
 TEST_F(BindingClass, ArgumentConversions) {

@@ -144,7 +144,8 @@ TEST_F(CoreSurface, SignalHandleDisposeRemovesItsListenerOnce) {
         h:Dispose()
         check(err(h.Dispose, h) == '', 'a second Dispose does nothing')
         check(err(h.Dispose, 'x'):find('expected, got string', 1, true), 'the receiver is checked')
-        check(SignalHandle.New == nil, 'no constructor')
+        check(err(function() return SignalHandle.New end):find('New does not exist in Kalvora.SignalHandle', 1, true),
+              'no constructor')
     )"),
               "");
     signal.Invoke();

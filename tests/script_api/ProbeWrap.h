@@ -104,6 +104,7 @@ struct Kalvora_ProbeWrap {
         LuaBind::Variable(s, "value", LuaGetter<&Probe::value>, LuaSetter<&Probe::value>);
         LuaBind::Variable(s, "mode", LuaGetter<&Probe::mode>, LuaSetter<&Probe::mode>);
         LuaBind::Variable(s, "box", LuaGetter<&Probe::box>, nullptr);
+        LuaBind::Variable(s, "sink", nullptr, LuaSetter<&Probe::value>);
         LuaBind::StaticVariable(s, "Counter", LuaStaticGetter<&GetCounter>, LuaStaticSetter<&Counter>);
         LuaBind::Variable(s, "Changed", LuaEventGetter<&Probe::Changed>, LuaEventSetter<&Probe::Changed>);
         LuaRegisterDelegate<std::function<int(int)>>(s, "IntDelegate", "Kalvora.Probe.IntDelegate");

@@ -23,11 +23,11 @@ void TransformFields(FieldList<Transform>& f) {
         .Property("localScale", &Transform::localScale, &Transform::SetLocalScale);
 }
 void RectTransformFields(FieldList<RectTransform>& f) {
-    f.Add("anchorMin", &RectTransform::anchorMin)
-        .Add("anchorMax", &RectTransform::anchorMax)
-        .Add("anchoredPosition", &RectTransform::anchoredPosition)
-        .Add("sizeDelta", &RectTransform::sizeDelta)
-        .Add("pivot", &RectTransform::pivot);
+    f.Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
+        .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
+        .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition)
+        .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
+        .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot);
 }
 void BehaviourFields(FieldList<Behaviour>& f) {
     f.Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);

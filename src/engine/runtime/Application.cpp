@@ -10,16 +10,32 @@
 namespace engine {
 
 namespace {
-struct AppState {
-    bool playing = true;
-    std::string version = "1.0.0";
-    std::string platform = "Linux";
+// Listeners by id, raised in the order they were added; a listener may remove itself.
+struct ListenerList {
     struct Listener {
         int id;
         std::function<void()> fn;
     };
-    std::vector<Listener> lowMemory;
+    std::vector<Listener> list;
     int nextId = 1;
+    int Add(std::function<void()> fn) {
+        list.push_back({nextId, std::move(fn)});
+        return nextId++;
+    }
+    void Remove(int id) {
+        std::erase_if(list, [&](auto& l) { return l.id == id; });
+    }
+    void Raise() const {
+        auto listeners = list;
+        for (auto& l : listeners)
+            lifecycle::Guard(nullptr, [&] { l.fn(); });
+    }
+};
+struct AppState {
+    bool playing = true;
+    std::string version = "1.0.0";
+    std::string platform = "Linux";
+    ListenerList lowMemory;
     bool quit = false;
     int exitCode = 0;
     int targetFrameRate = -1;
@@ -30,6 +46,14 @@ struct AppState {
 AppState& S() {
     static AppState s;
     return s;
+}
+// Kept apart from the state a reset restores: their owners remove them.
+ListenerList& ScreenListeners() {
+    static ListenerList l;
+    return l;
+}
+void RaiseResolutionChanged() {
+    ScreenListeners().Raise();
 }
 template <class F> void ForLive(F&& f) {
     if (auto* w = World::TryCurrent()) w->ForEachLiveBehaviour(f);
@@ -65,16 +89,13 @@ void Application::RaiseQuit() {
     ForLive([&](Behaviour* b) { lifecycle::Guard(b, [&] { b->OnApplicationQuit(); }); });
 }
 int Application::AddLowMemoryListener(std::function<void()> listener) {
-    S().lowMemory.push_back({S().nextId, std::move(listener)});
-    return S().nextId++;
+    return S().lowMemory.Add(std::move(listener));
 }
 void Application::RemoveLowMemoryListener(int id) {
-    std::erase_if(S().lowMemory, [&](auto& l) { return l.id == id; });
+    S().lowMemory.Remove(id);
 }
 void Application::RaiseLowMemory() {
-    auto listeners = S().lowMemory;
-    for (auto& l : listeners)
-        lifecycle::Guard(nullptr, [&] { l.fn(); });
+    S().lowMemory.Raise();
 }
 void Application::Quit(int exitCode) {
     S().quit = true;
@@ -93,7 +114,9 @@ void Application::SetTargetFrameRate(int fps) {
     S().targetFrameRate = fps;
 }
 void Application::Reset() {
+    bool resized = S().width != AppState{}.width || S().height != AppState{}.height;
     S() = AppState{};
+    if (resized) RaiseResolutionChanged();
 }
 
 int Screen::width() {
@@ -106,9 +129,17 @@ float Screen::dpi() {
     return S().dpi;
 }
 void Screen::SetResolution(int width, int height, bool fullScreen) {
+    bool resized = S().width != width || S().height != height;
     S().width = width;
     S().height = height;
     S().fullScreen = fullScreen;
+    if (resized) RaiseResolutionChanged();
+}
+int Screen::AddResolutionChangedListener(std::function<void()> listener) {
+    return ScreenListeners().Add(std::move(listener));
+}
+void Screen::RemoveResolutionChangedListener(int id) {
+    ScreenListeners().Remove(id);
 }
 void Screen::SetDpi(float dpi) {
     S().dpi = dpi;

@@ -44,6 +44,12 @@ class Screen {
     static void SetResolution(int width, int height, bool fullScreen = true);
     static void SetDpi(float dpi);
     static bool fullScreen();
+
+    // The change notification: raised after SetResolution (or a reset) changed the pixel size,
+    // in the order the listeners were added. Listeners outlive Application::Reset; each
+    // owner removes its own.
+    static int AddResolutionChangedListener(std::function<void()> listener);
+    static void RemoveResolutionChangedListener(int id);
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/runtime/World.h"
 #include "engine/scene/GameObject.h"
@@ -287,6 +288,195 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
     Vector3 dir = target - position();
     if (dir.sqrMagnitude() < 1e-10f) return;
     SetRotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+// ---- RectTransform ----
+
+namespace {
+// The parent's rect when the parent is a rect transform.
+bool ParentRect(const Transform* parent, Rect& out) {
+    auto* p = dynamic_cast<const RectTransform*>(parent);
+    if (p) out = p->rect();
+    return p != nullptr;
+}
+} // namespace
+
+Vector2 RectTransform::ParentSize() const {
+    // The parent of the last placement is known: no cast for it.
+    if (parent() == parentAtSync_ && parentAtSync_)
+        return rectParent_ ? rectParent_->rect().size() : Vector2::zero;
+    Rect r;
+    return ParentRect(parent(), r) ? r.size() : Vector2::zero;
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    Rect r;
+    return ParentRect(parent(), r) ? AnchorReferenceIn(r) : Vector2::zero;
+}
+
+Vector2 RectTransform::AnchorReferenceIn(const Rect& r) const {
+    Vector2 low = r.min() + Vector2::Scale(r.size(), anchorMin_);
+    Vector2 high = r.min() + Vector2::Scale(r.size(), anchorMax_);
+    return {low.x + (high.x - low.x) * pivot_.x, low.y + (high.y - low.y) * pivot_.y};
+}
+
+Rect RectTransform::RectIn(const Vector2& parentSize) const {
+    Vector2 size = Vector2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+    Vector2 local(localPosition());
+    return ExactlyEqual(local, placed_) ? anchoredPosition_ : local - reference_;
+}
+
+void RectTransform::Sync() {
+    auto* p = dynamic_cast<const RectTransform*>(parent());
+    Rect parentRect = p ? p->rect() : Rect::zero;
+    SyncIn(p ? &parentRect : nullptr, p);
+}
+
+void RectTransform::SyncIn(const Rect* parentRect, const RectTransform* rectParent) {
+    parentAtSync_ = parent();
+    rectParent_ = rectParent;
+    reference_ = parentRect ? AnchorReferenceIn(*parentRect) : Vector2::zero;
+    placed_ = reference_ + anchoredPosition_;
+    SetLocalPosition({placed_.x, placed_.y, localPosition().z});
+    if (childCount() == 0) return;
+    // The children's anchors follow this rectangle: computed once for all of them.
+    Rect mine = RectIn(parentRect ? parentRect->size() : Vector2::zero);
+    for (int i = 0; i < childCount(); ++i) {
+        Transform* t = GetChild(i);
+        // Rect transforms are not derived from further: a type compare is enough (and cheaper).
+        if (typeid(*t) != typeid(RectTransform)) continue;
+        auto* child = static_cast<RectTransform*>(t);
+        child->Absorb();
+        child->SyncIn(&mine, this);
+    }
+}
+
+void RectTransform::SetAnchorMin(const Vector2& v) {
+    Absorb();
+    anchorMin_ = v;
+    Sync();
+}
+void RectTransform::SetAnchorMax(const Vector2& v) {
+    Absorb();
+    anchorMax_ = v;
+    Sync();
+}
+void RectTransform::SetAnchoredPosition(const Vector2& v) {
+    anchoredPosition_ = v;
+    Sync();
+}
+void RectTransform::SetSizeDelta(const Vector2& v) {
+    Absorb();
+    sizeDelta_ = v;
+    Sync();
+}
+void RectTransform::SetPivot(const Vector2& v) {
+    Absorb();
+    pivot_ = v;
+    Sync();
+}
+
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_);
+}
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + Vector2::Scale(sizeDelta_, Vector2::one - pivot_);
+}
+void RectTransform::SetOffsetMin(const Vector2& v) {
+    Vector2 shift = v - offsetMin();
+    Absorb();
+    sizeDelta_ -= shift;
+    anchoredPosition_ += Vector2::Scale(shift, Vector2::one - pivot_);
+    Sync();
+}
+void RectTransform::SetOffsetMax(const Vector2& v) {
+    Vector2 shift = v - offsetMax();
+    Absorb();
+    sizeDelta_ += shift;
+    anchoredPosition_ += Vector2::Scale(shift, pivot_);
+    Sync();
+}
+
+Rect RectTransform::rect() const {
+    return RectIn(ParentSize());
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    int i = int(axis);
+    Absorb();
+    sizeDelta_[i] = size - ParentSize()[i] * (anchorMax_[i] - anchorMin_[i]);
+    Sync();
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+    bool end = edge == Edge::Top || edge == Edge::Right;
+    Absorb();
+    anchorMin_[i] = anchorMax_[i] = end ? 1.0f : 0.0f;
+    sizeDelta_[i] = size;
+    anchoredPosition_[i] = end ? -inset - size * (1.0f - pivot_[i]) : inset + size * pivot_[i];
+    Sync();
+}
+
+void RectTransform::GetLocalCorners(Vector3 corners[4]) const {
+    Rect r = rect();
+    corners[0] = {r.xMin(), r.yMin(), 0};
+    corners[1] = {r.xMin(), r.yMax(), 0};
+    corners[2] = {r.xMax(), r.yMax(), 0};
+    corners[3] = {r.xMax(), r.yMin(), 0};
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+    GetLocalCorners(corners);
+    Matrix4x4 m = localToWorldMatrix();
+    for (int i = 0; i < 4; ++i)
+        corners[i] = m.MultiplyPoint3x4(corners[i]);
+}
+
+void RectTransform::Reparented() {
+    Vector2 local(localPosition());
+    if (ExactlyEqual(local, placed_)) {
+        // The move kept the local placement: the anchored layout is kept in the new parent.
+        Sync();
+        return;
+    }
+    // The move kept the world position: it stays, read against the new parent.
+    parentAtSync_ = parent();
+    rectParent_ = dynamic_cast<const RectTransform*>(parentAtSync_);
+    reference_ = AnchorReference();
+    placed_ = local;
+    anchoredPosition_ = local - reference_;
+}
+
+void RectTransform::OnTransformParentChanged() {
+    Reparented();
+}
+
+void RectTransform::Awake() {
+    // First live: a copy placed while inert is re-read against its parent.
+    Reparented();
+}
+
+void DrivenRectTransformTracker::Add(Object* driver, RectTransform* rectTransform,
+                                     DrivenTransformProperties properties) {
+    if (!rectTransform || !driver) return;
+    driver_.Reset(driver);
+    rectTransform->drivenBy_.Reset(driver);
+    rectTransform->driven_ = properties;
+    driven_.emplace_back(rectTransform);
+}
+
+void DrivenRectTransformTracker::Clear() {
+    for (auto& ref : driven_)
+        if (auto* rt = ref.get(); rt && rt->drivenBy_.id() == driver_.id()) {
+            rt->drivenBy_.Reset();
+            rt->driven_ = DrivenTransformProperties::None;
+        }
+    driven_.clear();
 }
 
 } // namespace engine

@@ -2,12 +2,14 @@
 // Placement in the hierarchy: local position, rotation and scale relative to the parent.
 // The engine's conventions: y up, z forward, left-handed, angles in degrees.
 // A transform owns its children; the order of children is the sibling order.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 
@@ -100,15 +102,117 @@ class Transform : public Component {
     Vector3 localScale_{1, 1, 1};
 };
 
-// The placement of a UI element inside its parent rectangle. Layout arithmetic lives with the
-// UI canvas services; this holds the fields.
-class RectTransform : public Transform {
+// What a layout driver controls of a rect transform (a bit set).
+enum class DrivenTransformProperties : uint32_t {
+    None = 0,
+    AnchoredPositionX = 1 << 0,
+    AnchoredPositionY = 1 << 1,
+    AnchorMinX = 1 << 2,
+    AnchorMinY = 1 << 3,
+    AnchorMaxX = 1 << 4,
+    AnchorMaxY = 1 << 5,
+    SizeDeltaX = 1 << 6,
+    SizeDeltaY = 1 << 7,
+    PivotX = 1 << 8,
+    PivotY = 1 << 9,
+    Rotation = 1 << 10,
+    Scale = 1 << 11,
+    AnchoredPosition = AnchoredPositionX | AnchoredPositionY,
+    AnchorMin = AnchorMinX | AnchorMinY,
+    AnchorMax = AnchorMaxX | AnchorMaxY,
+    Anchors = AnchorMin | AnchorMax,
+    SizeDelta = SizeDeltaX | SizeDeltaY,
+    Pivot = PivotX | PivotY,
+    All = 0xFFF,
+};
+constexpr DrivenTransformProperties operator|(DrivenTransformProperties a, DrivenTransformProperties b) {
+    return DrivenTransformProperties(uint32_t(a) | uint32_t(b));
+}
+
+// The placement of a UI element inside its parent rectangle (the parent's rect when the parent
+// is a rect transform, else a zero-sized one at the parent's origin):
+// - size = parent size x (anchorMax - anchorMin) + sizeDelta;
+// - the pivot point (the local position) = lerp(parent point at anchorMin, parent point at
+//   anchorMax, pivot) + anchoredPosition.
+// Every write is visible to the next read: a rect write moves the local position at once and
+// re-places the children, whose anchors follow this rectangle; a write through the transform
+// (local or world position) is read back as the anchored position.
+class RectTransform final : public Transform {
   public:
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 anchoredPosition{0, 0};
-    Vector2 sizeDelta{100, 100};
-    Vector2 pivot{0.5f, 0.5f};
+    enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+
+    const Vector2& anchorMin() const { return anchorMin_; }
+    void SetAnchorMin(const Vector2& v);
+    const Vector2& anchorMax() const { return anchorMax_; }
+    void SetAnchorMax(const Vector2& v);
+    Vector2 anchoredPosition() const;
+    void SetAnchoredPosition(const Vector2& v);
+    const Vector2& sizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(const Vector2& v);
+    const Vector2& pivot() const { return pivot_; }
+    void SetPivot(const Vector2& v);
+    // The sides relative to the anchors: lower-left and upper-right. Setting one moves that
+    // side only (anchored position and size delta change together).
+    Vector2 offsetMin() const;
+    void SetOffsetMin(const Vector2& v);
+    Vector2 offsetMax() const;
+    void SetOffsetMax(const Vector2& v);
+
+    // x, y, width, height in local space, relative to the pivot.
+    Rect rect() const;
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+    // Bottom-left, top-left, top-right, bottom-right.
+    void GetLocalCorners(Vector3 corners[4]) const;
+    void GetWorldCorners(Vector3 corners[4]) const;
+
+    // Driven-rectangle bookkeeping (kept by a DrivenRectTransformTracker).
+    Object* drivenByObject() const { return drivenBy_.get(); }
+    DrivenTransformProperties drivenProperties() const { return driven_; }
+
+    void OnTransformParentChanged() override;
+    void Awake() override;
+
+  private:
+    friend class DrivenRectTransformTracker;
+    Vector2 ParentSize() const;
+    Vector2 AnchorReference() const;
+    Vector2 AnchorReferenceIn(const Rect& parentRect) const;
+    Rect RectIn(const Vector2& parentSize) const;
+    // Takes a position written through the transform (or a move to another parent that no
+    // notification reported) as the anchored position.
+    void Absorb() {
+        if (parent() != parentAtSync_) Reparented();
+        anchoredPosition_ = anchoredPosition();
+    }
+    void Reparented();
+    // Places this pivot point from the anchored position, then the children.
+    void Sync();
+    void SyncIn(const Rect* parentRect, const RectTransform* rectParent);
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 anchoredPosition_{0, 0};
+    Vector2 sizeDelta_{100, 100};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 reference_{0, 0}; // the anchor reference of the last placement
+    Vector2 placed_{0, 0};    // the local x, y of the last placement
+    const Transform* parentAtSync_ = nullptr;
+    const RectTransform* rectParent_ = nullptr; // parentAtSync_ when it is a rect transform
+    Ref<Object> drivenBy_;
+    DrivenTransformProperties driven_ = DrivenTransformProperties::None;
+};
+
+// A layout driver's record of the rect transforms it controls. Clear gives them back.
+class DrivenRectTransformTracker {
+  public:
+    void Add(Object* driver, RectTransform* rectTransform, DrivenTransformProperties properties);
+    void Clear();
+    size_t count() const { return driven_.size(); }
+
+  private:
+    Ref<Object> driver_;
+    std::vector<Ref<RectTransform>> driven_;
 };
 
 } // namespace engine

@@ -16,7 +16,16 @@ function class(name, super)
     end
     cls.New = function(...)
         local obj = setmetatable({}, cls)
-        if cls.ctor then cls.ctor(obj, ...) end
+        -- Found along the script classes only: a host class table refuses names it lacks.
+        local c = cls
+        while c ~= nil and rawget(c, "__cname") ~= nil do
+            local ctor = rawget(c, "ctor")
+            if ctor then
+                ctor(obj, ...)
+                break
+            end
+            c = rawget(c, "super")
+        end
         return obj
     end
     return cls

@@ -115,7 +115,7 @@ TEST_F(Templates, EachCopyPointsIntoItselfAndOutsideReferencesStay) {
         EXPECT_EQ(copy->layer(), 5);
         auto* rect = dynamic_cast<RectTransform*>(Child(copy, "Sibling")->transform());
         ASSERT_TRUE(rect) << "the authored transform kind is kept";
-        EXPECT_EQ(rect->sizeDelta, Vector2(5, 6));
+        EXPECT_EQ(rect->sizeDelta(), Vector2(5, 6));
     }
     EXPECT_NE(ProbeOn(a), ProbeOn(b));
     EXPECT_NE(ProbeOn(a)->target.get(), ProbeOn(b)->target.get());

@@ -1,0 +1,83 @@
+#pragma once
+// A camera: what it sees (field of view or orthographic size, near and far planes, culling
+// mask), how it clears (background colour, clear flags), its order among cameras (depth) and
+// its viewport rectangle on the screen. The aspect follows the screen's pixel size.
+//
+// Matrices follow one clip convention (docs/camera-clip-space.md): camera space looks down
+// -z (x right, y up), the projection maps the visible depth to clip z in -1..1 and w = -z, so
+// the divide by w of a point behind the camera mirrors it through the screen centre.
+//
+// The main camera is the first camera, in the order cameras were enabled, that is active and
+// enabled and tagged "MainCamera"; it is looked up on every read, so a destroyed one is
+// replaced by the next at once.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Rect.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
+class Camera : public Behaviour {
+  public:
+    static constexpr const char* kMainCameraTag = "MainCamera";
+
+    Camera();
+    ~Camera() override;
+
+    static Camera* main();
+    static int allCamerasCount();
+    // Active and enabled cameras in the order they were enabled.
+    static const std::vector<Camera*>& allCameras();
+
+    float fieldOfView = 60.0f; // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    bool orthographic = false;
+    float orthographicSize = 5.0f; // half the view height in world units
+    float depth = 0.0f;
+    Color backgroundColor{0.192156866f, 0.301960796f, 0.474509805f, 0.0f};
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    int cullingMask = -1;
+    // Normalised viewport rectangle on the screen.
+    Rect rect{0, 0, 1, 1};
+
+    Rect pixelRect() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+    // Width / height of the pixel rectangle; 1 when it has no height.
+    float aspect() const;
+
+    Matrix4x4 worldToCameraMatrix() const;
+    Matrix4x4 cameraToWorldMatrix() const;
+    Matrix4x4 projectionMatrix() const;
+
+    // Screen points are pixels from the screen's lower-left corner, with z the distance along
+    // the camera's forward direction in world units. The Try forms report failure (a zero-sized
+    // pixel rectangle, a point on the camera plane of a perspective camera) and leave `out`
+    // alone; the plain forms give the zero vector (or a ray from the camera along forward).
+    bool TryWorldToScreenPoint(const Vector3& world, Vector3& out) const;
+    bool TryScreenToWorldPoint(const Vector3& screen, Vector3& out) const;
+    bool TryScreenPointToRay(const Vector2& screen, Ray& out) const;
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
+    Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+    Ray ScreenPointToRay(const Vector3& screen) const;
+    Vector3 WorldToViewportPoint(const Vector3& world) const;
+    Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
+    Ray ViewportPointToRay(const Vector3& viewport) const;
+    Vector3 ViewportToScreenPoint(const Vector3& viewport) const;
+    Vector3 ScreenToViewportPoint(const Vector3& screen) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Tests: forgets every registered camera.
+    static void ResetForTest();
+};
+
+} // namespace engine
