@@ -15,7 +15,7 @@
 #include "engine/content/Files.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/TextGenerator.h"
-#include "net/CountingNew.h"
+#include "support/CountingNew.h"
 
 namespace {
 
@@ -51,9 +51,9 @@ void BM_Generate(benchmark::State& state, bool dejaVu) {
     long long allocs = 0, runs = 0;
     for (auto _ : state) {
         gen.Invalidate();
-        const long long before = AllocationCount();
+        const long long before = kalvora::bench::AllocationCount();
         gen.Populate(text, s);
-        allocs += AllocationCount() - before;
+        allocs += kalvora::bench::AllocationCount() - before;
         ++runs;
         benchmark::DoNotOptimize(gen.verts().data());
     }

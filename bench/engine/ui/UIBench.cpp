@@ -20,7 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/MeshBuilder.h"
 #include "engine/ui/UIObject.h"
-#include "net/CountingNew.h"
+#include "support/CountingNew.h"
 
 using namespace engine;
 
@@ -121,9 +121,9 @@ void BM_CanvasUpdate(benchmark::State& state) {
         if (dirty)
             for (auto* g : images)
                 g->SetVerticesDirty();
-        long long before = AllocationCount();
+        long long before = kalvora::bench::AllocationCount();
         World::Current().Step(0.02f);
-        allocations += AllocationCount() - before;
+        allocations += kalvora::bench::AllocationCount() - before;
     }
     state.counters["allocs/frame"] = double(allocations) / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * kGraphics);
@@ -174,14 +174,14 @@ void BM_MeshBuilderQuads(benchmark::State& state) {
     UIVertex quad[4];
     long long allocations = 0;
     for (auto _ : state) {
-        long long before = AllocationCount();
+        long long before = kalvora::bench::AllocationCount();
         builder.Clear();
         for (int i = 0; i < kQuads; ++i) {
             for (int c = 0; c < 4; ++c)
                 quad[c].position = {float(i), float(c), 0};
             builder.AddQuad(quad);
         }
-        allocations += AllocationCount() - before;
+        allocations += kalvora::bench::AllocationCount() - before;
         benchmark::DoNotOptimize(builder.vertices().data());
     }
     // The first fill grows the builder; every later one allocates nothing.
