@@ -68,7 +68,9 @@ TEST_F(FontTest, DejaVuAdvancesAreWholePixelsAndTheSameOnEveryBuild) {
     for (FontStyle style : {FontStyle::Bold, FontStyle::Italic, FontStyle::BoldAndItalic}) {
         auto styled = Advances(*font, "Hello, World", 24, style);
         for (size_t i = 0; i < regular.size(); ++i)
-            if (engine::IsBold(style)) EXPECT_GE(styled[i], regular[i]) << i;
+            if (engine::IsBold(style)) {
+                EXPECT_GE(styled[i], regular[i]) << i;
+            }
     }
     CharacterInfo h;
     ASSERT_TRUE(font->GetCharacterInfo('H', h, 24));
