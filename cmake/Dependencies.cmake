@@ -18,6 +18,11 @@ find_package(nlohmann_json REQUIRED)
 find_package(tsl-ordered-map REQUIRED)
 
 pkg_check_modules(LUAJIT REQUIRED IMPORTED_TARGET luajit)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+
+# The built-in default font's face (DejaVu Sans, fonts-dejavu-core). The build copies it into
+# the "Fonts" folder beside the player, the tests and the benchmarks (kalvora_builtin_font).
+find_file(KALVORA_DEFAULT_FONT_FILE DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 # The Lua 5.1 builds of lua-cjson and LuaSocket, linked statically against LuaJIT (their
 # pkg-config files would pull in a second Lua VM, so they are not used).

@@ -53,3 +53,9 @@ function(kalvora_bench name dir)
     target_link_libraries(${name} PRIVATE ${B_DEPS} kalvora_bench_alloc benchmark::benchmark)
   endif()
 endfunction()
+
+# The built-in default font's face, copied into "Fonts" of a program folder (the application
+# package folder the engine reads beside the program).
+function(kalvora_builtin_font folder)
+  configure_file(${KALVORA_DEFAULT_FONT_FILE} ${folder}/Fonts/DejaVuSans.ttf COPYONLY)
+endfunction()

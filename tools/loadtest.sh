@@ -2,10 +2,19 @@
 # Load test: N headless players run the demo bot (log in, then a ping a second) against the
 # demo game server on loopback, each in its own process at 10 frames a second, for S seconds.
 # Prints the players' exit codes, resident memory and CPU, and the machine's memory in use.
+# With --memory, one bot runs at a fixed step for each frame count instead (default 10^4,
+# 10^5 and 10^6 frames) and the resident size of each run at its end and at its peak is
+# printed: a bot that holds nothing per message ends every run at the same size.
 # Usage: tools/loadtest.sh [N=100] [S=20]   (after ./kalvora build release)
+#        tools/loadtest.sh --memory [FRAMES...]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
+MEMORY=0
+if [ "${1:-}" = "--memory" ]; then
+  MEMORY=1
+  shift
+fi
 N="${1:-100}"
 SECONDS_TO_RUN="${2:-20}"
 BUILD="${KALVORA_BUILD_DIR:-build/release}/tools"
@@ -20,6 +29,28 @@ cp demo/Scenes/Boot.json demo/Scenes/Loading.json "$WORK/package/Scenes/"
 SERVER_PID=$!
 for _ in $(seq 1 100); do [ -s "$WORK/port" ] && break; sleep 0.05; done
 printf '{"host": "127.0.0.1", "port": %s, "name": "bot"}\n' "$(tr -dc '0-9' < "$WORK/port")" > "$WORK/package/demo_config.json"
+
+if [ "$MEMORY" = 1 ]; then
+  for frames in "${@:-10000 100000 1000000}"; do
+    for n in $frames; do
+      "$BUILD/kalvora-player" --package "$WORK/package" --data "$WORK/data/memory-$n" --fixed-step \
+        --frames "$n" --quiet > "$WORK/out.memory" 2>&1 &
+      pid=$!
+      peak=0
+      last=0
+      # The last readings before the exit are the run's (an exiting process reads without them).
+      while kill -0 "$pid" 2>/dev/null; do
+        now=$(awk '/^VmHWM:/ {h = $2} /^VmRSS:/ {r = $2} END {if (h) print h, r}' "/proc/$pid/status" 2>/dev/null || true)
+        [ -n "$now" ] && read -r peak last <<< "$now"
+        sleep 0.05
+      done
+      wait "$pid"
+      code=$?
+      echo "loadtest: $n fixed-step frames, exit $code, resident ${last} KB at the end, ${peak} KB at the peak"
+    done
+  done
+  exit 0
+fi
 
 echo "loadtest: $N players for $SECONDS_TO_RUN s"
 used_before=$(free -m | awk '/^Mem:/ {print $3}')

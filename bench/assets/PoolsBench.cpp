@@ -37,6 +37,7 @@
 #include "support/CountingNew.h"
 
 using kalvora::bench::AllocationCount;
+using kalvora::bench::AllocationCounter;
 
 namespace {
 
@@ -178,60 +179,22 @@ struct PoolsEnv {
 // are freed at the rate a game would free them.
 constexpr int kOpsPerFrame = 64;
 
-void BM_PoolSpawnFree(benchmark::State& state) {
-    POOLS_ENV_OR_SKIP(env, state)
-    auto& pool = GameObjectPool::Instance();
-    auto* tpl = env.small.get();
-    pool.Free(pool.Spawn(tpl, nullptr));
-    int n = 0;
-    for (auto _ : state) {
-        auto* go = pool.Spawn(tpl, nullptr);
-        benchmark::DoNotOptimize(go);
-        pool.Free(go);
-        if (++n == kOpsPerFrame) {
-            n = 0;
-            PoolsEnv::Frame();
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
-    // Lines logged while measuring would mean an error path was timed.
-    state.counters["log_lines"] = double(engine::Console::Captured().size());
-}
-BENCHMARK(BM_PoolSpawnFree);
-
-void BM_Baseline_InstantiateDestroy(benchmark::State& state) {
-    POOLS_ENV_OR_SKIP(env, state)
-    auto* tpl = env.small.get();
-    int n = 0;
-    for (auto _ : state) {
-        auto* go = engine::Instantiate(tpl);
-        benchmark::DoNotOptimize(go);
-        engine::Object::Destroy(go);
-        if (++n == kOpsPerFrame) {
-            n = 0;
-            PoolsEnv::Frame();
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_Baseline_InstantiateDestroy);
-
-// 1,000 templates with 16 idle instances each (or none), then frames are measured.
+// Idle instances parked in the pool: `total` of them, in caches of 16 (one template each).
 constexpr int kCaches = 1000;
 constexpr int kIdlePerCache = 16;
 
 struct IdlePool {
     std::vector<std::shared_ptr<engine::GameObject>> templates;
-    explicit IdlePool(bool fill) {
-        if (!fill) return;
+    explicit IdlePool(bool fill) : IdlePool(fill ? kCaches * kIdlePerCache : 0) {}
+    explicit IdlePool(int total) {
         auto& pool = GameObjectPool::Instance();
         std::vector<engine::GameObject*> live;
         live.reserve(kIdlePerCache);
-        for (int c = 0; c < kCaches; ++c) {
+        for (int c = 0; total > 0; ++c) {
             std::string name = std::to_string(c);
             name.insert(name.begin(), 'T');
             auto tpl = engine::GameObject::CreateDetached(name);
-            for (int i = 0; i < kIdlePerCache; ++i)
+            for (int i = 0; i < kIdlePerCache && total > 0; ++i, --total)
                 live.push_back(pool.Spawn(tpl.get(), nullptr));
             for (auto* go : live)
                 pool.Free(go);
@@ -240,6 +203,56 @@ struct IdlePool {
         }
     }
 };
+
+// Spawn + Free of one template with `range(0)` other instances idle in the pool, against a
+// fresh Instantiate + Destroy in the same world (same idle instances).
+void BM_PoolSpawnFree(benchmark::State& state) {
+    POOLS_ENV_OR_SKIP(env, state)
+    IdlePool idle(int(state.range(0)));
+    auto& pool = GameObjectPool::Instance();
+    auto* tpl = env.small.get();
+    pool.Free(pool.Spawn(tpl, nullptr));
+    PoolsEnv::Frames(2);
+    engine::Console::Reset();
+    int n = 0;
+    {
+        AllocationCounter allocs(state, "allocs/op");
+        for (auto _ : state) {
+            auto* go = pool.Spawn(tpl, nullptr);
+            benchmark::DoNotOptimize(go);
+            pool.Free(go);
+            if (++n == kOpsPerFrame) {
+                n = 0;
+                PoolsEnv::Frame();
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    // Lines logged while measuring would mean an error path was timed.
+    state.counters["log_lines"] = double(engine::Console::Captured().size());
+}
+BENCHMARK(BM_PoolSpawnFree)->Arg(10)->Arg(1000)->Arg(100000);
+
+void BM_Baseline_InstantiateDestroy(benchmark::State& state) {
+    POOLS_ENV_OR_SKIP(env, state)
+    IdlePool idle(int(state.range(0)));
+    auto* tpl = env.small.get();
+    int n = 0;
+    {
+        AllocationCounter allocs(state, "allocs/op");
+        for (auto _ : state) {
+            auto* go = engine::Instantiate(tpl);
+            benchmark::DoNotOptimize(go);
+            engine::Object::Destroy(go);
+            if (++n == kOpsPerFrame) {
+                n = 0;
+                PoolsEnv::Frame();
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Baseline_InstantiateDestroy)->Arg(10)->Arg(1000)->Arg(100000);
 
 void MeasureFrames(benchmark::State& state, bool fill) {
     POOLS_ENV_OR_SKIP(env, state)

@@ -168,3 +168,21 @@ void BM_BareLoopOverSignalDelegates(benchmark::State& state) {
 BENCHMARK(BM_BareLoopOverSignalDelegates)->Arg(1000);
 
 } // namespace
+
+namespace {
+
+// The listener list's walk alone, over the same callbacks as the bare loop.
+void BM_ListenerListWalk(benchmark::State& state) {
+    const int n = int(state.range(0));
+    long long counter = 0;
+    Kalvora::ListenerList<std::function<void()>> list;
+    for (int i = 0; i < n; ++i)
+        list.AddLast([&counter] { ++counter; });
+    for (auto _ : state)
+        list.Walk([](const std::function<void()>& f) { f(); });
+    benchmark::DoNotOptimize(counter);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ListenerListWalk)->Arg(1)->Arg(1000)->Arg(100000);
+
+} // namespace

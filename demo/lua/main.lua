@@ -71,10 +71,15 @@ local function Step()
             Finish(1, "the server did not answer in time (" .. net.step .. ")")
         end
     elseif stage == "restart" then
+        -- Free what was spawned first: the instances are destroyed at the end of this frame
+        -- and their templates go back to the pools at the next pass, before the restart
+        -- clears the pools.
+        pools:Release(true)
+        Enter("restart_next")
+    elseif stage == "restart_next" then
         -- Restart from a frame, not from inside a network callback: the old script state is
         -- disposed by the framework on a later frame.
         stage = "restarting"
-        pools:Release()
         Session.HandOver(session)
         GameRoot.Instance:Restart()
     elseif stage == "after_restart" then

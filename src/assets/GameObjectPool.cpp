@@ -62,11 +62,19 @@ void GameObjectCache::PlaceLikeTemplate(engine::GameObject* instance) const {
     to->SetLocalScale(from->localScale());
 }
 
+GameObjectCache::~GameObjectCache() {
+    for (auto& item : cacheObjects_)
+        if (auto* go = item.CacheObject.get()) Unpark(go);
+}
+
 engine::GameObject* GameObjectCache::TakeKept() {
     while (!cacheObjects_.empty()) {
         auto item = std::move(cacheObjects_.back());
         cacheObjects_.pop_back();
-        if (auto* go = item.CacheObject.get()) return go;
+        if (auto* go = item.CacheObject.get()) {
+            Unpark(go);
+            return go;
+        }
         LogDestroyedInstance(PrefabName());
     }
     return nullptr;
@@ -123,6 +131,10 @@ void GameObjectCache::Release(engine::GameObject* instance, bool destroy) {
     if (!destroy && static_cast<int32_t>(cacheObjects_.size()) < instancePoolCount_) {
         cacheObjects_.push_back(
             CacheItem{engine::Ref<engine::GameObject>(instance), engine::Time::realtimeSinceStartup()});
+        if (engine::IsAlive(instance))
+            instance->SetDestroyedHook([this] { destroyedFree_ = true; }); // a pointer: no allocation
+        else
+            destroyedFree_ = true;
         return;
     }
     engine::Object::Destroy(instance);
@@ -130,15 +142,20 @@ void GameObjectCache::Release(engine::GameObject* instance, bool destroy) {
 
 void GameObjectCache::DestroyFreeInstances() {
     for (auto& item : cacheObjects_)
-        if (auto* go = item.CacheObject.get()) engine::Object::Destroy(go);
+        if (auto* go = item.CacheObject.get()) {
+            Unpark(go);
+            engine::Object::Destroy(go);
+        }
     cacheObjects_.clear();
+    destroyedFree_ = false;
 }
 
 bool GameObjectCache::TryRelease(float now, bool dropAllFree) {
     if (!engine::IsNullOrEmpty(error_)) return true;
     if (dropAllFree) {
         DestroyFreeInstances();
-    } else if (!cacheObjects_.empty()) {
+    } else if (destroyedFree_) {
+        destroyedFree_ = false;
         auto kept = cacheObjects_.begin();
         for (auto& item : cacheObjects_) {
             auto* go = item.CacheObject.get();
@@ -147,6 +164,7 @@ bool GameObjectCache::TryRelease(float now, bool dropAllFree) {
                 continue;
             }
             if (now > item.LastFreeTime + releaseAfterFree_) {
+                Unpark(go);
                 engine::Object::Destroy(go);
                 continue;
             }
@@ -154,6 +172,21 @@ bool GameObjectCache::TryRelease(float now, bool dropAllFree) {
             ++kept;
         }
         cacheObjects_.erase(kept, cacheObjects_.end());
+    } else {
+        // No free instance was destroyed: the expired ones are the oldest, a prefix.
+        size_t expired = 0;
+        for (; expired < cacheObjects_.size(); ++expired) {
+            auto& item = cacheObjects_[expired];
+            if (!(now > item.LastFreeTime + releaseAfterFree_)) break;
+            if (auto* go = item.CacheObject.get()) {
+                Unpark(go);
+                engine::Object::Destroy(go);
+            } else {
+                LogDestroyedInstance(PrefabName());
+            }
+        }
+        if (expired)
+            cacheObjects_.erase(cacheObjects_.begin(), cacheObjects_.begin() + std::ptrdiff_t(expired));
     }
     if (Loading() || !cacheObjects_.empty() || spawnCount_ != 0) return false;
     if (prefab_) {

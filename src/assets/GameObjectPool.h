@@ -37,6 +37,9 @@ class GameObjectCache : public std::enable_shared_from_this<GameObjectCache> {
 
     explicit GameObjectCache(std::weak_ptr<InstanceTable> instanceCaches)
         : instanceCaches_(std::move(instanceCaches)) {}
+    ~GameObjectCache();
+    GameObjectCache(const GameObjectCache&) = delete;
+    GameObjectCache& operator=(const GameObjectCache&) = delete;
 
     const std::shared_ptr<engine::GameObject>& Prefab() const { return prefab_; }
     bool HasPrefab() const { return engine::IsAlive(prefab_.get()); }
@@ -74,6 +77,8 @@ class GameObjectCache : public std::enable_shared_from_this<GameObjectCache> {
 
   private:
     engine::GameObject* TakeKept();
+    // A free instance leaving the list alive: it no longer reports its destruction here.
+    static void Unpark(engine::GameObject* instance) { instance->SetDestroyedHook(nullptr); }
     void Register(engine::GameObject* instance);
     void PlaceLikeTemplate(engine::GameObject* instance) const;
     std::string PrefabName() const;
@@ -90,6 +95,10 @@ class GameObjectCache : public std::enable_shared_from_this<GameObjectCache> {
     bool ownsPrefab_ = false;
     engine::NString error_;
     int32_t pendingWaits_ = 0;
+    // Set when a free instance was destroyed by someone else (its destroyed hook): only then
+    // does the sweep walk the whole free list; otherwise it stops at the first unexpired item
+    // (items are in free-time order).
+    bool destroyedFree_ = false;
 };
 
 class WaitSpawnGameObject : public engine::CustomYieldInstruction,

@@ -1,12 +1,20 @@
 #pragma once
-// A doubly linked list of callbacks whose nodes double as removal handles. A node keeps its
-// identity after it leaves the list: it then has no successor and belongs to no list, so a
-// walk that has already read it as the successor calls it once more and stops there, and a
-// second removal can be told apart from a first one.
+// An ordered list of callbacks whose nodes double as removal handles, stored as slots in
+// fixed-size chunks, so a walk reads callbacks from contiguous memory and a slot never moves
+// while a walk may be calling it (appending adds a chunk; it never relocates one).
 //
-// Walks read the successor before calling a node, so a callback may remove itself or append
-// new nodes. A node's callback is released when the node leaves the list, or, when a walk
-// holds the node at that moment, once the walk lets go of it.
+// A removed slot becomes a tombstone: its node leaves the list (a second removal can be told
+// apart from a first) and walks skip it. Tombstones are compacted away when no walk is
+// running and enough of them have gathered; compaction moves slots and renumbers their nodes.
+//
+// Walks behave as over a linked list whose removed nodes lose their successor: a walk reads
+// the successor before calling a node, so a callback may remove itself or append new nodes
+// (reached in the same walk unless the caller was the last node); when a callback removes
+// the node already read as its successor, that node is called once more and the walk stops
+// there. A node's callback is released when the node leaves the list, or, when a walk holds
+// the node at that moment (calling it, or having read it as the successor), once the walk
+// lets go of it. A list must outlive the walks over it.
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -18,101 +26,46 @@ namespace Kalvora {
 
 template <class F> class ListenerList;
 
-template <class F> class ListenerNode : public std::enable_shared_from_this<ListenerNode<F>> {
+template <class F> class ListenerNode {
   public:
-    F callback;
-
-    // The node after this one; null for the last node and for a node no longer in a list.
-    const std::shared_ptr<ListenerNode>& Next() const { return next_; }
     bool linked() const { return owner_ != nullptr; }
     const ListenerList<F>* owner() const { return owner_; }
 
-    // Keeps the node and its callback while a walk holds it (from being read as a successor
-    // until its call has returned), even when it leaves the list meanwhile. A hold is a plain
-    // count, not a shared reference: a node that leaves its list while held is parked by the
-    // list until the last hold lets go, so walks cost no atomic operations.
-    class Hold {
-      public:
-        Hold() = default;
-        explicit Hold(ListenerNode* node) : node_(node) {
-            if (node_) ++node_->holds_;
-        }
-        explicit Hold(const std::shared_ptr<ListenerNode>& node) : Hold(node.get()) {}
-        Hold(Hold&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
-        Hold& operator=(Hold&& other) noexcept {
-            if (this != &other) {
-                Release();
-                node_ = std::exchange(other.node_, nullptr);
-            }
-            return *this;
-        }
-        Hold(const Hold&) = delete;
-        Hold& operator=(const Hold&) = delete;
-        ~Hold() { Release(); }
-
-        ListenerNode* operator->() const { return node_; }
-        ListenerNode& operator*() const { return *node_; }
-        explicit operator bool() const { return node_ != nullptr; }
-        std::shared_ptr<ListenerNode> ptr() const { return node_ ? node_->shared_from_this() : nullptr; }
-        // The hold on the node after this one.
-        Hold HoldNext() const { return Hold(node_->next_.get()); }
-
-      private:
-        void Release() {
-            ListenerNode* node = std::exchange(node_, nullptr);
-            if (!node || --node->holds_ != 0 || node->owner_) return;
-            node->callback = F();
-            if (node->home_) {
-                node->home_->Unpark(node); // may free the node
-            } else {
-                auto last = std::move(node->self_); // its list is gone: the node ends here
-            }
-        }
-        ListenerNode* node_ = nullptr;
-    };
-
   private:
     friend class ListenerList<F>;
-    std::shared_ptr<ListenerNode> next_;
-    ListenerNode* prev_ = nullptr;
-    const ListenerList<F>* owner_ = nullptr;
-    ListenerList<F>* home_ = nullptr;    // the list it was added to, for parking
-    std::shared_ptr<ListenerNode> self_; // keeps a held node whose list was destroyed
-    int holds_ = 0;
+    ListenerList<F>* owner_ = nullptr;
+    std::size_t index_ = 0;
+    std::shared_ptr<ListenerNode> self_; // the list's reference while the node is in it
 };
 
 template <class F> class ListenerList {
   public:
     using Node = ListenerNode<F>;
     using NodePtr = std::shared_ptr<Node>;
+    static constexpr std::size_t kChunkBits = 8;
+    static constexpr std::size_t kChunk = std::size_t(1) << kChunkBits;
 
     ListenerList() = default;
     ListenerList(const ListenerList&) = delete;
     ListenerList& operator=(const ListenerList&) = delete;
-    ~ListenerList() {
-        Clear();
-        // Walks may still hold parked nodes (a callback destroyed the list): they own them now.
-        for (auto& node : parked_) {
-            node->home_ = nullptr;
-            node->self_ = node;
-        }
-    }
+    ~ListenerList() { Clear(); }
 
-    const NodePtr& First() const { return head_; }
     std::size_t Count() const { return count_; }
     bool Empty() const { return count_ == 0; }
+    // Slots in use, tombstones included (for tests of compaction).
+    std::size_t SlotCount() const { return size_; }
 
     NodePtr AddLast(F callback) {
+        Pin();
         auto node = std::make_shared<Node>();
-        node->callback = std::move(callback);
+        if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+        Slot& slot = At(size_);
+        slot.callback = std::move(callback);
+        slot.node = node.get();
         node->owner_ = this;
-        node->home_ = this;
-        node->prev_ = tail_;
-        if (tail_)
-            tail_->next_ = node;
-        else
-            head_ = node;
-        tail_ = node.get();
+        node->index_ = size_;
+        node->self_ = node;
+        ++size_;
         ++count_;
         return node;
     }
@@ -123,68 +76,187 @@ template <class F> class ListenerList {
         if (node->owner_ != this)
             throw engine::InvalidOperationException(
                 "The LinkedList node does not belong to current LinkedList.");
-        NodePtr keep = node; // the list's own reference goes away below
-        Unlink(keep);
+        Unlink(node->index_);
+        CompactIfIdle();
     }
 
-    // Unlinks every node; handles given out earlier become stale. Iterative, so a long list
-    // does not unwind recursively.
+    // Unlinks every node; handles given out earlier become stale.
     void Clear() {
-        NodePtr node = std::move(head_);
-        head_.reset();
-        tail_ = nullptr;
-        count_ = 0;
-        while (node) {
-            NodePtr next = std::move(node->next_);
-            node->next_.reset();
-            node->prev_ = nullptr;
-            Detach(node);
-            node = std::move(next);
-        }
+        for (std::size_t i = 0; i < size_; ++i)
+            if (At(i).node) Unlink(i);
+        CompactIfIdle();
     }
+
+    // Calls `call(callback)` for each node in order. An error of a call ends the walk and
+    // propagates.
+    template <class Call> void Walk(Call&& call) {
+        auto none = [](const F&) {};
+        Run<false>(call, none);
+    }
+    // As Walk, but an error of a call is handed to `failed(callback)` inside its catch block;
+    // then the node is removed if it is still in the list and the walk goes on. Errors of
+    // `failed` end the walk and propagate.
+    template <class Call, class Failed> void Walk(Call&& call, Failed&& failed) { Run<true>(call, failed); }
 
   private:
-    void Unlink(const NodePtr& keep) {
-        Node& node = *keep;
-        NodePtr next = std::move(node.next_);
-        node.next_.reset();
-        if (next) next->prev_ = node.prev_;
-        if (node.prev_) {
-            node.prev_->next_ = next;
-        } else {
-            head_ = next;
+    struct Slot {
+        F callback;
+        Node* node = nullptr; // null for a tombstone
+    };
+    static constexpr std::size_t kNone = ~std::size_t(0);
+    static constexpr std::size_t kUnread = kNone - 1; // the successor is not read yet
+
+    // A running walk's place, chained on the stack so nested walks see each other's holds.
+    // A walk reads its successor lazily: the first change to the list during a call reads it
+    // for every walk (Pin), so it is the successor as it stood before the call.
+    struct Cursor {
+        explicit Cursor(ListenerList& list) : list(list), outer(list.walks_) { list.walks_ = this; }
+        ~Cursor() {
+            list.walks_ = outer;
+            // Ended early by an error: let go of what this walk still holds.
+            const std::size_t held[2] = {current, next};
+            current = next = kNone;
+            for (std::size_t i : held)
+                if (i < list.size_) list.Let(i);
+            list.CompactIfIdle();
         }
-        if (tail_ == &node) tail_ = node.prev_;
-        node.prev_ = nullptr;
-        --count_;
-        Detach(keep);
+        Cursor(const Cursor&) = delete;
+        Cursor& operator=(const Cursor&) = delete;
+        ListenerList& list;
+        Cursor* outer;
+        std::size_t current = kNone;
+        std::size_t next = kNone;
+    };
+
+    Slot& At(std::size_t i) const { return chunks_[i >> kChunkBits][i & (kChunk - 1)]; }
+
+    std::size_t NextLive(std::size_t i) const {
+        for (; i < size_; ++i)
+            if (At(i).node) [[likely]]
+                return i;
+        return kNone;
     }
 
-    // A node leaving the list: its callback goes now, or once the walks holding it let go; a
-    // held node is parked here so that it outlives its last hold.
-    void Detach(const NodePtr& node) {
+    void Pin() {
+        for (Cursor* c = walks_; c; c = c->outer)
+            if (c->current != kNone && c->next == kUnread) c->next = NextLive(c->current + 1);
+    }
+
+    bool Held(std::size_t i) const {
+        for (const Cursor* c = walks_; c; c = c->outer)
+            if (c->current == i || c->next == i) return true;
+        return false;
+    }
+
+    void Unlink(std::size_t i) {
+        Pin();
+        Slot& slot = At(i);
+        Node* node = std::exchange(slot.node, nullptr);
         node->owner_ = nullptr;
-        if (node->holds_ == 0)
-            node->callback = F();
-        else
-            parked_.push_back(node);
+        --count_;
+        ++tombs_;
+        auto last = std::move(node->self_); // may free the node once this returns
+        if (!Held(i)) Release(slot);
     }
 
-    template <class> friend class ListenerNode;
-    void Unpark(Node* node) {
-        for (std::size_t i = 0; i < parked_.size(); ++i)
-            if (parked_[i].get() == node) {
-                NodePtr last = std::move(parked_[i]);
-                parked_[i] = std::move(parked_.back());
-                parked_.pop_back();
-                return; // `last` may free the node here
+    // A tombstone a walk lets go of: its callback goes once no walk holds it.
+    void Let(std::size_t i) {
+        if (!At(i).node && !Held(i)) Release(At(i));
+    }
+
+    // Destroyed outside the slot: a callback's destructor may touch the list again.
+    static void Release(Slot& slot) {
+        if (slot.callback) {
+            F gone = std::exchange(slot.callback, F());
+        }
+    }
+
+    template <bool kCatch, class Call, class Failed> void Run(Call& call, Failed& failed) {
+        if (count_ == 0) return;
+        Cursor cursor(*this);
+        std::size_t i = NextLive(0);
+        while (i != kNone) {
+            bool changed;
+            bool threw = false;
+            if constexpr (kCatch) {
+                try {
+                    changed = CallRun(cursor, i, call);
+                } catch (...) {
+                    i = cursor.current;
+                    failed(At(i).callback);
+                    changed = threw = true;
+                }
+            } else {
+                changed = CallRun(cursor, i, call);
             }
+            cursor.current = kNone;
+            if (!changed) { // the run ended at a chunk end, a tombstone or the list end
+                i = NextLive(i);
+                continue;
+            }
+            if (cursor.next == kUnread) cursor.next = NextLive(i + 1);
+            if (threw && At(i).node) Unlink(i);
+            Let(i);
+            i = cursor.next;
+        }
     }
 
-    NodePtr head_;
-    Node* tail_ = nullptr;
-    std::size_t count_ = 0;
-    std::vector<NodePtr> parked_;
+    // Calls the run of live slots from `i` within its chunk, by pointer, while no call changes
+    // the list (a change reads the successor: cursor.next is no longer unread). Returns true
+    // with `i` at the slot whose call changed the list, or false with `i` past the run. Kept
+    // out of line: inside the caller's try block the compiler keeps the index in memory.
+    template <class Call> [[gnu::noinline]] bool CallRun(Cursor& cursor, std::size_t& i, Call& call) {
+        Slot* p = &At(i);
+        const std::size_t limit = std::min(size_, (i | (kChunk - 1)) + 1);
+        // A tombstone here was removed after being read as the successor: it has none.
+        cursor.next = p->node ? kUnread : kNone;
+        for (std::size_t k = i;;) {
+            cursor.current = k;
+            call(p->callback);
+            if (cursor.next != kUnread) [[unlikely]] {
+                i = k;
+                return true;
+            }
+            ++k;
+            ++p;
+            if (k == limit || !p->node) [[unlikely]] {
+                i = k;
+                return false;
+            }
+        }
+    }
+
+    // Between walks: drops trailing tombstones, and compacts once a quarter of the slots are
+    // tombstones, so a walk skips few of them and removal stays O(1) amortised.
+    void CompactIfIdle() {
+        if (walks_ || tombs_ == 0) return;
+        while (size_ > 0 && !At(size_ - 1).node) {
+            --size_;
+            --tombs_;
+        }
+        if (tombs_ * 4 < size_ || tombs_ == 0) return;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < size_; ++i) {
+            Slot& slot = At(i);
+            if (!slot.node) continue;
+            if (kept != i) {
+                Slot& to = At(kept);
+                to.callback = std::move(slot.callback);
+                slot.callback = F();
+                to.node = std::exchange(slot.node, nullptr);
+                to.node->index_ = kept;
+            }
+            ++kept;
+        }
+        size_ = kept;
+        tombs_ = 0;
+    }
+
+    std::vector<std::unique_ptr<Slot[]>> chunks_;
+    std::size_t size_ = 0;  // slots in use: live ones and tombstones
+    std::size_t count_ = 0; // live slots
+    std::size_t tombs_ = 0;
+    Cursor* walks_ = nullptr;
 };
 
 } // namespace Kalvora

@@ -1,5 +1,6 @@
 #include "core/Scheduler.h"
 
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <vector>
@@ -22,6 +23,7 @@ struct SchedulerState {
     std::vector<Action> executing;
     std::mutex postLock;
     std::vector<Action> postTasks;
+    std::atomic<bool> posted{false}; // postTasks is not empty; written under postLock
     std::vector<Action> nextFrameTasks;
     std::vector<DelayTime> delayTasks;
     void (*endOfPass)() = nullptr;
@@ -65,6 +67,7 @@ void Scheduler::ClearLists() {
     {
         std::lock_guard lock(s.postLock);
         s.postTasks.clear();
+        s.posted.store(false, std::memory_order_relaxed);
     }
     s.nextFrameTasks.clear();
     s.delayTasks.clear();
@@ -93,6 +96,7 @@ void Scheduler::PostTask(Action task) {
     auto& s = S();
     std::lock_guard lock(s.postLock);
     s.postTasks.push_back(std::move(task));
+    s.posted.store(true, std::memory_order_release);
 }
 
 void Scheduler::Delay(Action task) {
@@ -154,31 +158,23 @@ std::size_t Scheduler::PendingTaskCount() {
 void Scheduler::RunPass() {
     auto& s = S();
 
-    // 1. Frame listeners.
-    using Hold = ListenerNode<Action>::Hold;
-    Hold node(s.frameTasks.First());
-    while (node) {
-        Hold next = node.HoldNext();
-        bool failed = false;
-        try {
-            Call(node->callback);
-        } catch (...) {
-            failed = true;
-            ReportFailure(std::current_exception());
-        }
-        // A listener that removed itself before failing is already gone.
-        if (failed && node->owner() == &s.frameTasks) s.frameTasks.Remove(node.ptr());
-        node = std::move(next);
-    }
+    // 1. Frame listeners; one that fails is logged and removed.
+    s.frameTasks.Walk(
+        [](const Action& callback) { callback(); },
+        [](const Action& callback) {
+            // An empty callback throws; it is reported as the null-object error.
+            ReportFailure(callback ? std::current_exception()
+                                   : std::make_exception_ptr(engine::NullReferenceException(kNullCallback)));
+        });
 
-    // 2. Posted tasks.
-    {
+    // 2. Posted tasks. The flag spares the lock when nothing was posted: a task posted after
+    // the check runs in the next pass, as one posted after this step would.
+    if (s.posted.load(std::memory_order_acquire)) {
         std::lock_guard lock(s.postLock);
-        if (!s.postTasks.empty()) {
-            for (auto& task : s.postTasks)
-                s.executing.push_back(std::move(task));
-            s.postTasks.clear();
-        }
+        for (auto& task : s.postTasks)
+            s.executing.push_back(std::move(task));
+        s.postTasks.clear();
+        s.posted.store(false, std::memory_order_relaxed);
     }
 
     // 3. Next-update tasks.
@@ -205,7 +201,7 @@ void Scheduler::RunPass() {
     }
 
     // 5.
-    Executing();
+    if (!s.executing.empty()) Executing();
 
     // 6.
     if (s.endOfPass) s.endOfPass();

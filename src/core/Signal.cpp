@@ -27,15 +27,11 @@ void Signal::Invoke(const SignalArgs& args) {
     if (!listeners_) return;
     // Held for the call: a listener may drop the last reference to this signal.
     std::shared_ptr<SignalList> list = listeners_;
-    using Hold = ListenerNode<SignalDelegate>::Hold;
-    Hold node(list->First());
-    while (node) {
-        Hold next = node.HoldNext();
-        if (!node->callback)
+    list->Walk([&args](const SignalDelegate& callback) {
+        if (!callback)
             throw engine::NullReferenceException("Object reference not set to an instance of an object.");
-        node->callback(args);
-        node = std::move(next);
-    }
+        callback(args);
+    });
 }
 
 } // namespace Kalvora

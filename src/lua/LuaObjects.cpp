@@ -68,7 +68,7 @@ const LuaTypeInfo& LuaTypes::DeclareImpl(std::type_index type, std::string name,
     LuaTypeInfo* info;
     if (it == r.types.end()) {
         auto made =
-            std::make_unique<LuaTypeInfo>(LuaTypeInfo{type, {}, nullptr, nullptr, nullptr, 0, 0, false});
+            std::make_unique<LuaTypeInfo>(LuaTypeInfo{type, {}, nullptr, nullptr, nullptr, 0, 0, false, {}});
         info = made.get();
         info->index = static_cast<int>(r.list.size());
         r.list.push_back(info);

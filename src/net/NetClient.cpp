@@ -28,6 +28,7 @@
 
 #include "core/LogSystem.h"
 #include "core/Scheduler.h"
+#include "engine/runtime/PendingWork.h"
 #include "engine/support/Errors.h"
 #include "net/NetFrames.h"
 
@@ -161,6 +162,9 @@ struct NetClient::State : std::enable_shared_from_this<State> {
     int32_t port = 0;
     HandlerMemory readMemory, writeMemory;
     uint32_t slot = 0, generation = 0;
+    // Raised from a connect or a send until the next connect result or received bytes are
+    // handed to the main thread: fixed-step runs wait a short bound for it before a frame.
+    engine::PendingWork::Slot awaiting{engine::WorkKind::Peer};
 
     // --- main thread only ---
     ByteArray messageBuffer = ByteArray(MessageBufferSize);
@@ -169,6 +173,8 @@ struct NetClient::State : std::enable_shared_from_this<State> {
     bool closedOnce = false;
     bool receiveArmed = false; // the receive loop runs: a read is pending or being processed
     uint32_t maxBodyLength = DefaultMaxBodyLength;
+    std::size_t queuedBytes = 0; // frames in sendQueue
+    std::size_t maxQueuedBytes = DefaultMaxQueuedBytes;
     uint32_t receiveBudget = DefaultReceiveBudget;
     // As set: the kernel keeps time-outs in its own ticks and reads them back rounded.
     int32_t receiveTimeoutMs = 0;
@@ -263,6 +269,7 @@ bool ClosedByUs(const asio::error_code& ec) {
 // ---------------------------------------------------------------- worker side
 
 void NetClient::State::PostConnect(bool ok) {
+    auto answered = awaiting.ClearOnExit();
     connecting.store(false);
     if (connectDelegate.IsEmpty()) return;
     connectResult = ok;
@@ -321,6 +328,7 @@ void NetClient::State::OnConnectCallback(const asio::error_code& ec) {
 }
 
 void NetClient::State::OnReceiveCallback(const asio::error_code& ec, std::size_t n) {
+    auto answered = awaiting.ClearOnExit();
     if (closing.load() || ClosedByUs(ec)) return;
     if (ec == asio::error::eof) { // the peer closed
         PostStep<&State::PostedClose>(*this);
@@ -487,6 +495,7 @@ void NetClient::State::SendNext() {
         return;
     }
     auto packet = sendQueue.pop();
+    queuedBytes -= static_cast<std::size_t>(packet->Length());
     sending = true;
     {
         std::lock_guard lock(socketMutex);
@@ -525,6 +534,7 @@ void NetClient::State::CloseSocket() {
     closing.store(true);
     connected.store(false);
     closedOnce = true;
+    awaiting.Clear();
     receiveArmed = false; // a pending read ends with the socket
     if (socket && socket->is_open()) {
         asio::error_code ignored;
@@ -611,6 +621,7 @@ void NetClient::State::Disconnect() {
         });
         while (!sendQueue.empty())
             dropped.push_back(sendQueue.pop());
+        queuedBytes = 0;
         if (!ranges.empty()) GatheredSend(ranges);
         {
             std::lock_guard lock(socketMutex);
@@ -644,6 +655,7 @@ NetClient::~NetClient() {
     state_->closing.store(true);
     state_->connected.store(false);
     state_->resolver.cancel();
+    state_->awaiting.Clear();
     if (state_->socket && state_->socket->is_open()) {
         asio::error_code ignored;
         state_->socket->close(ignored);
@@ -657,6 +669,7 @@ void NetClient::Connect(std::string_view host, int32_t port, ConnectDelegate com
         return;
     }
     s.connecting.store(true);
+    s.awaiting.Raise();
     s.connectDelegate = std::move(completeDelegate);
     s.port = port;
     s.resolver.async_resolve(
@@ -677,11 +690,24 @@ void NetClient::SendMsg(std::span<const uint8_t> data, SendDelegate sendDelegate
         s.CloseAndNotify();
         return;
     }
+    // A peer that stops reading must not make the queue grow without end (a bot outrunning
+    // its server): past the bound the connection closes as on a send error.
+    // One frame is always taken, however large: only a queue that already waits is bounded.
+    if (!s.sendQueue.empty() && s.queuedBytes + data.size() + 4 > s.maxQueuedBytes) {
+        Log()->LogWarning("NetClient send queue would hold " +
+                          std::to_string(s.queuedBytes + data.size() + 4) +
+                          " bytes, more than the maximum of " + std::to_string(s.maxQueuedBytes) +
+                          " bytes; the peer does not keep up.");
+        s.CloseAndNotify();
+        return;
+    }
     auto packet = NetSendPacket::Get();
     packet->SetData(data);
     packet->Offset = 0;
     packet->State = std::move(sendDelegate);
+    s.queuedBytes += static_cast<std::size_t>(packet->Length());
     s.sendQueue.push(std::move(packet));
+    s.awaiting.Raise();
     if (!s.sending) s.SendNext();
 }
 
@@ -767,6 +793,12 @@ void NetClient::SetMaxBodyLength(uint32_t bytes) {
         std::min<uint32_t>(bytes, std::numeric_limits<int32_t>::max() - 4 - ReceiveChunkSize);
 }
 
+std::size_t NetClient::MaxQueuedBytes() const {
+    return state_->maxQueuedBytes;
+}
+void NetClient::SetMaxQueuedBytes(std::size_t bytes) {
+    state_->maxQueuedBytes = bytes;
+}
 uint32_t NetClient::ReceiveBudget() const {
     return state_->receiveBudget;
 }
@@ -784,6 +816,10 @@ NetEvent<void(const ByteArray&, uint32_t)>& NetClient::ReceiveEvent() {
 bool NetClient::HasSocket() const {
     return state_->hasSocket.load(std::memory_order_acquire);
 }
+bool NetClient::AwaitingAnswer() const {
+    return state_->awaiting.raised();
+}
+
 bool NetClient::Connected() const {
     return state_->connected.load();
 }

@@ -36,6 +36,7 @@ class NetClient {
     static constexpr int32_t ReceiveBufferSize = 4096;
     static constexpr int32_t MessageBufferSize = 16384;
     static constexpr uint32_t DefaultMaxBodyLength = 16u * 1024 * 1024;
+    static constexpr std::size_t DefaultMaxQueuedBytes = 16u * 1024 * 1024;
     // Bytes one scheduler pass may take from the socket before the loop waits again.
     static constexpr uint32_t DefaultReceiveBudget = 256u * 1024;
     // Bounds Disconnect's flush when no send time-out is set, so a peer that stops reading
@@ -81,6 +82,11 @@ class NetClient {
     uint32_t MaxBodyLength() const;
     void SetMaxBodyLength(uint32_t bytes);
 
+    // Frames queued behind the one in flight (length prefixes included). A SendMsg that
+    // would take a non-empty queue past this is refused: a warning, then the connection
+    // closes with the usual DisconnectEvent.
+    std::size_t MaxQueuedBytes() const;
+    void SetMaxQueuedBytes(std::size_t bytes);
     // Within one pass the loop keeps reading, one chunk at a time and without blocking, what
     // the socket already holds, until this many bytes were taken; then it waits for the next
     // pass. At most one chunk per pass when it is no larger than ReceiveChunkSize.
@@ -93,6 +99,8 @@ class NetClient {
     // Inspection.
     bool HasSocket() const;
     bool Connected() const;
+    // A connect or a sent frame whose answer (connect result, received bytes) has not come.
+    bool AwaitingAnswer() const;
     bool Sending() const;
     std::size_t SendQueueCount() const;
     const ByteArray& MessageBuffer() const;

@@ -3,8 +3,11 @@
 // its place in the registration order with its script name, full name and base, and no
 // members. A subsystem binding its class replaces the line with a Wrap of its own.
 #include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MeshEffect.h"
 #include "script_api/LuaBindCall.h"
 
 // The same for a class whose engine type exists: the declaration ties the type to its script
@@ -159,11 +162,12 @@ KALVORA_DECLARED_WRAP(ButtonClickScaleWrap, Class, "ButtonClickScale", "ButtonCl
 KALVORA_DECLARED_WRAP(IosAuditWrap, Static, "IosAudit", "IosAudit", "")
 KALVORA_DECLARED_WRAP(Engine_ScriptBehaviourWrap, Class, "ScriptBehaviour", "Engine.ScriptBehaviour",
                       "Engine.Behaviour")
-KALVORA_DECLARED_WRAP(Engine_RectTransformWrap, Class, "RectTransform", "Engine.RectTransform",
-                      "Engine.Transform")
+KALVORA_DECLARED_TYPED_WRAP(Engine_RectTransformWrap, "RectTransform", "Engine.RectTransform",
+                            "Engine.Transform", engine::RectTransform, engine::Transform)
 KALVORA_DECLARED_TYPED_WRAP(Engine_CanvasWrap, "Canvas", "Engine.Canvas", "Engine.Behaviour", engine::Canvas,
                             engine::Behaviour)
-KALVORA_DECLARED_WRAP(Engine_CanvasGroupWrap, Class, "CanvasGroup", "Engine.CanvasGroup", "Engine.Behaviour")
+KALVORA_DECLARED_TYPED_WRAP(Engine_CanvasGroupWrap, "CanvasGroup", "Engine.CanvasGroup", "Engine.Behaviour",
+                            engine::CanvasGroup, engine::Behaviour)
 KALVORA_DECLARED_TYPED_WRAP(Engine_CameraWrap, "Camera", "Engine.Camera", "Engine.Behaviour", engine::Camera,
                             engine::Behaviour)
 KALVORA_DECLARED_WRAP(Engine_LightWrap, Class, "Light", "Engine.Light", "Engine.Behaviour")
@@ -197,7 +201,6 @@ KALVORA_DECLARED_WRAP(Engine_StaticBatchingUtilityWrap, Class, "StaticBatchingUt
 KALVORA_DECLARED_WRAP(Engine_TrackedReferenceWrap, Class, "TrackedReference", "Engine.TrackedReference", "")
 KALVORA_DECLARED_WRAP(Engine_RectTransformUtilityWrap, Class, "RectTransformUtility",
                       "Engine.RectTransformUtility", "")
-KALVORA_DECLARED_WRAP(Engine_ScriptableObjectWrap, Class, "ScriptableObject", "Engine.ScriptableObject", "")
 KALVORA_DECLARED_WRAP(Engine_AnimatorStateInfoWrap, ValueType, "AnimatorStateInfo",
                       "Engine.AnimatorStateInfo", "")
 KALVORA_DECLARED_WRAP(Engine_PhysicsWrap, Static, "Physics", "Engine.Physics", "")
@@ -231,8 +234,8 @@ KALVORA_DECLARED_WRAP(Engine_UI_LayoutElementWrap, Class, "LayoutElement", "Engi
                       "Engine.EventSystems.UIBehaviour")
 KALVORA_DECLARED_WRAP(Engine_UI_LayoutRebuilderWrap, Class, "LayoutRebuilder", "Engine.UI.LayoutRebuilder",
                       "")
-KALVORA_DECLARED_WRAP(Engine_UI_CanvasScalerWrap, Class, "CanvasScaler", "Engine.UI.CanvasScaler",
-                      "Engine.EventSystems.UIBehaviour")
+KALVORA_DECLARED_TYPED_WRAP(Engine_UI_CanvasScalerWrap, "CanvasScaler", "Engine.UI.CanvasScaler",
+                            "Engine.EventSystems.UIBehaviour", engine::CanvasScaler, engine::UIBehaviour)
 KALVORA_DECLARED_WRAP(Engine_UI_SelectableWrap, Class, "Selectable", "Engine.UI.Selectable",
                       "Engine.EventSystems.UIBehaviour")
 KALVORA_DECLARED_TYPED_WRAP(Engine_UI_GraphicWrap, "Graphic", "Engine.UI.Graphic",
@@ -248,10 +251,12 @@ KALVORA_DECLARED_TYPED_WRAP(Engine_UI_ImageWrap, "Image", "Engine.UI.Image", "En
                             engine::Image, engine::MaskableGraphic)
 KALVORA_DECLARED_TYPED_WRAP(Engine_UI_RawImageWrap, "RawImage", "Engine.UI.RawImage",
                             "Engine.UI.MaskableGraphic", engine::RawImage, engine::MaskableGraphic)
-KALVORA_DECLARED_WRAP(Engine_UI_OutlineWrap, Class, "Outline", "Engine.UI.Outline", "Engine.UI.Shadow")
-KALVORA_DECLARED_WRAP(Engine_UI_ShadowWrap, Class, "Shadow", "Engine.UI.Shadow", "Engine.UI.BaseMeshEffect")
-KALVORA_DECLARED_WRAP(Engine_UI_BaseMeshEffectWrap, Class, "BaseMeshEffect", "Engine.UI.BaseMeshEffect",
-                      "Engine.EventSystems.UIBehaviour")
+KALVORA_DECLARED_TYPED_WRAP(Engine_UI_OutlineWrap, "Outline", "Engine.UI.Outline", "Engine.UI.Shadow",
+                            engine::Outline, engine::Shadow)
+KALVORA_DECLARED_TYPED_WRAP(Engine_UI_ShadowWrap, "Shadow", "Engine.UI.Shadow", "Engine.UI.BaseMeshEffect",
+                            engine::Shadow, engine::BaseMeshEffect)
+KALVORA_DECLARED_TYPED_WRAP(Engine_UI_BaseMeshEffectWrap, "BaseMeshEffect", "Engine.UI.BaseMeshEffect",
+                            "Engine.EventSystems.UIBehaviour", engine::BaseMeshEffect, engine::UIBehaviour)
 KALVORA_DECLARED_WRAP(Engine_UI_ScrollRectWrap, Class, "ScrollRect", "Engine.UI.ScrollRect",
                       "Engine.EventSystems.UIBehaviour")
 KALVORA_DECLARED_WRAP(Engine_UI_InputFieldWrap, Class, "InputField", "Engine.UI.InputField",

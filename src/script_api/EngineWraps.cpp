@@ -1,5 +1,6 @@
 #include "script_api/EngineWraps.h"
 
+#include "engine/assets/ScriptableObject.h"
 #include "engine/content/PlayerPrefs.h"
 #include "engine/math/Rect.h"
 #include "engine/runtime/Application.h"
@@ -20,6 +21,7 @@ namespace {
 using engine::Behaviour;
 using engine::Component;
 using engine::GameObject;
+using engine::ScriptableObject;
 using engine::Transform;
 
 // Shorter forms of members with default parameters.
@@ -128,6 +130,15 @@ void Engine_ComponentWrap::Register(LuaState& s) {
     LuaBind::Variable(s, "gameObject", LuaGetter<&Component::gameObject>, nullptr);
     LuaBind::Variable(s, "transform", LuaGetter<&Component::transform>, nullptr);
     LuaBind::Variable(s, "tag", LuaGetter<&Component::tag>, nullptr);
+    LuaBind::EndClass(s);
+}
+
+// Data assets reach scripts from ScriptablePool; their name is what scripts can read.
+void Engine_ScriptableObjectWrap::Register(LuaState& s) {
+    LuaBeginClass<ScriptableObject>(s, kScriptName, kFullName, "");
+    LuaBind::Function(s, "__eq", LuaEq<ScriptableObject>);
+    LuaBind::Function(s, "__tostring", LuaToString<ScriptableObject>);
+    LuaBind::Variable(s, "name", LuaGetter<&ObjectName>, LuaSetter<&SetObjectName>);
     LuaBind::EndClass(s);
 }
 

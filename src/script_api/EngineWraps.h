@@ -15,6 +15,7 @@ KALVORA_ENGINE_WRAP(Kalvora_LuaDebugLogWrap, "LuaDebugLog", "Kalvora.LuaDebugLog
 KALVORA_ENGINE_WRAP(Engine_GameObjectWrap, "GameObject", "Engine.GameObject")
 KALVORA_ENGINE_WRAP(Engine_ComponentWrap, "Component", "Engine.Component")
 KALVORA_ENGINE_WRAP(Engine_BehaviourWrap, "Behaviour", "Engine.Behaviour")
+KALVORA_ENGINE_WRAP(Engine_ScriptableObjectWrap, "ScriptableObject", "Engine.ScriptableObject")
 KALVORA_ENGINE_WRAP(Engine_TransformWrap, "Transform", "Engine.Transform")
 KALVORA_ENGINE_WRAP(Engine_PlayerPrefsWrap, "PlayerPrefs", "Engine.PlayerPrefs")
 KALVORA_ENGINE_WRAP(Engine_DebugWrap, "Debug", "Engine.Debug")

@@ -465,4 +465,26 @@ TEST_F(NetClientLoopbackTest, DestroyingAClientWithOperationsInFlightIsQuiet) {
     EXPECT_EQ(Scheduler::PendingTaskCount(), 0u);
 }
 
+// A peer that stops reading: the kernel's buffers fill, then the queue, up to its bound.
+TEST_F(NetClientLoopbackTest, SendQueueIsBoundedWhenThePeerDoesNotRead) {
+    LoopbackServer server;
+    NetClient client;
+    ConnectTo(client, server);
+    client.SetMaxQueuedBytes(1u << 20);
+    int disconnects = 0;
+    client.DisconnectEvent().Add([&] { ++disconnects; });
+    const ByteArray body = Body(64 * 1024, 7);
+    std::size_t mostQueued = 0;
+    // Far more than the kernel and the queue hold together: the bound must end it.
+    for (int i = 0; i < 4000 && disconnects == 0; ++i) {
+        client.SendMsg(std::span<const uint8_t>(body));
+        mostQueued = std::max(mostQueued, client.SendQueueCount());
+        Step();
+    }
+    ASSERT_EQ(disconnects, 1);
+    EXPECT_LE(mostQueued * (body.size() + 4), std::size_t(1) << 20);
+    EXPECT_EQ(CountLines("more than the maximum of 1048576 bytes; the peer does not keep up."), 1);
+    EXPECT_FALSE(client.Connected());
+}
+
 } // namespace

@@ -28,6 +28,7 @@
 #include "engine/data/Document.h"
 #include "engine/platform/PlayerActivity.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/PendingWork.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/Scene.h"
@@ -53,6 +54,9 @@ constexpr const char* kBootScene = "Scenes/Boot.json";
 constexpr int kExitFailure = 1;
 constexpr int kExitBadPackage = 2;
 constexpr int kExitStartupFailed = 3;
+constexpr int kExitScriptErrors = 4;
+// Fixed step: how long a frame waits for the engine's own file reads before it begins anyway.
+constexpr std::chrono::milliseconds kWorkGuard{10000};
 // A long stall (a debugger, a suspended process) must not turn into one giant game step.
 constexpr double kMaxDeltaTime = 1.0 / 3.0;
 
@@ -63,6 +67,34 @@ extern "C" void OnSignal(int) {
 }
 
 bool g_quiet = false;
+
+// Error and warning lines the console kept during the run; lines come from any thread.
+struct LogCounts {
+    std::atomic<long> errors{0};
+    std::atomic<long> warnings{0};
+};
+LogCounts g_logged;
+
+void CountConsoleLines() {
+    engine::Console::SetListener([](const engine::ConsoleLine& line) {
+        switch (line.type) {
+        case engine::LogType::Error:
+        case engine::LogType::Exception:
+        case engine::LogType::Assert:
+            g_logged.errors.fetch_add(1, std::memory_order_relaxed);
+            break;
+        case engine::LogType::Warning:
+            g_logged.warnings.fetch_add(1, std::memory_order_relaxed);
+            break;
+        case engine::LogType::Log:
+            break;
+        }
+    });
+}
+
+std::string Plural(long n, const char* word) {
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
 
 // Components that content names only by type name are registered by their own object file;
 // referencing them here keeps the linker from leaving those files out of the program.
@@ -246,6 +278,7 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
     // --- frames ---
     int exitCode = 0;
     long frame = 0;
+    long answersLate = 0; // fixed step: frames that began while a server still owed an answer
     StartupState startup;
     const double period = 1.0 / options.fps;
     double last = clock->Now();
@@ -259,6 +292,11 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
         float dt;
         if (options.fixedStep) {
             dt = *options.fixedStep;
+            // Virtual time must not outrun the work of earlier frames: the same content then
+            // reaches the same frames in every run.
+            const auto waited = engine::PendingWork::WaitBeforeFrame(
+                kWorkGuard, std::chrono::milliseconds(options.answerWaitMs));
+            if (!waited.peerDone) ++answersLate;
         } else {
             const double now = clock->Now();
             dt = float(std::clamp(now - last, 0.0, kMaxDeltaTime));
@@ -281,6 +319,10 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
         if (engine::Application::quitRequested()) {
             exitCode = engine::Application::exitCode();
             endReason = "quit by the scripts";
+            break;
+        }
+        if (options.maxScriptErrors && g_logged.errors.load() >= *options.maxScriptErrors) {
+            endReason = "error limit";
             break;
         }
         if (options.frames && frame >= *options.frames) {
@@ -306,10 +348,17 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
     engine::World::Destroy();
     FlushLogFile(logFile);
     if (logFile) Kalvora::LogSystem::RemoveAppender(logFile);
-    char summary[160];
-    std::snprintf(summary, sizeof summary, "%s after %ld frames, %.2f s; exit %d", endReason.c_str(), frame,
-                  elapsed, exitCode);
-    Say(summary);
+    if (answersLate > 0)
+        Say(Plural(answersLate, "frame") + " began before an awaited answer came (--answer-wait " +
+            std::to_string(options.answerWaitMs) + " ms)");
+    const long errors = g_logged.errors.load(), warnings = g_logged.warnings.load();
+    if (exitCode == 0 && errors > 0 && !options.allowScriptErrors) exitCode = kExitScriptErrors;
+    char summary[256];
+    std::snprintf(summary, sizeof summary, "%s after %ld frames, %.2f s; %s, %s logged; exit %d",
+                  endReason.c_str(), frame, elapsed, Plural(errors, "error").c_str(),
+                  Plural(warnings, "warning").c_str(), exitCode);
+    // The last line is the run's verdict: written even with --quiet.
+    Fail(summary);
     return exitCode;
 }
 
@@ -323,6 +372,7 @@ int main(int argc, char** argv) {
     engine::Console::SetFilter(options.logFilter);
     engine::Console::SetEcho(!options.quiet);
     engine::Console::SetCaptureLimit(0); // the capture is for tests
+    CountConsoleLines();
 
     struct sigaction action = {};
     action.sa_handler = OnSignal;

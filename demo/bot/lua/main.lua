@@ -13,6 +13,9 @@ client:Connect(config.host or "127.0.0.1", config.port or 7420, function(ok)
     client:SendMsg("login " .. (config.name or "bot"))
 end)
 function GameUpdate()
+    -- Every message makes new strings; an incremental step a frame collects them as they
+    -- come, so the heap stays at its live size however many frames the bot runs.
+    collectgarbage("step", 0)
     if not connected then return end
     local now = Engine.Time.realtimeSinceStartup
     if now - last >= 1 then

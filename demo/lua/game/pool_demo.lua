@@ -34,7 +34,7 @@ function PoolDemo:Start()
             return
         end
         self.settings = asset
-        print_log("demo: loaded data asset " .. tostring(asset))
+        print_log("demo: loaded data asset " .. tostring(asset.name))
     end)
 end
 
@@ -55,10 +55,12 @@ function PoolDemo:Done()
     return self.started and self.pending == 0
 end
 
--- Gives every instance and the data asset back to their pools.
-function PoolDemo:Release()
+-- Gives every instance and the data asset back to their pools. With `destroy` the instances
+-- are destroyed instead of waiting in the pool: before a restart, so that their templates go
+-- back to the pools a frame before the restart clears them.
+function PoolDemo:Release(destroy)
     local gameObjects = GameObjects()
-    for _, instance in ipairs(self.instances) do gameObjects:Free(instance) end
+    for _, instance in ipairs(self.instances) do gameObjects:Free(instance, destroy == true) end
     self.instances = {}
     if self.settings then
         Scriptables():Free(self.settings)

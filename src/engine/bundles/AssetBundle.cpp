@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "engine/assets/Font.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
@@ -14,6 +15,7 @@
 #include "engine/content/Paths.h"
 #include "engine/data/AssetResolver.h"
 #include "engine/data/Document.h"
+#include "engine/runtime/PendingWork.h"
 #include "engine/runtime/World.h"
 #include "engine/support/Console.h"
 #include "engine/support/Errors.h"
@@ -37,6 +39,7 @@ struct PendingOpen {
     std::future<ReadResult> future;
     std::shared_ptr<AssetBundleCreateRequest> request;
     std::vector<std::shared_ptr<AssetBundleCreateRequest>> joined; // later opens of the same file
+    std::future<void> worker;                                      // joined when the open is dropped
 };
 
 struct PendingLoad {
@@ -119,6 +122,14 @@ std::shared_ptr<Object> LoadDocumentAsset(const AssetLoadContext& c) {
     return LoadDataAsset(c.text(), c.entry.path, &resolver);
 }
 
+// A packed font file becomes a font named after the file, on those bytes; a font document is
+// a data asset like any other.
+std::shared_ptr<Object> LoadFont(const AssetLoadContext& c) {
+    if (!FontFaces::LooksLikeFontFile(c.payload)) return LoadDocumentAsset(c);
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(c.payload.begin(), c.payload.end());
+    return Font::CreateFromBytes(Path::GetFileNameWithoutExtension(c.entry.path), std::move(bytes));
+}
+
 std::shared_ptr<Object> LoadManifest(const AssetLoadContext& c) {
     std::string error;
     auto m = AssetBundleManifest::Parse(c.text(), &error);
@@ -133,6 +144,7 @@ void EnsureBuiltins() {
     r.loaders.emplace("TextAsset", &LoadText);
     r.loaders.emplace("Texture2D", &LoadTexture);
     r.loaders.emplace("GameObject", &LoadTemplateAsset);
+    r.loaders.emplace("Font", &LoadFont);
     r.loaders.emplace("AssetBundleManifest", &LoadManifest);
 }
 
@@ -238,12 +250,17 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
         return request;
     }
     // The worker only reads and checks bytes; the bundle object is made on the main thread.
-    auto future = std::async(std::launch::async, [path] {
-        ReadResult r;
-        r.reader = BundleReader::Open(path, &r.error, &r.refused);
-        return r;
-    });
-    R().opens.push_back({key, path, std::move(future), request});
+    // The read counts as engine work in flight until its result is ready to be picked up.
+    auto result = std::make_shared<std::promise<ReadResult>>();
+    auto future = result->get_future();
+    auto worker =
+        std::async(std::launch::async, [path, result, work = PendingWork::Ticket(WorkKind::Local)]() mutable {
+            ReadResult r;
+            r.reader = BundleReader::Open(path, &r.error, &r.refused);
+            result->set_value(std::move(r));
+            work.Done();
+        });
+    R().opens.push_back({key, path, std::move(future), request, {}, std::move(worker)});
     EnsureService();
     if (!World::TryCurrent()) { // no frame to complete it in: finish now
         R().opens.back().future.wait();

@@ -16,30 +16,25 @@ AssetBundleManifest::AssetBundleManifest(std::vector<Record> records) : records_
 
 AssetBundleManifest::~AssetBundleManifest() = default;
 
+// Names and direct edges only: the complete lists are walked on demand, so loading stays
+// linear in bundles plus edges.
 void AssetBundleManifest::Index() {
     byName_.clear();
+    byName_.reserve(records_.size());
     for (size_t i = 0; i < records_.size(); ++i)
         byName_.emplace(records_[i].name, i);
-    // The complete list of each bundle: a walk over direct dependencies, then sorted into
-    // manifest order so every caller sees the same order.
-    all_.assign(records_.size(), {});
-    for (size_t i = 0; i < records_.size(); ++i) {
-        std::vector<bool> seen(records_.size(), false);
-        std::vector<size_t> stack{i};
-        seen[i] = true;
-        while (!stack.empty()) {
-            size_t at = stack.back();
-            stack.pop_back();
-            for (auto& d : records_[at].dependencies) {
-                auto it = byName_.find(d);
-                if (it == byName_.end() || seen[it->second]) continue;
-                seen[it->second] = true;
-                stack.push_back(it->second);
-            }
+    firstTarget_.assign(1, 0);
+    firstTarget_.reserve(records_.size() + 1);
+    targets_.clear();
+    for (auto& r : records_) {
+        for (auto& d : r.dependencies) {
+            auto it = byName_.find(d);
+            if (it != byName_.end()) targets_.push_back(uint32_t(it->second));
         }
-        for (size_t j = 0; j < records_.size(); ++j)
-            if (j != i && seen[j]) all_[i].push_back(records_[j].name);
+        firstTarget_.push_back(uint32_t(targets_.size()));
     }
+    marks_.assign(records_.size(), 0);
+    stamp_ = 0;
 }
 
 const AssetBundleManifest::Record* AssetBundleManifest::Find(std::string_view name) const {
@@ -123,7 +118,36 @@ Hash128 AssetBundleManifest::GetAssetBundleHash(std::string_view name) const {
 
 std::vector<std::string> AssetBundleManifest::GetAllDependencies(std::string_view name) const {
     auto it = byName_.find(std::string(name));
-    return it == byName_.end() ? std::vector<std::string>{} : all_[it->second];
+    if (it == byName_.end()) return {};
+    const uint32_t start = uint32_t(it->second);
+    std::vector<uint32_t> found;
+    {
+        std::lock_guard lock(walkLock_);
+        if (++stamp_ == 0) { // the stamps wrapped: start the marks afresh
+            std::fill(marks_.begin(), marks_.end(), 0);
+            stamp_ = 1;
+        }
+        marks_[start] = stamp_;
+        stack_.assign(1, start);
+        while (!stack_.empty()) {
+            const uint32_t at = stack_.back();
+            stack_.pop_back();
+            for (uint32_t e = firstTarget_[at]; e < firstTarget_[at + 1]; ++e) {
+                const uint32_t to = targets_[e];
+                if (marks_[to] == stamp_) continue;
+                marks_[to] = stamp_;
+                stack_.push_back(to);
+                found.push_back(to);
+            }
+        }
+    }
+    // Manifest order, so every caller sees the same order.
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> out;
+    out.reserve(found.size());
+    for (uint32_t i : found)
+        out.push_back(records_[i].name);
+    return out;
 }
 
 std::vector<std::string> AssetBundleManifest::GetDirectDependencies(std::string_view name) const {

@@ -3,6 +3,8 @@
 // "AssetBundleManifest" of the manifest bundle "AssetBundle"; the content builder writes it
 // as JSON (docs/content-builder.md). Lookups are by exact name. The object owns its data, so
 // it stays usable after its bundle is unloaded with its objects kept.
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,7 +50,16 @@ class AssetBundleManifest : public Object {
     const Record* Find(std::string_view name) const;
     std::vector<Record> records_;
     std::unordered_map<std::string, size_t> byName_;
-    std::vector<std::vector<std::string>> all_; // per record, precomputed
+    // Direct dependencies by record index, flattened: record i's are
+    // targets_[firstTarget_[i] .. firstTarget_[i + 1]). Unknown names are left out.
+    std::vector<uint32_t> firstTarget_;
+    std::vector<uint32_t> targets_;
+    // The closure walk's reused state: a record is seen in this walk when its mark is the
+    // walk's stamp. Guarded by walkLock_ (the manifest is read from loader threads too).
+    mutable std::mutex walkLock_;
+    mutable std::vector<uint32_t> marks_;
+    mutable std::vector<uint32_t> stack_;
+    mutable uint32_t stamp_ = 0;
 };
 
 } // namespace engine

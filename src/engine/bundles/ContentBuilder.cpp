@@ -16,6 +16,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/assets/FontFace.h"
 #include "engine/bundles/AssetBundle.h"
 #include "engine/bundles/AssetBundleManifest.h"
 #include "engine/content/BundleFile.h"
@@ -343,6 +344,15 @@ class BuildRun {
                 return false;
             }
             a.type = "Texture2D";
+            return true;
+        }
+        if (ext == ".ttf" || ext == ".otf") {
+            // Font files travel as they are: the player reads them through FreeType.
+            if (!FontFaces::LooksLikeFontFile(a.payload)) {
+                Error("'" + file + "' is not a TrueType or OpenType font");
+                return false;
+            }
+            a.type = "Font";
             return true;
         }
         a.type = "TextAsset";

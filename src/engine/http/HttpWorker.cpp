@@ -136,6 +136,7 @@ void TransferState::Finish(bool isNetworkError, std::optional<std::string> error
     if (downloadTotal.load(std::memory_order_relaxed) == 0)
         downloadTotal.store(downloaded.load(std::memory_order_relaxed), std::memory_order_relaxed);
     done.store(true, std::memory_order_release);
+    work.Done();
 }
 
 // One transfer in flight; owned by the worker thread.
@@ -327,6 +328,8 @@ void HttpWorker::Submit(TransferOptions options, std::shared_ptr<TransferState> 
         state->Finish(true, std::string(kAborted), {}, {});
         return;
     }
+    // A file read ends on its own; any other transfer waits on a server.
+    state->work = PendingWork::Ticket(IsFileUrl(options.url) ? WorkKind::Local : WorkKind::Peer);
     HttpWorker& w = Instance();
     std::lock_guard life(w.lifecycle_);
     std::lock_guard lock(w.mutex_);

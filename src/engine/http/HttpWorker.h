@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/runtime/PendingWork.h"
+
 namespace engine::http_detail {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
@@ -39,6 +41,7 @@ struct TransferState {
     std::optional<std::string> error;
     std::vector<uint8_t> body;
     HeaderList headers;
+    PendingWork::Ticket work; // in flight from Submit to Finish
 
     // Sets the results and publishes them; called exactly once.
     void Finish(bool isNetworkError, std::optional<std::string> errorText, std::vector<uint8_t> bytes,

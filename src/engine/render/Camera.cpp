@@ -8,6 +8,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
+#include "engine/ui/UITypes.h"
+
 namespace engine {
 
 namespace {
@@ -20,7 +22,9 @@ bool Finite(const Vector3& v) {
 }
 } // namespace
 
-Camera::Camera() = default;
+Camera::Camera() {
+    RegisterUITypes();
+}
 Camera::~Camera() {
     std::erase(Cameras(), this);
 }

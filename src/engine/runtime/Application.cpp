@@ -47,19 +47,18 @@ AppState& S() {
     static AppState s;
     return s;
 }
-struct ScreenListeners {
-    ListenerList<> listeners;
-    uint64_t serial = 0;
-    // Engine services that follow the focus; like the screen's, they outlive Reset.
-    ListenerList<bool> focus;
-};
-ScreenListeners& L() {
-    static ScreenListeners l;
+// Kept apart from the state a reset restores: their owners remove them.
+ListenerList<>& ScreenListeners() {
+    static ListenerList<> l;
+    return l;
+}
+// Engine services that follow the focus (input cancels its touches); kept apart like the screen's.
+ListenerList<bool>& FocusListeners() {
+    static ListenerList<bool> l;
     return l;
 }
 void RaiseResolutionChanged() {
-    ++L().serial;
-    L().listeners.Raise();
+    ScreenListeners().Raise();
 }
 template <class F> void ForLive(F&& f) {
     if (auto* w = World::TryCurrent()) w->ForEachLiveBehaviour(f);
@@ -86,7 +85,7 @@ void Application::SetPlatform(std::string p) {
 }
 
 void Application::RaiseFocus(bool focus) {
-    L().focus.Raise(focus);
+    FocusListeners().Raise(focus);
     ForLive([&](Behaviour* b) { lifecycle::Guard(b, [&] { b->OnApplicationFocus(focus); }); });
 }
 void Application::RaisePause(bool pause) {
@@ -96,10 +95,10 @@ void Application::RaiseQuit() {
     ForLive([&](Behaviour* b) { lifecycle::Guard(b, [&] { b->OnApplicationQuit(); }); });
 }
 int Application::AddFocusListener(std::function<void(bool)> listener) {
-    return L().focus.Add(std::move(listener));
+    return FocusListeners().Add(std::move(listener));
 }
 void Application::RemoveFocusListener(int id) {
-    L().focus.Remove(id);
+    FocusListeners().Remove(id);
 }
 int Application::AddLowMemoryListener(std::function<void()> listener) {
     return S().lowMemory.Add(std::move(listener));
@@ -149,13 +148,10 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
     if (resized) RaiseResolutionChanged();
 }
 int Screen::AddResolutionChangedListener(std::function<void()> listener) {
-    return L().listeners.Add(std::move(listener));
+    return ScreenListeners().Add(std::move(listener));
 }
 void Screen::RemoveResolutionChangedListener(int id) {
-    L().listeners.Remove(id);
-}
-uint64_t Screen::resolutionSerial() {
-    return L().serial;
+    ScreenListeners().Remove(id);
 }
 void Screen::SetDpi(float dpi) {
     S().dpi = dpi;

@@ -1,7 +1,6 @@
 #pragma once
 // The running application as the engine presents it: playing flag, version, events raised
 // from outside (the player, tests), and the screen.
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -55,8 +54,6 @@ class Screen {
     // owner removes its own.
     static int AddResolutionChangedListener(std::function<void()> listener);
     static void RemoveResolutionChangedListener(int id);
-    // Bumped by every change of the pixel size (a cheap "did it change" test for pollers).
-    static uint64_t resolutionSerial();
 };
 
 } // namespace engine

@@ -92,17 +92,47 @@ void World::RunServices(FramePhase phase) {
     if (servicesRunning_ == 0) std::erase_if(services_, [](auto& s) { return s.removed; });
 }
 
+namespace {
+
+constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+
+// Which per-frame hooks the behaviour's type overrides, so the frame calls no empty base
+// hook. GCC reads the final overrider out of a bound member pointer; elsewhere every hook
+// is called.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+struct PlainBehaviour final : Behaviour {};
+uint8_t OverriddenHooks(Behaviour* b) {
+    static PlainBehaviour* const plain = new PlainBehaviour(); // never destroyed
+    auto differs = [&](void (Behaviour::*hook)()) {
+        return reinterpret_cast<void*>(b->*hook) != reinterpret_cast<void*>(plain->*hook);
+    };
+    return uint8_t((differs(&Behaviour::FixedUpdate) ? kFixedUpdateHook : 0) |
+                   (differs(&Behaviour::Update) ? kUpdateHook : 0) |
+                   (differs(&Behaviour::LateUpdate) ? kLateUpdateHook : 0));
+}
+#pragma GCC diagnostic pop
+#else
+uint8_t OverriddenHooks(Behaviour*) {
+    return kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
+}
+#endif
+
+} // namespace
+
 void World::RegisterBehaviour(Behaviour* b) {
+    b->frameHooks_ = OverriddenHooks(b);
     b->registered_ = true;
     b->updateIndex_ = behaviours_.size();
-    behaviours_.push_back(b);
+    behaviours_.push_back({b, b->started_ ? b->frameHooks_ : uint8_t(0)});
 }
 
 void World::UnregisterBehaviour(Behaviour* b) {
     if (!b->registered_) return;
     b->registered_ = false;
-    if (b->updateIndex_ < behaviours_.size() && behaviours_[b->updateIndex_] == b) {
-        behaviours_[b->updateIndex_] = nullptr;
+    if (b->updateIndex_ < behaviours_.size() && behaviours_[b->updateIndex_].behaviour == b) {
+        behaviours_[b->updateIndex_] = {};
         ++holes_;
     }
     if (b->startQueued_) {
@@ -118,9 +148,9 @@ void World::Compact() {
     if (iterating_ > 0 || holes_ == 0) return;
     size_t out = 0;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
-        if (!behaviours_[i]) continue;
+        if (!behaviours_[i].behaviour) continue;
         behaviours_[out] = behaviours_[i];
-        behaviours_[out]->updateIndex_ = out;
+        behaviours_[out].behaviour->updateIndex_ = out;
         ++out;
     }
     behaviours_.resize(out);
@@ -140,18 +170,20 @@ void World::RunStarts() {
         b->startQueued_ = false;
         if (!b->registered_ || b->started_) continue;
         b->started_ = true;
+        behaviours_[b->updateIndex_].due = b->frameHooks_;
         lifecycle::Guard(b, [&] { b->Start(); });
     }
     pendingStarts_.clear();
 }
 
-void World::RunBehaviours(void (Behaviour::*hook)()) {
+template <void (Behaviour::*Hook)(), uint8_t kOverridden> void World::RunBehaviours() {
     Compact();
     ++iterating_;
+    // The entries say what is due without touching the behaviours that have nothing to run.
     for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->started_) continue;
-        lifecycle::Guard(b, [&] { (b->*hook)(); });
+        if (!(behaviours_[i].due & kOverridden)) continue;
+        Behaviour* b = behaviours_[i].behaviour;
+        lifecycle::Guard(b, [b] { (b->*Hook)(); });
     }
     --iterating_;
     Compact();
@@ -160,7 +192,7 @@ void World::RunBehaviours(void (Behaviour::*hook)()) {
 void World::ForEachLiveBehaviour(const std::function<void(Behaviour*)>& fn) {
     ++iterating_;
     for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Behaviour* b = behaviours_[i]) fn(b);
+        if (Behaviour* b = behaviours_[i].behaviour) fn(b);
     --iterating_;
     Compact();
 }
@@ -322,16 +354,16 @@ void World::Step(float dt) {
         }
         time.fixedTime += double(time.fixedDeltaTime);
         ++phaseSeq_;
-        RunBehaviours(&Behaviour::FixedUpdate);
+        RunBehaviours<&Behaviour::FixedUpdate, kFixedUpdateHook>();
         ++phaseSeq_;
         RunTasks(WaitKind::FixedUpdate);
     }
     ++phaseSeq_;
-    RunBehaviours(&Behaviour::Update);
+    RunBehaviours<&Behaviour::Update, kUpdateHook>();
     ++phaseSeq_;
     RunTasks(WaitKind::NextFrame);
     ++phaseSeq_;
-    RunBehaviours(&Behaviour::LateUpdate);
+    RunBehaviours<&Behaviour::LateUpdate, kLateUpdateHook>();
     ++phaseSeq_;
     RunServices(FramePhase::Render);
     ++phaseSeq_;

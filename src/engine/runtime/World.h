@@ -85,7 +85,7 @@ class World {
 
   private:
     explicit World(std::shared_ptr<Clock> clock);
-    void RunBehaviours(void (Behaviour::*hook)());
+    template <void (Behaviour::*Hook)(), uint8_t kOverridden> void RunBehaviours();
     void RunStarts();
     void RunTasks(WaitKind only);
     void RunDestroys();
@@ -97,7 +97,13 @@ class World {
     std::shared_ptr<Clock> clock_;
     std::unique_ptr<SceneManager> scenes_;
     std::thread::id mainThread_;
-    std::vector<Behaviour*> behaviours_;
+    // Active and enabled behaviours in the order they were enabled; `due` holds the per-frame
+    // hooks to call (the ones its type overrides, once it has started), 0 for a hole.
+    struct UpdateEntry {
+        Behaviour* behaviour = nullptr;
+        uint8_t due = 0;
+    };
+    std::vector<UpdateEntry> behaviours_;
     size_t holes_ = 0;
     int iterating_ = 0;
     std::vector<Behaviour*> pendingStarts_;

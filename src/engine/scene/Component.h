@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Components and behaviours. A component belongs to exactly one game object, which owns it.
 //
 // Life cycle of a Behaviour (the engine calls these; see docs/frame-order.md):
@@ -100,6 +101,7 @@ class Behaviour : public Component {
     bool registered_ = false; // in the world's update list (active and enabled)
     bool started_ = false;
     bool startQueued_ = false;
+    uint8_t frameHooks_ = 0xff; // the per-frame hooks this type overrides (set by the world)
     size_t updateIndex_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/scene/GameObject.h"
 
+#include <utility>
+
 #include <algorithm>
 
 #include "engine/runtime/World.h"
@@ -143,8 +145,10 @@ bool GameObject::DestroyNow() {
             lifecycle::DestroyComponent(c.get());
         }
     }
-    for (auto* go : all)
+    for (auto* go : all) {
         if (go != this) go->MarkDestroyed();
+        if (go->destroyedHook_) std::exchange(go->destroyedHook_, nullptr)();
+    }
     // Detach from the parent or the scene; the graveyard keeps the memory to the frame's end.
     if (auto* parent = transform_->parent()) {
         auto owned = parent->DetachChild(transform_);

@@ -109,6 +109,11 @@ class GameObject : public Object {
 
     std::string ToString() const override;
 
+    // Called once when this object (or an ancestor) is destroyed, then dropped; one per
+    // object, empty for none. Lets an owner of parked objects notice their destruction
+    // without polling them.
+    void SetDestroyedHook(std::function<void()> hook) { destroyedHook_ = std::move(hook); }
+
   protected:
     bool DestroyNow() override;
 
@@ -124,6 +129,7 @@ class GameObject : public Object {
     bool activeSelf_ = true;
     int layer_ = 0;
     std::string tag_ = "Untagged";
+    std::function<void()> destroyedHook_;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/runtime/World.h"
 #include "engine/scene/GameObject.h"
@@ -19,18 +20,29 @@ Transform* Transform::root() const {
     return const_cast<Transform*>(t);
 }
 
+void Transform::SqueezeChildren() const {
+    if (childHoles_ == 0) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (!children_[i]) continue;
+        if (kept != i) children_[kept] = std::move(children_[i]);
+        children_[kept]->transform()->siblingSlot_ = kept;
+        ++kept;
+    }
+    children_.resize(kept);
+    childHoles_ = 0;
+}
+
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= int(children_.size()))
-        throw IndexOutOfRangeException("Transform child out of bounds");
+    if (index < 0 || index >= childCount()) throw IndexOutOfRangeException("Transform child out of bounds");
+    SqueezeChildren();
     return children_[size_t(index)]->transform();
 }
 
 int Transform::GetSiblingIndex() const {
     if (parent_) {
-        auto& list = parent_->children_;
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].get() == gameObject()) return int(i);
-        return 0;
+        parent_->SqueezeChildren();
+        return int(siblingSlot_);
     }
     if (auto* scene = gameObject()->scene()) {
         auto roots = scene->GetRootGameObjects();
@@ -41,11 +53,20 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    if (parent_) {
+        parent_->SqueezeChildren();
+        auto& list = parent_->children_;
+        const size_t from = siblingSlot_;
+        auto owned = std::move(list[from]);
+        list.erase(list.begin() + std::ptrdiff_t(from));
+        const size_t to = size_t(std::clamp(index, 0, int(list.size())));
+        list.insert(list.begin() + std::ptrdiff_t(to), std::move(owned));
+        for (size_t i = std::min(from, to); i <= std::max(from, to); ++i)
+            list[i]->transform()->siblingSlot_ = i;
+        return;
+    }
     std::vector<std::shared_ptr<GameObject>>* list = nullptr;
-    if (parent_)
-        list = &parent_->children_;
-    else if (auto* scene = gameObject()->scene_)
-        list = &scene->roots_;
+    if (auto* scene = gameObject()->scene_) list = &scene->roots_;
     if (!list) return;
     auto it = std::find_if(list->begin(), list->end(), [&](auto& g) { return g.get() == gameObject(); });
     if (it == list->end()) return;
@@ -60,22 +81,38 @@ void Transform::SetAsLastSibling() {
 }
 
 std::shared_ptr<GameObject> Transform::DetachChild(Transform* child) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [&](auto& g) { return g.get() == child->gameObject(); });
-    if (it == children_.end()) return nullptr;
-    auto owned = std::move(*it);
-    children_.erase(it);
+    const size_t slot = child->siblingSlot_;
+    if (child->parent_ != this || slot >= children_.size() || children_[slot].get() != child->gameObject())
+        return nullptr;
+    auto owned = std::move(children_[slot]);
+    if (slot + 1 == children_.size()) {
+        children_.pop_back();
+        while (!children_.empty() && !children_.back()) {
+            children_.pop_back();
+            --childHoles_;
+        }
+    } else {
+        ++childHoles_;
+        // Holes are squeezed out once they are half the entries, so memory stays bounded.
+        if (childHoles_ * 2 > children_.size()) SqueezeChildren();
+    }
     child->parent_ = nullptr;
     return owned;
 }
 
 void Transform::AdoptChild(std::shared_ptr<GameObject> child, int index) {
-    child->transform()->parent_ = this;
+    Transform* t = child->transform();
+    t->parent_ = this;
     child->scene_ = nullptr;
-    if (index < 0 || index > int(children_.size()))
+    if (index < 0 || index > childCount()) {
+        t->siblingSlot_ = children_.size();
         children_.push_back(std::move(child));
-    else
-        children_.insert(children_.begin() + index, std::move(child));
+        return;
+    }
+    SqueezeChildren();
+    children_.insert(children_.begin() + index, std::move(child));
+    for (size_t i = size_t(index); i < children_.size(); ++i)
+        children_[i]->transform()->siblingSlot_ = i;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -142,7 +179,7 @@ Transform* Transform::Find(const std::string& path) const {
         std::string part = path.substr(start, slash - start);
         const Transform* next = nullptr;
         for (auto& c : cur->children_)
-            if (c->name() == part) {
+            if (c && c->name() == part) {
                 next = c->transform();
                 break;
             }
@@ -255,18 +292,37 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
 
 // ---- RectTransform ----
 
+namespace {
+// The parent's rect when the parent is a rect transform.
+bool ParentRect(const Transform* parent, Rect& out) {
+    auto* p = dynamic_cast<const RectTransform*>(parent);
+    if (p) out = p->rect();
+    return p != nullptr;
+}
+} // namespace
+
 Vector2 RectTransform::ParentSize() const {
-    auto* p = dynamic_cast<const RectTransform*>(parent());
-    return p ? p->rect().size() : Vector2::zero;
+    // The parent of the last placement is known: no cast for it.
+    if (parent() == parentAtSync_ && parentAtSync_)
+        return rectParent_ ? rectParent_->rect().size() : Vector2::zero;
+    Rect r;
+    return ParentRect(parent(), r) ? r.size() : Vector2::zero;
 }
 
 Vector2 RectTransform::AnchorReference() const {
-    auto* p = dynamic_cast<const RectTransform*>(parent());
-    if (!p) return Vector2::zero;
-    Rect r = p->rect();
+    Rect r;
+    return ParentRect(parent(), r) ? AnchorReferenceIn(r) : Vector2::zero;
+}
+
+Vector2 RectTransform::AnchorReferenceIn(const Rect& r) const {
     Vector2 low = r.min() + Vector2::Scale(r.size(), anchorMin_);
     Vector2 high = r.min() + Vector2::Scale(r.size(), anchorMax_);
     return {low.x + (high.x - low.x) * pivot_.x, low.y + (high.y - low.y) * pivot_.y};
+}
+
+Rect RectTransform::RectIn(const Vector2& parentSize) const {
+    Vector2 size = Vector2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -275,14 +331,28 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::Sync() {
-    reference_ = AnchorReference();
+    auto* p = dynamic_cast<const RectTransform*>(parent());
+    Rect parentRect = p ? p->rect() : Rect::zero;
+    SyncIn(p ? &parentRect : nullptr, p);
+}
+
+void RectTransform::SyncIn(const Rect* parentRect, const RectTransform* rectParent) {
+    parentAtSync_ = parent();
+    rectParent_ = rectParent;
+    reference_ = parentRect ? AnchorReferenceIn(*parentRect) : Vector2::zero;
     placed_ = reference_ + anchoredPosition_;
     SetLocalPosition({placed_.x, placed_.y, localPosition().z});
-    for (int i = 0; i < childCount(); ++i)
-        if (auto* child = dynamic_cast<RectTransform*>(GetChild(i))) {
-            child->Absorb();
-            child->Sync();
-        }
+    if (childCount() == 0) return;
+    // The children's anchors follow this rectangle: computed once for all of them.
+    Rect mine = RectIn(parentRect ? parentRect->size() : Vector2::zero);
+    for (int i = 0; i < childCount(); ++i) {
+        Transform* t = GetChild(i);
+        // Rect transforms are not derived from further: a type compare is enough (and cheaper).
+        if (typeid(*t) != typeid(RectTransform)) continue;
+        auto* child = static_cast<RectTransform*>(t);
+        child->Absorb();
+        child->SyncIn(&mine, this);
+    }
 }
 
 void RectTransform::SetAnchorMin(const Vector2& v) {
@@ -332,8 +402,7 @@ void RectTransform::SetOffsetMax(const Vector2& v) {
 }
 
 Rect RectTransform::rect() const {
-    Vector2 size = Vector2::Scale(ParentSize(), anchorMax_ - anchorMin_) + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    return RectIn(ParentSize());
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -368,11 +437,28 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
         corners[i] = m.MultiplyPoint3x4(corners[i]);
 }
 
-void RectTransform::OnTransformParentChanged() {
-    // The move kept the local or world position: it stays, read against the new parent.
+void RectTransform::Reparented() {
+    Vector2 local(localPosition());
+    if (ExactlyEqual(local, placed_)) {
+        // The move kept the local placement: the anchored layout is kept in the new parent.
+        Sync();
+        return;
+    }
+    // The move kept the world position: it stays, read against the new parent.
+    parentAtSync_ = parent();
+    rectParent_ = dynamic_cast<const RectTransform*>(parentAtSync_);
     reference_ = AnchorReference();
-    placed_ = Vector2(localPosition());
-    anchoredPosition_ = placed_ - reference_;
+    placed_ = local;
+    anchoredPosition_ = local - reference_;
+}
+
+void RectTransform::OnTransformParentChanged() {
+    Reparented();
+}
+
+void RectTransform::Awake() {
+    // First live: a copy placed while inert is re-read against its parent.
+    Reparented();
 }
 
 void DrivenRectTransformTracker::Add(Object* driver, RectTransform* rectTransform,

@@ -25,7 +25,7 @@ class Transform : public Component {
     // worldPositionStays the world placement is kept, else the local one.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform* root() const;
-    int childCount() const { return int(children_.size()); }
+    int childCount() const { return int(children_.size() - childHoles_); }
     Transform* GetChild(int index) const; // raises IndexOutOfRangeException
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -89,8 +89,14 @@ class Transform : public Component {
 
   private:
     void NotifyParentChanged();
+    void SqueezeChildren() const;
     Transform* parent_ = nullptr;
-    std::vector<std::shared_ptr<GameObject>> children_;
+    // Children in sibling order. A detached child leaves a hole (null), squeezed out before
+    // the order is next read by index, so detaching and appending are O(1) amortised; the
+    // last entry is never a hole.
+    mutable std::vector<std::shared_ptr<GameObject>> children_;
+    mutable std::size_t childHoles_ = 0;
+    mutable std::size_t siblingSlot_ = 0; // this transform's entry in its parent's children_
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_ = Quaternion::identity;
     Vector3 localScale_{1, 1, 1};
@@ -131,7 +137,7 @@ constexpr DrivenTransformProperties operator|(DrivenTransformProperties a, Drive
 // Every write is visible to the next read: a rect write moves the local position at once and
 // re-places the children, whose anchors follow this rectangle; a write through the transform
 // (local or world position) is read back as the anchored position.
-class RectTransform : public Transform {
+class RectTransform final : public Transform {
   public:
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
     enum class Axis { Horizontal = 0, Vertical = 1 };
@@ -166,15 +172,24 @@ class RectTransform : public Transform {
     DrivenTransformProperties drivenProperties() const { return driven_; }
 
     void OnTransformParentChanged() override;
+    void Awake() override;
 
   private:
     friend class DrivenRectTransformTracker;
     Vector2 ParentSize() const;
     Vector2 AnchorReference() const;
-    // Takes a position written through the transform as the anchored position.
-    void Absorb() { anchoredPosition_ = anchoredPosition(); }
+    Vector2 AnchorReferenceIn(const Rect& parentRect) const;
+    Rect RectIn(const Vector2& parentSize) const;
+    // Takes a position written through the transform (or a move to another parent that no
+    // notification reported) as the anchored position.
+    void Absorb() {
+        if (parent() != parentAtSync_) Reparented();
+        anchoredPosition_ = anchoredPosition();
+    }
+    void Reparented();
     // Places this pivot point from the anchored position, then the children.
     void Sync();
+    void SyncIn(const Rect* parentRect, const RectTransform* rectParent);
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 anchoredPosition_{0, 0};
@@ -182,6 +197,8 @@ class RectTransform : public Transform {
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 reference_{0, 0}; // the anchor reference of the last placement
     Vector2 placed_{0, 0};    // the local x, y of the last placement
+    const Transform* parentAtSync_ = nullptr;
+    const RectTransform* rectParent_ = nullptr; // parentAtSync_ when it is a rect transform
     Ref<Object> drivenBy_;
     DrivenTransformProperties driven_ = DrivenTransformProperties::None;
 };

@@ -184,6 +184,10 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+char32_t NextCodePoint(std::string_view utf8, std::size_t& i) {
+    return DecodeAt(utf8, i).cp;
+}
+
 std::size_t Utf16Length(std::string_view utf8) {
     std::size_t units = 0;
     for (std::size_t i = 0; i < utf8.size();) {

@@ -14,6 +14,10 @@
 
 namespace engine {
 
+// The character at byte i (U+FFFD for an invalid sequence, which is passed over by its maximal
+// prefix); i moves past it. i must be below the size.
+char32_t NextCodePoint(std::string_view utf8, std::size_t& i);
+
 // Number of 16-bit units of the text.
 std::size_t Utf16Length(std::string_view utf8);
 std::u16string Utf8ToUtf16(std::string_view utf8);

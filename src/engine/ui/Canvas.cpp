@@ -9,6 +9,8 @@
 #include "engine/ui/CanvasUpdate.h"
 #include "engine/ui/Graphic.h"
 
+#include "engine/ui/UITypes.h"
+
 namespace engine {
 
 Canvas* FindEnabledCanvas(const GameObject* from) {
@@ -20,7 +22,9 @@ Canvas* FindEnabledCanvas(const GameObject* from) {
     return nullptr;
 }
 
-Canvas::Canvas() = default;
+Canvas::Canvas() {
+    RegisterUITypes();
+}
 Canvas::~Canvas() {
     CanvasUpdate::RemoveCanvas(this);
 }

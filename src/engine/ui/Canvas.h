@@ -11,6 +11,7 @@
 // - A nested canvas without override sorting takes its parent canvas's sorting order, and
 //   reads the root's scale factor.
 // Enabling, disabling or destroying a canvas re-homes the graphics below it at once.
+#include "engine/render/Camera.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace engine {
@@ -29,6 +30,8 @@ class Canvas : public Behaviour {
     void SetRenderMode(RenderMode mode);
     Camera* worldCamera() const;
     void SetWorldCamera(Camera* camera);
+    Ref<Camera> worldCameraRef() const { return worldCamera_; }
+    void SetWorldCameraRef(const Ref<Camera>& camera) { SetWorldCamera(camera.get()); }
     float planeDistance() const { return planeDistance_; }
     void SetPlaneDistance(float distance);
     int sortingOrder() const;

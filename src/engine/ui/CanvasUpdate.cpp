@@ -40,6 +40,8 @@ template <class T> struct Registry {
     size_t live() const { return items.size() - holes; }
 };
 
+struct ServiceToken;
+
 struct State {
     Registry<Graphic> graphics;
     Registry<MaskableGraphic> clippables;
@@ -57,16 +59,12 @@ struct State {
     int lastRebuilds = 0;
     bool anyMaskSeen = false;
     int screenListener = 0;
+    ServiceToken* token = nullptr;
 };
 
 State& S() {
     static State s;
     return s;
-}
-
-size_t Registered() {
-    State& s = S();
-    return s.graphics.live() + s.canvases.live() + s.scalers.live() + s.masks.live();
 }
 
 void OnScreenChanged() {
@@ -77,20 +75,15 @@ void OnScreenChanged() {
         if (auto* canvas = s.canvases.items[i]) canvas->DriveRootRect();
 }
 
-// The render-phase service lives while any UI component is registered in the current world.
-void EnsureService() {
-    State& s = S();
-    if (!s.screenListener) s.screenListener = Screen::AddResolutionChangedListener(&OnScreenChanged);
-    World* w = World::TryCurrent();
-    if (!w || (s.world == w && s.serviceId)) return;
-    s.world = w;
-    s.serviceId = RenderPhase::AddStep(RenderPhase::kCanvasUpdateOrder, [] { CanvasUpdate::Run(); });
-}
+// Lives inside the world's service: when the world (or the service) goes, the state learns it.
+struct ServiceToken {
+    ~ServiceToken();
+};
 
-void ReleaseServiceIfIdle() {
+ServiceToken::~ServiceToken() {
     State& s = S();
-    if (Registered() != 0 || !s.serviceId) return;
-    if (World::TryCurrent() == s.world && s.world) RenderPhase::RemoveStep(s.serviceId);
+    if (s.token != this) return;
+    s.token = nullptr;
     s.world = nullptr;
     s.serviceId = 0;
 }
@@ -204,6 +197,17 @@ void CanvasUpdate::Clip() {
     if (!anyDelivered && s.masks.live() == 0) s.anyMaskSeen = false;
 }
 
+void CanvasUpdate::Install() {
+    State& s = S();
+    if (!s.screenListener) s.screenListener = Screen::AddResolutionChangedListener(&OnScreenChanged);
+    World* w = World::TryCurrent();
+    if (!w || (s.world == w && s.token)) return;
+    auto token = std::make_shared<ServiceToken>();
+    s.token = token.get();
+    s.world = w;
+    s.serviceId = RenderPhase::AddStep(RenderPhase::kCanvasUpdateOrder, [token] { CanvasUpdate::Run(); });
+}
+
 void CanvasUpdate::Run() {
     State& s = S();
     if (s.running) return;
@@ -226,7 +230,7 @@ bool CanvasUpdate::RegisterForLayoutRebuild(ICanvasElement* element) {
     State& s = S();
     if (!element || std::find(s.layout.begin(), s.layout.end(), element) != s.layout.end()) return false;
     s.layout.push_back(element);
-    EnsureService();
+    Install();
     return true;
 }
 void CanvasUpdate::UnregisterForLayoutRebuild(ICanvasElement* element) {
@@ -257,7 +261,7 @@ int CanvasUpdate::queuedGraphicCount() {
 
 void CanvasUpdate::ResetForTest() {
     State& s = S();
-    if (s.serviceId && World::TryCurrent() == s.world && s.world) RenderPhase::RemoveStep(s.serviceId);
+    if (s.token && World::TryCurrent() == s.world) RenderPhase::RemoveStep(s.serviceId);
     int listener = s.screenListener;
     s = State{};
     s.screenListener = listener;
@@ -268,11 +272,11 @@ void CanvasUpdate::QueueGraphic(Graphic* g) {
     if (g->queued_) return;
     g->queued_ = true;
     s.dirty.push_back(g);
-    EnsureService();
+    Install();
 }
 void CanvasUpdate::AddGraphic(Graphic* g) {
     S().graphics.Add(g);
-    EnsureService();
+    Install();
 }
 void CanvasUpdate::RemoveGraphic(Graphic* g) {
     State& s = S();
@@ -283,7 +287,6 @@ void CanvasUpdate::RemoveGraphic(Graphic* g) {
         if (p == g) p = nullptr;
     g->queued_ = false;
     if (!s.running) s.graphics.Compact();
-    ReleaseServiceIfIdle();
 }
 void CanvasUpdate::AddClippable(MaskableGraphic* g) {
     S().clippables.Add(g);
@@ -294,31 +297,28 @@ void CanvasUpdate::RemoveClippable(MaskableGraphic* g) {
 }
 void CanvasUpdate::AddCanvas(Canvas* c) {
     S().canvases.Add(c);
-    EnsureService();
+    Install();
 }
 void CanvasUpdate::RemoveCanvas(Canvas* c) {
     S().canvases.Remove(c);
     if (!S().running) S().canvases.Compact();
-    ReleaseServiceIfIdle();
 }
 void CanvasUpdate::AddScaler(CanvasScaler* sc) {
     S().scalers.Add(sc);
-    EnsureService();
+    Install();
 }
 void CanvasUpdate::RemoveScaler(CanvasScaler* sc) {
     S().scalers.Remove(sc);
     if (!S().running) S().scalers.Compact();
-    ReleaseServiceIfIdle();
 }
 void CanvasUpdate::AddMask(RectMask* m) {
     S().masks.Add(m);
     S().anyMaskSeen = true;
-    EnsureService();
+    Install();
 }
 void CanvasUpdate::RemoveMask(RectMask* m) {
     S().masks.Remove(m);
     if (!S().running) S().masks.Compact();
-    ReleaseServiceIfIdle();
 }
 const std::vector<Graphic*>& CanvasUpdate::graphics() {
     return S().graphics.items;

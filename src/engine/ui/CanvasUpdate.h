@@ -26,6 +26,10 @@ class CanvasUpdate {
   public:
     // Runs the whole update now (what Canvas::ForceUpdateCanvases calls).
     static void Run();
+    // Registers the update as a render-phase service of the current world (once per world;
+    // UI components call it when they appear). A render-phase service that must run after
+    // the canvas update (the camera pass) calls it before registering itself.
+    static void Install();
 
     // Layout queue. Returns false when the element is queued already (or null).
     static bool RegisterForLayoutRebuild(ICanvasElement* element);

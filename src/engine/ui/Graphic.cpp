@@ -8,9 +8,13 @@
 #include "engine/ui/CanvasUpdate.h"
 #include "engine/ui/MeshBuilder.h"
 
+#include "engine/ui/UITypes.h"
+
 namespace engine {
 
-Graphic::Graphic() = default;
+Graphic::Graphic() {
+    RegisterUITypes();
+}
 Graphic::~Graphic() {
     CanvasUpdate::RemoveGraphic(this);
 }
@@ -52,7 +56,12 @@ Material* Graphic::materialForRendering() const {
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    // An object keeps its transform for life: looked up once.
+    if (!rectTransformKnown_) {
+        rectTransform_ = dynamic_cast<RectTransform*>(transform());
+        rectTransformKnown_ = transform() != nullptr;
+    }
+    return rectTransform_;
 }
 
 int Graphic::depth() const {
@@ -123,9 +132,16 @@ void Graphic::Rebuild(MeshBuilder& builder) {
 void Graphic::UpdateGeometry(MeshBuilder& builder) {
     builder.Clear();
     RectTransform* rt = rectTransform();
-    if (rt && rt->rect().width >= 0 && rt->rect().height >= 0) OnPopulateMesh(builder);
+    if (rt) {
+        Rect r = rt->rect();
+        if (r.width >= 0 && r.height >= 0) OnPopulateMesh(builder);
+    }
+    if (selfModifier_ < 0) selfModifier_ = dynamic_cast<IMeshModifier*>(this) ? 1 : 0;
+    const Component* own = transform();
     for (auto& c : gameObject()->components()) {
-        if (c->IsDestroyed()) continue;
+        // The transform is never a modifier, this graphic seldom: skipping them saves a
+        // cross-cast each per rebuild.
+        if (c.get() == own || (c.get() == this && !selfModifier_) || c->IsDestroyed()) continue;
         if (auto* modifier = dynamic_cast<IMeshModifier*>(c.get())) modifier->ModifyMesh(builder);
     }
     renderer_.vertices.assign(builder.vertices().begin(), builder.vertices().end());

@@ -37,6 +37,7 @@ class Graphic : public UIBehaviour, public ICanvasRaycastFilter {
     // The graphic's own material, else the default UI material.
     Material* material() const;
     void SetMaterial(std::shared_ptr<Material> material);
+    const std::shared_ptr<Material>& materialAsset() const { return material_; }
     // A shared default (shader "UI/Default") used when no material is set.
     static Material* defaultGraphicMaterial();
     // The fold of the object's material modifiers over material().
@@ -93,6 +94,9 @@ class Graphic : public UIBehaviour, public ICanvasRaycastFilter {
     bool verticesDirty_ = false;
     bool materialDirty_ = false;
     bool queued_ = false;
+    mutable RectTransform* rectTransform_ = nullptr;
+    mutable bool rectTransformKnown_ = false;
+    int selfModifier_ = -1; // whether this graphic is a mesh modifier too (-1: not asked yet)
 };
 
 } // namespace engine

@@ -20,6 +20,7 @@ class Image : public MaskableGraphic, public ILayoutElement {
     enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 
     Sprite* sprite() const { return sprite_.get(); }
+    const std::shared_ptr<Sprite>& spriteAsset() const { return sprite_; }
     void SetSprite(std::shared_ptr<Sprite> sprite);
     Sprite* overrideSprite() const { return activeSprite(); }
     void SetOverrideSprite(std::shared_ptr<Sprite> sprite);
@@ -63,6 +64,7 @@ class Image : public MaskableGraphic, public ILayoutElement {
 class RawImage : public MaskableGraphic {
   public:
     Texture* texture() const { return texture_.get(); }
+    const std::shared_ptr<Texture>& textureAsset() const { return texture_; }
     void SetTexture(std::shared_ptr<Texture> texture);
     const Rect& uvRect() const { return uvRect_; }
     void SetUvRect(const Rect& rect);

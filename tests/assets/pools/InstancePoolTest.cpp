@@ -125,6 +125,40 @@ TEST_F(InstancePoolTest, TheStrategyCapsKeptInstancesWhichExpireStrictlyAfterThe
     engine::Time::SetTimeScale(1);
 }
 
+// The sweep expires the oldest free instances without walking the rest, yet a free instance
+// destroyed by someone else is still met by the next sweep: one error line, dropped from the
+// list, the others kept in order.
+TEST_F(InstancePoolTest, AFreeInstanceDestroyedElsewhereIsMetByTheNextSweep) {
+    auto tpl = engine::GameObject::CreateDetached("Loose");
+    auto& pool = GameObjectPool::Instance();
+    pool.SetDefaultReleaseAfterFree(1.0f);
+    engine::GameObject* go[4];
+    for (auto*& g : go)
+        g = pool.Spawn(tpl.get(), nullptr);
+    pool.Free(go[0]);
+    pool.Free(go[1]);
+    Advance(0.5f);
+    pool.Free(go[2]);
+    pool.Free(go[3]);
+    auto cache = pool.FindPrefabCache(tpl.get());
+    ASSERT_EQ(cache->CacheCount(), 4);
+    ClearLog();
+    engine::Object::DestroyImmediate(go[2]);
+    Step();
+    EXPECT_EQ(ErrorLines(),
+              std::vector<std::string>{"The instance of prefab 'Loose'in the pool has been destroy."});
+    ASSERT_EQ(cache->CacheCount(), 3);
+    EXPECT_EQ(cache->CacheObjects()[2].CacheObject.get(), go[3]);
+    ClearLog();
+    Advance(0.6f); // the first two expire; the last stays
+    ASSERT_EQ(cache->CacheCount(), 1);
+    EXPECT_EQ(cache->CacheObjects()[0].CacheObject.get(), go[3]);
+    EXPECT_TRUE(ErrorLines().empty());
+    Advance(0.5f);
+    EXPECT_EQ(pool.PrefabCacheCount(), 0u);
+    pool.SetDefaultReleaseAfterFree(30.0f);
+}
+
 TEST_F(InstancePoolTest, IdentitySpawnsShareOneLoadAndEachWaitSpawnsItsOwnInstance) {
     auto& pool = GameObjectPool::Instance();
     auto w1 = pool.SpawnAsset("prefabs", "p2");

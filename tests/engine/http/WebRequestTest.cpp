@@ -301,7 +301,9 @@ TEST_F(WebRequestTest, StallTimeoutEndsASilentTransferButNotASlowOne) {
         request->SendWebRequest();
         ASSERT_TRUE(WaitDone(request)); // bounded: a stall that is never cut fails here
         EXPECT_EQ(request->isNetworkError(), c.fails) << request->error().value_or("");
-        if (!c.fails) EXPECT_EQ(Bytes(request->data()), body);
+        if (!c.fails) {
+            EXPECT_EQ(Bytes(request->data()), body);
+        }
     }
     EXPECT_THROW(WebRequest::Get(server.Url("/s"))->set_stallTimeout(-1), ArgumentOutOfRangeException);
 }
@@ -350,7 +352,9 @@ TEST_F(WebRequestTest, BodyBoundAbortsAtTheBoundAndKeepsNothing) {
         } else {
             EXPECT_FALSE(request->isBodyTooLarge());
             EXPECT_EQ(request->responseCode(), c.code);
-            if (c.code == 200) EXPECT_EQ(Bytes(request->data()), body);
+            if (c.code == 200) {
+                EXPECT_EQ(Bytes(request->data()), body);
+            }
         }
     }
 }

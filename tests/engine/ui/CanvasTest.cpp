@@ -118,3 +118,17 @@ TEST_F(CanvasTest, CameraCanvasSitsOnTheCameraPlane) {
     rt->GetWorldCorners(corners);
     ExpectNear(cam->WorldToScreenPoint(corners[2]), {1280, 720, 50}, 1e-2f);
 }
+
+TEST_F(CanvasTest, ScreenChangeNotification) {
+    int calls = 0;
+    int id = Screen::AddResolutionChangedListener([&] { ++calls; });
+    Screen::SetResolution(1280, 720); // unchanged
+    EXPECT_EQ(calls, 0);
+    Screen::SetResolution(800, 600);
+    EXPECT_EQ(calls, 1);
+    Application::Reset(); // back to the default size: a change too
+    EXPECT_EQ(calls, 2);
+    Screen::RemoveResolutionChangedListener(id);
+    Screen::SetResolution(640, 480);
+    EXPECT_EQ(calls, 2);
+}

@@ -4,6 +4,8 @@
 #include "UITestSupport.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Mesh.h"
+#include "engine/data/Instantiate.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/MeshBuilder.h"
 #include "engine/ui/MeshEffect.h"
@@ -312,4 +314,68 @@ TEST_F(CanvasUpdateTest, HierarchyDump) {
               "sprite=none\n"
               "    Hidden [off/off] #1 rect=(-50, -50, 100, 100)\n");
     EXPECT_EQ(image->depth(), 0);
+}
+
+TEST_F(CanvasUpdateTest, InstantiateCopiesUIComponentsAndRectFields) {
+    auto tex = New<Texture2D>(64, 64);
+    auto sprite = Sprite::Create(tex, Rect(0, 0, 32, 32), {0.5f, 0.5f});
+    auto* panel = UI("Panel", canvas->gameObject());
+    RT(panel)->SetAnchorMin({0, 0});
+    RT(panel)->SetAnchorMax({1, 0});
+    RT(panel)->SetSizeDelta({-20, 50});
+    RT(panel)->SetAnchoredPosition({3, 40});
+    auto* image = panel->AddComponent<Image>();
+    image->SetColor(Color::green);
+    image->SetSprite(sprite);
+    panel->AddComponent<Outline>()->SetEffectDistance({2, -2});
+    GameObject* copy = Instantiate(panel, canvas->transform(), false);
+    ASSERT_NE(copy, nullptr);
+    auto* copied = copy->GetComponent<Image>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->color(), Color::green);
+    EXPECT_EQ(copied->sprite(), sprite.get());
+    EXPECT_EQ(copy->GetComponent<Outline>()->effectDistance(), Vector2(2, -2));
+    EXPECT_EQ(RT(copy)->rect(), RT(panel)->rect());
+    ExpectNear(RT(copy)->anchoredPosition(), {3, 40});
+    ExpectNear(RT(copy)->localPosition(), RT(panel)->localPosition());
+    EXPECT_EQ(copied->canvas(), canvas);
+}
+
+namespace {
+// Accepts only the right half of the screen.
+class RightHalf : public Behaviour, public ICanvasRaycastFilter {
+  public:
+    bool IsRaycastLocationValid(const Vector2& p, const Camera*) const override { return p.x >= 640; }
+};
+} // namespace
+
+TEST_F(CanvasUpdateTest, RaycastFiltersCanvasGroupsAndDrawDepth) {
+    auto* group = UI("Group", canvas->gameObject());
+    auto* first = UI("First", group)->AddComponent<Image>();
+    auto* second = UI("Second", group)->AddComponent<Image>();
+    EXPECT_EQ(first->depth(), 0);
+    EXPECT_EQ(second->depth(), 1);
+    second->transform()->SetAsFirstSibling();
+    EXPECT_EQ(second->depth(), 0);
+
+    first->gameObject()->AddComponent<RightHalf>();
+    EXPECT_TRUE(first->Raycast({700, 10}, nullptr));
+    EXPECT_FALSE(first->Raycast({100, 10}, nullptr));
+    first->GetComponent<RightHalf>()->SetEnabled(false);
+    EXPECT_TRUE(first->Raycast({100, 10}, nullptr));
+    first->raycastTarget = false;
+    EXPECT_FALSE(first->Raycast({700, 10}, nullptr));
+
+    auto* outer = canvas->gameObject()->AddComponent<CanvasGroup>();
+    auto* inner = group->AddComponent<CanvasGroup>();
+    outer->SetAlpha(0.5f);
+    inner->SetAlpha(0.5f);
+    outer->blocksRaycasts = false;
+    EXPECT_FLOAT_EQ(CanvasGroup::GroupAlpha(second->gameObject()), 0.25f);
+    EXPECT_FALSE(second->Raycast({700, 10}, nullptr));
+    inner->ignoreParentGroups = true;
+    EXPECT_FLOAT_EQ(CanvasGroup::GroupAlpha(second->gameObject()), 0.5f);
+    EXPECT_TRUE(second->Raycast({700, 10}, nullptr));
+    inner->interactable = false;
+    EXPECT_FALSE(CanvasGroup::GroupsAllowInteraction(second->gameObject()));
 }

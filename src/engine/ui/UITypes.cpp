@@ -1,0 +1,113 @@
+// The UI and camera component types with their serialized fields, so that templates and
+// scenes can hold them and Instantiate copies them.
+#include "engine/ui/UITypes.h"
+#include "engine/data/Type.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/MeshEffect.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+void CameraFields(FieldList<Camera>& f) {
+    f.Add("fieldOfView", &Camera::fieldOfView)
+        .Add("nearClipPlane", &Camera::nearClipPlane)
+        .Add("farClipPlane", &Camera::farClipPlane)
+        .Add("orthographic", &Camera::orthographic)
+        .Add("orthographicSize", &Camera::orthographicSize)
+        .Add("depth", &Camera::depth)
+        .Add("backgroundColor", &Camera::backgroundColor)
+        .Add("clearFlags", &Camera::clearFlags)
+        .Add("cullingMask", &Camera::cullingMask)
+        .Add("rect", &Camera::rect);
+}
+void CanvasFields(FieldList<Canvas>& f) {
+    f.Property("renderMode", &Canvas::renderMode, &Canvas::SetRenderMode)
+        .Property("worldCamera", &Canvas::worldCameraRef, &Canvas::SetWorldCameraRef)
+        .Property("planeDistance", &Canvas::planeDistance, &Canvas::SetPlaneDistance)
+        .Property("sortingOrder", &Canvas::sortingOrder, &Canvas::SetSortingOrder)
+        .Property("overrideSorting", &Canvas::overrideSorting, &Canvas::SetOverrideSorting)
+        .Add("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit);
+}
+void ScalerFields(FieldList<CanvasScaler>& f) {
+    f.Property("uiScaleMode", &CanvasScaler::uiScaleMode, &CanvasScaler::SetUiScaleMode)
+        .Property("scaleFactor", &CanvasScaler::scaleFactor, &CanvasScaler::SetScaleFactor)
+        .Property("referenceResolution", &CanvasScaler::referenceResolution,
+                  &CanvasScaler::SetReferenceResolution)
+        .Property("screenMatchMode", &CanvasScaler::screenMatchMode, &CanvasScaler::SetScreenMatchMode)
+        .Property("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight,
+                  &CanvasScaler::SetMatchWidthOrHeight)
+        .Add("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit);
+}
+void GroupFields(FieldList<CanvasGroup>& f) {
+    f.Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha)
+        .Add("interactable", &CanvasGroup::interactable)
+        .Add("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Add("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+void GraphicFields(FieldList<Graphic>& f) {
+    f.Property("color", &Graphic::color, &Graphic::SetColor)
+        .Add("raycastTarget", &Graphic::raycastTarget)
+        .Property("material", &Graphic::materialAsset, &Graphic::SetMaterial);
+}
+void MaskableFields(FieldList<MaskableGraphic>& f) {
+    f.Add("maskable", &MaskableGraphic::maskable);
+}
+void ImageFields(FieldList<Image>& f) {
+    f.Property("sprite", &Image::spriteAsset, &Image::SetSprite)
+        .Property("type", &Image::type, &Image::SetType)
+        .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
+}
+void RawImageFields(FieldList<RawImage>& f) {
+    f.Property("texture", &RawImage::textureAsset, &RawImage::SetTexture)
+        .Property("uvRect", &RawImage::uvRect, &RawImage::SetUvRect);
+}
+void ShadowFields(FieldList<Shadow>& f) {
+    f.Property("effectColor", &Shadow::effectColor, &Shadow::SetEffectColor)
+        .Property("effectDistance", &Shadow::effectDistance, &Shadow::SetEffectDistance)
+        .Property("useGraphicAlpha", &Shadow::useGraphicAlpha, &Shadow::SetUseGraphicAlpha);
+}
+void TextFields(FieldList<Text>& f) {
+    f.Property("text", &Text::text, static_cast<void (Text::*)(const std::string&)>(&Text::SetText))
+        .Property("font", &Text::fontAsset, &Text::SetFont)
+        .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
+        .Property("fontStyle", &Text::fontStyle, &Text::SetFontStyle)
+        .Property("alignment", &Text::alignment, &Text::SetAlignment)
+        .Property("supportRichText", &Text::supportRichText, &Text::SetSupportRichText)
+        .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow)
+        .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow)
+        .Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing);
+}
+} // namespace
+
+void RegisterUITypes() {
+    static const bool done = [] {
+        constexpr const char* ns = "engine";
+        Type::Register<Camera, Behaviour>("Camera", ns, &CameraFields);
+        Type::Register<Canvas, Behaviour>("Canvas", ns, &CanvasFields);
+        Type::Register<CanvasGroup, Behaviour>("CanvasGroup", ns, &GroupFields);
+        Type::Register<UIBehaviour, Behaviour>("UIBehaviour", ns);
+        Type::Register<CanvasScaler, UIBehaviour>("CanvasScaler", ns, &ScalerFields);
+        Type::Register<RectMask, UIBehaviour>("RectMask", ns);
+        Type::Register<Graphic, UIBehaviour>("Graphic", ns, &GraphicFields);
+        Type::Register<MaskableGraphic, Graphic>("MaskableGraphic", ns, &MaskableFields);
+        Type::Register<Image, MaskableGraphic>("Image", ns, &ImageFields);
+        Type::Register<RawImage, MaskableGraphic>("RawImage", ns, &RawImageFields);
+        Type::Register<Text, MaskableGraphic>("Text", ns, &TextFields);
+        Type::Register<BaseMeshEffect, UIBehaviour>("BaseMeshEffect", ns);
+        Type::Register<Shadow, BaseMeshEffect>("Shadow", ns, &ShadowFields);
+        Type::Register<Outline, Shadow>("Outline", ns);
+        return true;
+    }();
+    (void)done;
+}
+
+namespace {
+// Registered when the program links the UI (any of its components references this file).
+[[maybe_unused]] const bool registeredAtStart = (RegisterUITypes(), true);
+} // namespace
+
+} // namespace engine
