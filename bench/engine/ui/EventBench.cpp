@@ -115,5 +115,3 @@ BENCHMARK(BM_InputModuleFrameHeldFinger)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneRaycastAllAt1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();
