@@ -3,8 +3,12 @@
 #include "engine/ui/UITypes.h"
 #include "engine/data/Type.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElementComponent.h"
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
@@ -81,6 +85,37 @@ void TextFields(FieldList<Text>& f) {
         .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow)
         .Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing);
 }
+void LayoutGroupFields(FieldList<LayoutGroup>& f) {
+    f.Property("padding", &LayoutGroup::padding, &LayoutGroup::SetPadding)
+        .Property("childAlignment", &LayoutGroup::childAlignment, &LayoutGroup::SetChildAlignment);
+}
+void StackFields(FieldList<HorizontalOrVerticalLayoutGroup>& f) {
+    using G = HorizontalOrVerticalLayoutGroup;
+    f.Property("spacing", &G::spacing, &G::SetSpacing)
+        .Property("childForceExpandWidth", &G::childForceExpandWidth, &G::SetChildForceExpandWidth)
+        .Property("childForceExpandHeight", &G::childForceExpandHeight, &G::SetChildForceExpandHeight)
+        .Property("childControlWidth", &G::childControlWidth, &G::SetChildControlWidth)
+        .Property("childControlHeight", &G::childControlHeight, &G::SetChildControlHeight);
+}
+void LayoutElementFields(FieldList<LayoutElement>& f) {
+    using E = LayoutElement;
+    f.Property("ignoreLayout", &E::ignoreLayout, &E::SetIgnoreLayout)
+        .Property("minWidth", &E::minWidth, &E::SetMinWidth)
+        .Property("minHeight", &E::minHeight, &E::SetMinHeight)
+        .Property("preferredWidth", &E::preferredWidth, &E::SetPreferredWidth)
+        .Property("preferredHeight", &E::preferredHeight, &E::SetPreferredHeight)
+        .Property("flexibleWidth", &E::flexibleWidth, &E::SetFlexibleWidth)
+        .Property("flexibleHeight", &E::flexibleHeight, &E::SetFlexibleHeight)
+        .Property("layoutPriority", &E::layoutPriority, &E::SetLayoutPriority);
+}
+void FitterFields(FieldList<ContentSizeFitter>& f) {
+    f.Property("horizontalFit", &ContentSizeFitter::horizontalFit, &ContentSizeFitter::SetHorizontalFit)
+        .Property("verticalFit", &ContentSizeFitter::verticalFit, &ContentSizeFitter::SetVerticalFit);
+}
+void AspectFields(FieldList<AspectRatioFitter>& f) {
+    f.Property("aspectMode", &AspectRatioFitter::aspectMode, &AspectRatioFitter::SetAspectMode)
+        .Property("aspectRatio", &AspectRatioFitter::aspectRatio, &AspectRatioFitter::SetAspectRatio);
+}
 } // namespace
 
 void RegisterUITypes() {
@@ -100,6 +135,15 @@ void RegisterUITypes() {
         Type::Register<BaseMeshEffect, UIBehaviour>("BaseMeshEffect", ns);
         Type::Register<Shadow, BaseMeshEffect>("Shadow", ns, &ShadowFields);
         Type::Register<Outline, Shadow>("Outline", ns);
+        Type::Register<LayoutController, UIBehaviour>("LayoutController", ns);
+        Type::Register<LayoutGroup, LayoutController>("LayoutGroup", ns, &LayoutGroupFields);
+        Type::Register<HorizontalOrVerticalLayoutGroup, LayoutGroup>("HorizontalOrVerticalLayoutGroup", ns,
+                                                                     &StackFields);
+        Type::Register<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup>("HorizontalLayoutGroup", ns);
+        Type::Register<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup>("VerticalLayoutGroup", ns);
+        Type::Register<LayoutElement, UIBehaviour>("LayoutElement", ns, &LayoutElementFields);
+        Type::Register<ContentSizeFitter, LayoutController>("ContentSizeFitter", ns, &FitterFields);
+        Type::Register<AspectRatioFitter, LayoutController>("AspectRatioFitter", ns, &AspectFields);
         return true;
     }();
     (void)done;

@@ -1,0 +1,122 @@
+#include "engine/ui/LayoutRebuilder.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasUpdate.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+
+namespace engine {
+
+namespace {
+bool gRebuilding = false;
+uint64_t gRebuilds = 0;
+
+bool Active(const Component* c) {
+    auto* b = dynamic_cast<const Behaviour*>(c);
+    return !b || b->isActiveAndEnabled();
+}
+bool HasActiveGroup(const Transform* t) {
+    for (auto& c : t->gameObject()->components())
+        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->IsActive()) return true;
+    return false;
+}
+LayoutController* FirstController(const Transform* t) {
+    for (auto& c : t->gameObject()->components())
+        if (auto* l = dynamic_cast<LayoutController*>(c.get()); l && l->IsActive()) return l;
+    return nullptr;
+}
+
+template <class F> void ForActiveChildren(Transform* t, F&& f) {
+    for (int i = 0, n = t->childCount(); i < n; ++i) {
+        Transform* child = t->GetChild(i);
+        if (child->gameObject()->activeSelf()) f(child);
+    }
+}
+
+void Calculate(Transform* t, bool vertical) {
+    if (HasActiveGroup(t)) ForActiveChildren(t, [&](Transform* c) { Calculate(c, vertical); });
+    for (auto& c : t->gameObject()->components()) {
+        auto* e = dynamic_cast<ILayoutElement*>(c.get());
+        if (!e || !Active(c.get())) continue;
+        if (vertical)
+            e->CalculateLayoutInputVertical();
+        else
+            e->CalculateLayoutInputHorizontal();
+    }
+}
+
+void Control(Transform* t, bool vertical) {
+    bool any = false;
+    for (int selfPass = 1; selfPass >= 0; --selfPass)
+        for (auto& c : t->gameObject()->components()) {
+            auto* l = dynamic_cast<LayoutController*>(c.get());
+            if (!l || !l->IsActive() || l->isSelfController() != bool(selfPass)) continue;
+            any = true;
+            if (vertical)
+                l->SetLayoutVertical();
+            else
+                l->SetLayoutHorizontal();
+        }
+    if (any) ForActiveChildren(t, [&](Transform* c) { Control(c, vertical); });
+}
+} // namespace
+
+RectTransform* LayoutController::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
+void LayoutController::Rebuild() {
+    LayoutRebuilder::ForceRebuildLayoutImmediate(rectTransform());
+}
+void LayoutController::SetDirty() {
+    if (IsActive()) LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+}
+void LayoutController::OnEnable() {
+    LayoutRebuilder::Install();
+    SetDirty();
+}
+void LayoutController::OnDisable() {
+    tracker_.Clear();
+    CanvasUpdate::UnregisterForLayoutRebuild(this);
+    LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+}
+void LayoutController::OnDestroy() {
+    tracker_.Clear();
+    CanvasUpdate::UnregisterForLayoutRebuild(this);
+}
+void LayoutController::OnTransformParentChanged() {
+    SetDirty();
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
+    if (!rect || gRebuilding || !rect->gameObject()->activeInHierarchy()) return;
+    Transform* root = rect;
+    for (Transform* p = rect->parent(); p && dynamic_cast<RectTransform*>(p) && HasActiveGroup(p);
+         p = p->parent())
+        root = p;
+    if (LayoutController* c = FirstController(root)) CanvasUpdate::RegisterForLayoutRebuild(c);
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
+    if (!rect || gRebuilding || !rect->gameObject()->activeInHierarchy()) return;
+    struct Flag {
+        Flag() { gRebuilding = true; }
+        ~Flag() { gRebuilding = false; }
+    } flag;
+    ++gRebuilds;
+    Calculate(rect, false);
+    Calculate(rect, true);
+    Control(rect, false);
+    Control(rect, true);
+}
+
+void LayoutRebuilder::Install() {
+    CanvasUpdate::SetLayoutDirtyHandler(&LayoutRebuilder::MarkLayoutForRebuild);
+}
+bool LayoutRebuilder::rebuilding() {
+    return gRebuilding;
+}
+uint64_t LayoutRebuilder::rebuildCount() {
+    return gRebuilds;
+}
+
+} // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// What a rectangle asks of the layout: the answer of its active layout elements (layout
+// element components, graphics, groups). The highest priority that gives a value wins, the
+// largest value among equal priorities; a value below 0 is no opinion. Preferred is never
+// below minimum; without any answer minimum, preferred and flexible are 0.
+#include "engine/scene/Transform.h"
+#include "engine/ui/LayoutElement.h"
+
+namespace engine {
+
+class LayoutUtility {
+  public:
+    static float GetMinSize(const RectTransform* rect, int axis);
+    static float GetPreferredSize(const RectTransform* rect, int axis);
+    static float GetFlexibleSize(const RectTransform* rect, int axis);
+    static float GetMinWidth(const RectTransform* rect) { return GetMinSize(rect, 0); }
+    static float GetPreferredWidth(const RectTransform* rect) { return GetPreferredSize(rect, 0); }
+    static float GetFlexibleWidth(const RectTransform* rect) { return GetFlexibleSize(rect, 0); }
+    static float GetMinHeight(const RectTransform* rect) { return GetMinSize(rect, 1); }
+    static float GetPreferredHeight(const RectTransform* rect) { return GetPreferredSize(rect, 1); }
+    static float GetFlexibleHeight(const RectTransform* rect) { return GetFlexibleSize(rect, 1); }
+    static float GetLayoutProperty(const RectTransform* rect, float (ILayoutElement::*property)() const,
+                                   float defaultValue);
+};
+
+} // namespace engine
