@@ -15,9 +15,10 @@ float Along(const Vector2& v, int axis) {
 void HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform* child, int axis, float& min,
                                                     float& preferred, float& flexible) const {
     if (controlSize_[axis]) {
-        min = LayoutUtility::GetMinSize(child, axis);
-        preferred = LayoutUtility::GetPreferredSize(child, axis);
-        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        LayoutUtility::Sizes s = LayoutUtility::GetSizes(child, axis);
+        min = s.min;
+        preferred = s.preferred;
+        flexible = s.flexible;
     } else {
         min = preferred = Along(child->sizeDelta(), axis);
         flexible = 0;

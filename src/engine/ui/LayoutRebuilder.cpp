@@ -46,17 +46,29 @@ void Calculate(Transform* t, bool vertical) {
 }
 
 void Control(Transform* t, bool vertical) {
-    bool any = false;
-    for (int selfPass = 1; selfPass >= 0; --selfPass)
-        for (auto& c : t->gameObject()->components()) {
-            auto* l = dynamic_cast<LayoutController*>(c.get());
-            if (!l || !l->IsActive() || l->isSelfController() != bool(selfPass)) continue;
-            any = true;
-            if (vertical)
-                l->SetLayoutVertical();
-            else
-                l->SetLayoutHorizontal();
-        }
+    auto run = [&](LayoutController* l) {
+        if (vertical)
+            l->SetLayoutVertical();
+        else
+            l->SetLayoutHorizontal();
+    };
+    // Self-controllers first, then the others (a second walk only when there are some).
+    bool any = false, others = false;
+    const auto& components = t->gameObject()->components();
+    for (auto& c : components) {
+        auto* l = dynamic_cast<LayoutController*>(c.get());
+        if (!l || !l->IsActive()) continue;
+        any = true;
+        if (l->isSelfController())
+            run(l);
+        else
+            others = true;
+    }
+    if (others)
+        for (auto& c : components)
+            if (auto* l = dynamic_cast<LayoutController*>(c.get());
+                l && l->IsActive() && !l->isSelfController())
+                run(l);
     if (any) ForActiveChildren(t, [&](Transform* c) { Control(c, vertical); });
 }
 } // namespace

@@ -7,23 +7,50 @@
 
 namespace engine {
 
+namespace {
+// One answer being folded: the best priority that gave a value so far, and that value.
+struct Fold {
+    float value;
+    int best = INT_MIN;
+    void Take(float v, int priority) {
+        if (!(v >= 0) || priority < best) return; // below 0 (or NaN): no opinion
+        value = priority > best ? v : std::max(value, v);
+        best = priority;
+    }
+};
+
+// Calls f on each active layout element of the rectangle's object (the transform, always
+// first, is none).
+template <class F> void ForEachElement(const RectTransform* rect, F&& f) {
+    const auto& components = rect->gameObject()->components();
+    for (size_t i = 1; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        auto* e = dynamic_cast<ILayoutElement*>(c);
+        if (!e) continue;
+        if (auto* b = dynamic_cast<const Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
+        f(*e);
+    }
+}
+} // namespace
+
 float LayoutUtility::GetLayoutProperty(const RectTransform* rect, float (ILayoutElement::*property)() const,
                                        float defaultValue) {
     if (!rect) return 0;
-    float result = defaultValue;
-    int best = INT_MIN;
-    for (auto& c : rect->gameObject()->components()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
-        if (!e) continue;
-        if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
-        float v = (e->*property)();
-        if (!(v >= 0)) continue; // below 0 (or NaN): no opinion
-        int priority = e->layoutPriority();
-        if (priority < best) continue;
-        result = priority > best ? v : std::max(result, v);
-        best = priority;
-    }
-    return result;
+    Fold fold{defaultValue};
+    ForEachElement(rect, [&](ILayoutElement& e) { fold.Take((e.*property)(), e.layoutPriority()); });
+    return fold.value;
+}
+
+LayoutUtility::Sizes LayoutUtility::GetSizes(const RectTransform* rect, int axis) {
+    if (!rect) return {};
+    Fold min{0}, preferred{0}, flexible{0};
+    ForEachElement(rect, [&](ILayoutElement& e) {
+        int priority = e.layoutPriority();
+        min.Take(axis == 0 ? e.minWidth() : e.minHeight(), priority);
+        preferred.Take(axis == 0 ? e.preferredWidth() : e.preferredHeight(), priority);
+        flexible.Take(axis == 0 ? e.flexibleWidth() : e.flexibleHeight(), priority);
+    });
+    return {min.value, std::max(min.value, preferred.value), flexible.value};
 }
 
 float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {

@@ -19,6 +19,11 @@ class LayoutUtility {
     static float GetMinHeight(const RectTransform* rect) { return GetMinSize(rect, 1); }
     static float GetPreferredHeight(const RectTransform* rect) { return GetPreferredSize(rect, 1); }
     static float GetFlexibleHeight(const RectTransform* rect) { return GetFlexibleSize(rect, 1); }
+    // Minimum, preferred and flexible along the axis in one walk over the components.
+    struct Sizes {
+        float min = 0, preferred = 0, flexible = 0;
+    };
+    static Sizes GetSizes(const RectTransform* rect, int axis);
     static float GetLayoutProperty(const RectTransform* rect, float (ILayoutElement::*property)() const,
                                    float defaultValue);
 };
