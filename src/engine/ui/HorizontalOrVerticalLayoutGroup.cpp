@@ -12,10 +12,11 @@ float Along(const Vector2& v, int axis) {
 }
 } // namespace
 
-void HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform* child, int axis, float& min,
-                                                    float& preferred, float& flexible) const {
+void HorizontalOrVerticalLayoutGroup::GetChildSizes(size_t index, int axis, float& min, float& preferred,
+                                                    float& flexible) const {
+    const RectTransform* child = rectChildren_[index];
     if (controlSize_[axis]) {
-        LayoutUtility::Sizes s = LayoutUtility::GetSizes(child, axis);
+        LayoutUtility::Sizes s = ChildSizes(index, axis);
         min = s.min;
         preferred = s.preferred;
         flexible = s.flexible;
@@ -30,9 +31,9 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     float padding = float(axis == 0 ? padding_.horizontal() : padding_.vertical());
     float totalMin = padding, totalPreferred = padding, totalFlexible = 0;
     bool across = isVertical != (axis == 1);
-    for (RectTransform* child : rectChildren_) {
+    for (size_t i = 0; i < rectChildren_.size(); ++i) {
         float min, preferred, flexible;
-        GetChildSizes(child, axis, min, preferred, flexible);
+        GetChildSizes(i, axis, min, preferred, flexible);
         if (across) {
             totalMin = std::max(min + padding, totalMin);
             totalPreferred = std::max(preferred + padding, totalPreferred);
@@ -57,9 +58,10 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     bool across = isVertical != (axis == 1);
     if (across) {
         float inner = size - float(axis == 0 ? padding_.horizontal() : padding_.vertical());
-        for (RectTransform* child : rectChildren_) {
+        for (size_t i = 0; i < rectChildren_.size(); ++i) {
+            RectTransform* child = rectChildren_[i];
             float min, preferred, flexible;
-            GetChildSizes(child, axis, min, preferred, flexible);
+            GetChildSizes(i, axis, min, preferred, flexible);
             float required = std::clamp(inner, min, std::max(min, flexible > 0 ? size : preferred));
             float start = GetStartOffset(axis, required);
             if (controlSize_[axis])
@@ -85,9 +87,10 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         lerp =
             std::clamp((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)),
                        0.0f, 1.0f);
-    for (RectTransform* child : rectChildren_) {
+    for (size_t i = 0; i < rectChildren_.size(); ++i) {
+        RectTransform* child = rectChildren_[i];
         float min, preferred, flexible;
-        GetChildSizes(child, axis, min, preferred, flexible);
+        GetChildSizes(i, axis, min, preferred, flexible);
         float childSize = min + (preferred - min) * lerp + flexible * flexMultiplier;
         if (controlSize_[axis])
             SetChildAlongAxis(child, axis, pos, childSize);

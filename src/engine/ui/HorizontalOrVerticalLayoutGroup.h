@@ -26,8 +26,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
     void SetChildrenAlongAxis(int axis, bool isVertical);
 
   private:
-    void GetChildSizes(const RectTransform* child, int axis, float& min, float& preferred,
-                       float& flexible) const;
+    void GetChildSizes(size_t index, int axis, float& min, float& preferred, float& flexible) const;
     float spacing_ = 0;
     bool forceExpand_[2] = {true, true};
     bool controlSize_[2] = {true, true};

@@ -24,13 +24,24 @@ bool IgnoresLayout(const Transform* t) {
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
     rectChildren_.clear();
+    childElements_.clear();
+    elements_.clear();
     Transform* t = transform();
     for (int i = 0, n = t->childCount(); i < n; ++i) {
         auto* child = dynamic_cast<RectTransform*>(t->GetChild(i));
         if (!child || !child->gameObject()->activeInHierarchy() || IgnoresLayout(child)) continue;
         rectChildren_.push_back(child);
+        auto first = uint32_t(elements_.size());
+        LayoutUtility::AppendActiveElements(child, elements_);
+        childElements_.push_back({first, uint32_t(elements_.size()) - first});
     }
     tracker_.Clear();
+}
+
+LayoutUtility::Sizes LayoutGroup::ChildSizes(size_t index, int axis) const {
+    if (index >= childElements_.size()) return LayoutUtility::GetSizes(rectChildren_[index], axis);
+    ElementSpan span = childElements_[index];
+    return LayoutUtility::FoldSizes(elements_.data() + span.first, span.count, axis);
 }
 
 void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis) {

@@ -5,10 +5,12 @@
 // minimum, preferred and flexible sizes. The four passes (horizontal input, vertical input,
 // horizontal placing, vertical placing) are overridable; the base horizontal input step
 // collects the layout children. Positions are measured from the group's top-left corner.
+#include <cstdint>
 #include <vector>
 
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/LayoutUtility.h"
 #include "engine/ui/TextGenerator.h"
 
 namespace engine {
@@ -56,12 +58,20 @@ class LayoutGroup : public LayoutController, public ILayoutElement {
     // axis; the second form sets its size too. The child is tracked as driven.
     void SetChildAlongAxis(RectTransform* child, int axis, float pos);
     void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size);
+    // The sizes the layout child at `index` of rectChildren() asks for, from the layout
+    // elements the horizontal input step gathered.
+    LayoutUtility::Sizes ChildSizes(size_t index, int axis) const;
 
     RectOffset padding_;
     TextAnchor childAlignment_ = TextAnchor::UpperLeft;
     std::vector<RectTransform*> rectChildren_;
 
   private:
+    struct ElementSpan {
+        uint32_t first, count;
+    };
+    std::vector<ElementSpan> childElements_;
+    std::vector<ILayoutElement*> elements_;
     void Place(RectTransform* child, int axis, float pos, const float* size);
     float totalMin_[2] = {0, 0};
     float totalPreferred_[2] = {0, 0};

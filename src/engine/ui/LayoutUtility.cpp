@@ -31,6 +31,19 @@ template <class F> void ForEachElement(const RectTransform* rect, F&& f) {
         f(*e);
     }
 }
+// The three answers along an axis, folded element by element.
+struct SizeFold {
+    Fold min{0}, preferred{0}, flexible{0};
+    void Add(const ILayoutElement& e, int axis) {
+        int priority = e.layoutPriority();
+        min.Take(axis == 0 ? e.minWidth() : e.minHeight(), priority);
+        preferred.Take(axis == 0 ? e.preferredWidth() : e.preferredHeight(), priority);
+        flexible.Take(axis == 0 ? e.flexibleWidth() : e.flexibleHeight(), priority);
+    }
+    LayoutUtility::Sizes Result() const {
+        return {min.value, std::max(min.value, preferred.value), flexible.value};
+    }
+};
 } // namespace
 
 float LayoutUtility::GetLayoutProperty(const RectTransform* rect, float (ILayoutElement::*property)() const,
@@ -43,14 +56,20 @@ float LayoutUtility::GetLayoutProperty(const RectTransform* rect, float (ILayout
 
 LayoutUtility::Sizes LayoutUtility::GetSizes(const RectTransform* rect, int axis) {
     if (!rect) return {};
-    Fold min{0}, preferred{0}, flexible{0};
-    ForEachElement(rect, [&](ILayoutElement& e) {
-        int priority = e.layoutPriority();
-        min.Take(axis == 0 ? e.minWidth() : e.minHeight(), priority);
-        preferred.Take(axis == 0 ? e.preferredWidth() : e.preferredHeight(), priority);
-        flexible.Take(axis == 0 ? e.flexibleWidth() : e.flexibleHeight(), priority);
-    });
-    return {min.value, std::max(min.value, preferred.value), flexible.value};
+    SizeFold fold;
+    ForEachElement(rect, [&](ILayoutElement& e) { fold.Add(e, axis); });
+    return fold.Result();
+}
+
+LayoutUtility::Sizes LayoutUtility::FoldSizes(ILayoutElement* const* elements, size_t count, int axis) {
+    SizeFold fold;
+    for (size_t i = 0; i < count; ++i)
+        fold.Add(*elements[i], axis);
+    return fold.Result();
+}
+
+void LayoutUtility::AppendActiveElements(const RectTransform* rect, std::vector<ILayoutElement*>& out) {
+    if (rect) ForEachElement(rect, [&](ILayoutElement& e) { out.push_back(&e); });
 }
 
 float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {

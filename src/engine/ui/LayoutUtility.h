@@ -3,6 +3,9 @@
 // element components, graphics, groups). The highest priority that gives a value wins, the
 // largest value among equal priorities; a value below 0 is no opinion. Preferred is never
 // below minimum; without any answer minimum, preferred and flexible are 0.
+#include <cstddef>
+#include <vector>
+
 #include "engine/scene/Transform.h"
 #include "engine/ui/LayoutElement.h"
 
@@ -24,6 +27,9 @@ class LayoutUtility {
         float min = 0, preferred = 0, flexible = 0;
     };
     static Sizes GetSizes(const RectTransform* rect, int axis);
+    // The same fold over elements gathered once with AppendActiveElements.
+    static Sizes FoldSizes(ILayoutElement* const* elements, size_t count, int axis);
+    static void AppendActiveElements(const RectTransform* rect, std::vector<ILayoutElement*>& out);
     static float GetLayoutProperty(const RectTransform* rect, float (ILayoutElement::*property)() const,
                                    float defaultValue);
 };
