@@ -1,4 +1,5 @@
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutUtility.h"
 
 #include "engine/data/Field.h"
 #include "engine/scene/GameObject.h"
@@ -15,7 +16,7 @@ void RectOffset::DeclareFields(FieldList<RectOffset>& f) {
 
 namespace {
 bool IgnoresLayout(const Transform* t) {
-    for (auto& c : t->gameObject()->components())
+    for (auto& c : LayoutComponents(t))
         if (auto* e = dynamic_cast<LayoutElement*>(c.get()); e && e->IsActive() && e->ignoreLayout())
             return true;
     return false;

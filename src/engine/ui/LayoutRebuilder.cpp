@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasUpdate.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutUtility.h"
 
 namespace engine {
 
@@ -16,12 +17,12 @@ bool Active(const Component* c) {
     return !b || b->isActiveAndEnabled();
 }
 bool HasActiveGroup(const Transform* t) {
-    for (auto& c : t->gameObject()->components())
+    for (auto& c : LayoutComponents(t))
         if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->IsActive()) return true;
     return false;
 }
 LayoutController* FirstController(const Transform* t) {
-    for (auto& c : t->gameObject()->components())
+    for (auto& c : LayoutComponents(t))
         if (auto* l = dynamic_cast<LayoutController*>(c.get()); l && l->IsActive()) return l;
     return nullptr;
 }
@@ -35,7 +36,7 @@ template <class F> void ForActiveChildren(Transform* t, F&& f) {
 
 void Calculate(Transform* t, bool vertical) {
     if (HasActiveGroup(t)) ForActiveChildren(t, [&](Transform* c) { Calculate(c, vertical); });
-    for (auto& c : t->gameObject()->components()) {
+    for (auto& c : LayoutComponents(t)) {
         auto* e = dynamic_cast<ILayoutElement*>(c.get());
         if (!e || !Active(c.get())) continue;
         if (vertical)
@@ -54,7 +55,7 @@ void Control(Transform* t, bool vertical) {
     };
     // Self-controllers first, then the others (a second walk only when there are some).
     bool any = false, others = false;
-    const auto& components = t->gameObject()->components();
+    auto components = LayoutComponents(t);
     for (auto& c : components) {
         auto* l = dynamic_cast<LayoutController*>(c.get());
         if (!l || !l->IsActive()) continue;

@@ -19,12 +19,10 @@ struct Fold {
     }
 };
 
-// Calls f on each active layout element of the rectangle's object (the transform, always
-// first, is none).
+// Calls f on each active layout element of the rectangle's object.
 template <class F> void ForEachElement(const RectTransform* rect, F&& f) {
-    const auto& components = rect->gameObject()->components();
-    for (size_t i = 1; i < components.size(); ++i) {
-        Component* c = components[i].get();
+    for (auto& component : LayoutComponents(rect)) {
+        Component* c = component.get();
         auto* e = dynamic_cast<ILayoutElement*>(c);
         if (!e) continue;
         if (auto* b = dynamic_cast<const Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;

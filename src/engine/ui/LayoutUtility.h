@@ -4,12 +4,22 @@
 // largest value among equal priorities; a value below 0 is no opinion. Preferred is never
 // below minimum; without any answer minimum, preferred and flexible are 0.
 #include <cstddef>
+#include <memory>
+#include <span>
 #include <vector>
 
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/LayoutElement.h"
 
 namespace engine {
+
+// The components of an object after its transform (always first, never a layout part): the
+// layout walks skip it, as a failed cast costs most.
+inline std::span<const std::shared_ptr<Component>> LayoutComponents(const Transform* t) {
+    const auto& c = t->gameObject()->components();
+    return c.empty() ? std::span<const std::shared_ptr<Component>>() : std::span(c).subspan(1);
+}
 
 class LayoutUtility {
   public:
