@@ -3,10 +3,12 @@
 #include "engine/ui/UITypes.h"
 #include "engine/data/Type.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -81,6 +83,26 @@ void TextFields(FieldList<Text>& f) {
         .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow)
         .Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing);
 }
+void ScrollRectFields(FieldList<ScrollRect>& f) {
+    f.Add("content", &ScrollRect::content)
+        .Add("viewport", &ScrollRect::viewport)
+        .Add("horizontal", &ScrollRect::horizontal)
+        .Add("vertical", &ScrollRect::vertical)
+        .Add("movementType", &ScrollRect::movementType)
+        .Add("elasticity", &ScrollRect::elasticity)
+        .Add("inertia", &ScrollRect::inertia)
+        .Add("decelerationRate", &ScrollRect::decelerationRate)
+        .Add("scrollSensitivity", &ScrollRect::scrollSensitivity)
+        .Property("horizontalScrollbar", &ScrollRect::horizontalScrollbar,
+                  &ScrollRect::SetHorizontalScrollbar)
+        .Property("verticalScrollbar", &ScrollRect::verticalScrollbar, &ScrollRect::SetVerticalScrollbar);
+}
+void ScrollbarFields(FieldList<Scrollbar>& f) {
+    f.Property("value", &Scrollbar::value, &Scrollbar::SetValueWithoutNotify)
+        .Property("size", &Scrollbar::size, &Scrollbar::SetSize)
+        .Property("direction", &Scrollbar::direction, &Scrollbar::SetDirection)
+        .Property("handleRect", &Scrollbar::handleRect, &Scrollbar::SetHandleRect);
+}
 } // namespace
 
 void RegisterUITypes() {
@@ -100,6 +122,8 @@ void RegisterUITypes() {
         Type::Register<BaseMeshEffect, UIBehaviour>("BaseMeshEffect", ns);
         Type::Register<Shadow, BaseMeshEffect>("Shadow", ns, &ShadowFields);
         Type::Register<Outline, Shadow>("Outline", ns);
+        Type::Register<Scrollbar, UIBehaviour>("Scrollbar", ns, &ScrollbarFields);
+        Type::Register<ScrollRect, UIBehaviour>("ScrollRect", ns, &ScrollRectFields);
         return true;
     }();
     (void)done;
