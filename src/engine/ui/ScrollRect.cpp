@@ -84,12 +84,16 @@ void ScrollRect::SetVelocity(const Vector2& v) {
 
 // A content shorter than the view counts as the view-long span around its pivot, so it rests
 // with its pivot's share of the gap on each side (pivot 0: its min edge on the view's).
-Vector2 ScrollRect::OutOfBounds(const Bounds& b, const Vector2& shift) {
+Vector2 ScrollRect::OutOfBounds(const Bounds& b, const Vector2& shift) const {
+    const RectTransform* c = content.get();
+    const Vector2 pivot = c ? c->pivot() : Vector2{0.5f, 0.5f};
     Vector2 over{0, 0};
     for (int axis = 0; axis < 2; ++axis) {
         float cmin = Min(b.content, axis) + shift[axis];
         float cmax = cmin + Size(b.content, axis);
         const float vmin = Min(b.view, axis), vmax = vmin + Size(b.view, axis);
+        const float gap = (vmax - vmin) - (cmax - cmin);
+        if (gap > 0) cmin -= gap * pivot[axis], cmax += gap * (1 - pivot[axis]);
         over[axis] = cmin > vmin ? vmin - cmin : (cmax < vmax ? vmax - cmax : 0);
     }
     return over;

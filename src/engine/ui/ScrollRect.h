@@ -78,7 +78,7 @@ class ScrollRect : public UIBehaviour,
     void SetNormalizedAxis(float value, int axis);
     bool ValidWrite(float value, const char* what) const;
     // How far the content must move (view space) to lie within the bounds on each axis.
-    static Vector2 OutOfBounds(const Bounds& b, const Vector2& shift);
+    Vector2 OutOfBounds(const Bounds& b, const Vector2& shift) const;
     // Moves the content by `delta` view-space units (only enabled axes).
     void MoveContent(Vector2 delta);
     bool LocalPointer(const PointerEventData& e, Vector2& local) const;
