@@ -3,6 +3,7 @@
 // the content the view shows). Its owner (a scroll rect, a list) writes both and shows or
 // hides its object; a value change from outside raises value-changed.
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -18,33 +19,33 @@ template <class T> class ValueChangedEvent {
   public:
     using Listener = std::function<void(T)>;
     int AddListener(Listener listener) {
-        listeners_.push_back({++nextId_, std::move(listener)});
+        // Added while invoking: kept aside, so the running listeners never move.
+        (invoking_ > 0 ? added_ : listeners_).push_back({++nextId_, std::move(listener)});
         return nextId_;
     }
     void RemoveListener(int id) {
-        for (auto& l : listeners_)
-            if (l.id == id) l.id = 0;
+        for (auto* list : {&listeners_, &added_})
+            for (auto& l : *list)
+                if (l.id == id) l.id = 0;
         Compact();
     }
     void RemoveAllListeners() {
-        for (auto& l : listeners_)
-            l.id = 0;
+        for (auto* list : {&listeners_, &added_})
+            for (auto& l : *list)
+                l.id = 0;
         Compact();
     }
     int listenerCount() const {
         int n = 0;
-        for (auto& l : listeners_)
-            n += l.id != 0;
+        for (auto* list : {&listeners_, &added_})
+            for (auto& l : *list)
+                n += l.id != 0;
         return n;
     }
     void Invoke(T value) {
         ++invoking_;
-        const size_t n = listeners_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (listeners_[i].id != 0) {
-                Listener copy = listeners_[i].fn; // the listener may remove itself
-                copy(value);
-            }
+        for (size_t i = 0; i < listeners_.size(); ++i)
+            if (listeners_[i].id != 0) listeners_[i].fn(value);
         --invoking_;
         Compact();
     }
@@ -57,8 +58,11 @@ template <class T> class ValueChangedEvent {
     void Compact() {
         if (invoking_ > 0) return;
         std::erase_if(listeners_, [](const Entry& e) { return e.id == 0; });
+        for (auto& e : added_)
+            if (e.id != 0) listeners_.push_back(std::move(e));
+        added_.clear();
     }
-    std::vector<Entry> listeners_;
+    std::vector<Entry> listeners_, added_;
     int nextId_ = 0;
     int invoking_ = 0;
 };
