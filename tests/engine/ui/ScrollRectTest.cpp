@@ -291,4 +291,24 @@ TEST_F(ScrollRectTest, ScrollbarsFollowAndDriveTheScrollRect) {
     EXPECT_NEAR(RT(handle)->anchorMax().y, 0.25f, 1e-6);
 }
 
+TEST(ValueChangedEventTest, ListenersMayAddAndRemoveWhileInvoked) {
+    ValueChangedEvent<float> event;
+    std::vector<int> calls;
+    int self = 0;
+    self = event.AddListener([&](float) {
+        calls.push_back(1);
+        event.RemoveListener(self);
+        event.AddListener([&](float) { calls.push_back(3); });
+    });
+    event.AddListener([&](float) { calls.push_back(2); });
+    event.Invoke(0);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2})); // the added one waits for the next invoke
+    event.Invoke(0);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 2, 3}));
+    EXPECT_EQ(event.listenerCount(), 2);
+    event.RemoveAllListeners();
+    event.Invoke(0);
+    EXPECT_EQ(calls.size(), 4u);
+}
+
 } // namespace
