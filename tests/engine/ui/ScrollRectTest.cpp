@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "UITestSupport.h"
+#include "engine/input/Input.h"
 #include "engine/runtime/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 
@@ -289,6 +293,30 @@ TEST_F(ScrollRectTest, ScrollbarsFollowAndDriveTheScrollRect) {
     hbar->SetValueWithoutNotify(1);
     EXPECT_NEAR(RT(handle)->anchorMin().y, 0, 1e-6);
     EXPECT_NEAR(RT(handle)->anchorMax().y, 0.25f, 1e-6);
+}
+
+TEST_F(ScrollRectTest, AFingerDragThroughTheEventSystemFlingsTheContent) {
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    canvas->gameObject()->AddComponent<GraphicRaycaster>();
+    contentObject->AddComponent<Image>(); // hit; the drag goes up to the scroll rect
+    Step();
+    ASSERT_TRUE(Input::InjectTouch(1, TouchPhase::Began, {640, 360}));
+    Step();
+    for (int i = 1; i <= 8; ++i) {
+        ASSERT_TRUE(Input::InjectTouch(1, TouchPhase::Moved, {640, 360 + 12.0f * float(i)}));
+        Step(1, kDt);
+    }
+    EXPECT_TRUE(scroll->dragging());
+    // The drag began past the threshold: the content follows the finger from there on.
+    const float dragged = content()->anchoredPosition().y;
+    EXPECT_GT(dragged, 60);
+    EXPECT_LE(dragged, 96);
+    ASSERT_TRUE(Input::InjectTouch(1, TouchPhase::Ended, {640, 360 + 96}));
+    Step(1, kDt);
+    EXPECT_FALSE(scroll->dragging());
+    EXPECT_GT(scroll->velocity().y, 100);
+    Step(4, kDt);
+    EXPECT_GT(content()->anchoredPosition().y, dragged);
 }
 
 TEST(ValueChangedEventTest, ListenersMayAddAndRemoveWhileInvoked) {
