@@ -38,15 +38,19 @@ ScrollRect::Bounds ScrollRect::CurrentBounds() const {
     return {view->rect(), RectTransformUtility::RectInSpace(c, view)};
 }
 
-float ScrollRect::NormalizedAxis(int axis) const {
-    const Bounds b = CurrentBounds();
+float ScrollRect::Normalized(const Bounds& b, int axis) {
     const float hidden = Size(b.content, axis) - Size(b.view, axis);
     if (!(hidden > kMinHidden)) return 0;
     return (Min(b.view, axis) - Min(b.content, axis)) / hidden;
 }
 
+float ScrollRect::NormalizedAxis(int axis) const {
+    return Normalized(CurrentBounds(), axis);
+}
+
 Vector2 ScrollRect::normalizedPosition() const {
-    return {NormalizedAxis(0), NormalizedAxis(1)};
+    const Bounds b = CurrentBounds();
+    return {Normalized(b, 0), Normalized(b, 1)};
 }
 
 bool ScrollRect::ValidWrite(float value, const char* what) const {
@@ -231,7 +235,7 @@ void ScrollRect::LateUpdate() {
     haveLast_ = true;
     lastView_ = b.view;
     lastContent_ = b.content;
-    onValueChanged.Invoke(normalizedPosition());
+    onValueChanged.Invoke({Normalized(b, 0), Normalized(b, 1)});
 }
 
 void ScrollRect::UpdateScrollbars(const Bounds& b) {
@@ -241,7 +245,7 @@ void ScrollRect::UpdateScrollbars(const Bounds& b) {
         if (!bar) continue;
         const float c = Size(b.content, axis);
         bar->SetSize(c > 0 ? Size(b.view, axis) / c : 1);
-        bar->SetValueWithoutNotify(NormalizedAxis(axis));
+        bar->SetValueWithoutNotify(Normalized(b, axis));
     }
 }
 

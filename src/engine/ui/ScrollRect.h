@@ -74,6 +74,7 @@ class ScrollRect : public UIBehaviour,
         Rect view, content;
     };
     Bounds CurrentBounds() const;
+    static float Normalized(const Bounds& b, int axis);
     float NormalizedAxis(int axis) const;
     void SetNormalizedAxis(float value, int axis);
     bool ValidWrite(float value, const char* what) const;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "UITestSupport.h"
+#include "engine/data/Instantiate.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -317,6 +318,32 @@ TEST_F(ScrollRectTest, AFingerDragThroughTheEventSystemFlingsTheContent) {
     EXPECT_GT(scroll->velocity().y, 100);
     Step(4, kDt);
     EXPECT_GT(content()->anchoredPosition().y, dragged);
+}
+
+TEST_F(ScrollRectTest, InstantiateCopiesTheSettingsAndPointsAtTheCopiedParts) {
+    auto* bar = UI("Bar", view)->AddComponent<Scrollbar>();
+    bar->SetDirection(Scrollbar::Direction::BottomToTop);
+    scroll->SetVerticalScrollbar(bar);
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    scroll->decelerationRate = 0.5f;
+    scroll->horizontal = false;
+    GameObject* copy = Instantiate(view, canvas->transform(), false);
+    ASSERT_NE(copy, nullptr);
+    auto* copied = copy->GetComponent<ScrollRect>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->movementType, ScrollRect::MovementType::Clamped);
+    EXPECT_EQ(copied->decelerationRate, 0.5f);
+    EXPECT_FALSE(copied->horizontal);
+    ASSERT_NE(copied->content.get(), nullptr);
+    EXPECT_EQ(copied->content->gameObject()->transform()->parent(), copy->transform());
+    Scrollbar* copiedBar = copied->verticalScrollbar().get();
+    ASSERT_NE(copiedBar, nullptr);
+    EXPECT_NE(copiedBar, bar);
+    EXPECT_EQ(copiedBar->direction(), Scrollbar::Direction::BottomToTop);
+    // The copy's bar drives the copy only.
+    copiedBar->SetValue(1);
+    EXPECT_NEAR(copied->verticalNormalizedPosition(), 1, 1e-5);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.5f, 1e-5);
 }
 
 TEST(ValueChangedEventTest, ListenersMayAddAndRemoveWhileInvoked) {
