@@ -205,6 +205,35 @@ TEST_F(ScrollRectTest, DragMovesTheContentAndDerivesTheVelocity) {
     kalvora::test::ExpectNear(content()->anchoredPosition(), {-40, 0});
 }
 
+TEST_F(ScrollRectTest, TheWheelMovesTheContentBySensitivity) {
+    struct Case {
+        bool horizontal, vertical;
+        Vector2 wheel;
+        Vector2 moved;
+    } cases[] = {
+        {true, true, {0, 2}, {0, -6}},   // wheel up shows what is above
+        {true, true, {1, 0}, {3, 0}},    //
+        {false, true, {4, 1}, {0, -12}}, // a vertical view takes the larger axis
+        {true, false, {1, 4}, {12, 0}},
+    };
+    scroll->scrollSensitivity = 3;
+    for (const Case& c : cases) {
+        scroll->horizontal = c.horizontal;
+        scroll->vertical = c.vertical;
+        content()->SetAnchoredPosition({0, 0});
+        PointerEventData e = Pointer({640, 360});
+        e.scrollDelta = c.wheel;
+        scroll->OnScroll(e);
+        kalvora::test::ExpectNear(content()->anchoredPosition(), c.moved);
+    }
+    // Clamped: held at the bound.
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    PointerEventData e = Pointer({640, 360});
+    e.scrollDelta = {-1000, 0};
+    scroll->OnScroll(e);
+    EXPECT_NEAR(content()->anchoredPosition().x, -200, 1e-3);
+}
+
 TEST_F(ScrollRectTest, ValueChangedOncePerFrameInTheLateUpdateNeverInASetter) {
     Step(); // first look: raised once
     ASSERT_EQ(events.size(), 1u);
