@@ -348,7 +348,6 @@ KALVORA_DECLARED_WRAP(OcclusionObject_OcclusionItmeWrap, ValueType, "OcclusionIt
                       "OcclusionObject.OcclusionItme", "")
 KALVORA_DECLARED_WRAP(Tweens_Tweening_TweenEngineWrap, Static, "TweenEngine", "Tweens.Tweening.TweenEngine",
                       "")
-KALVORA_DECLARED_WRAP(Tweens_Tweening_TweenWrap, Class, "Tween", "Tweens.Tweening.Tween", "")
 KALVORA_DECLARED_WRAP(Tweens_Tweening_SequenceWrap, Class, "Sequence", "Tweens.Tweening.Sequence",
                       "Tweens.Tweening.Tween")
 KALVORA_DECLARED_WRAP(Tweens_Tweening_TweenerWrap, Class, "Tweener", "Tweens.Tweening.Tweener",

@@ -3,6 +3,7 @@
 #include "engine/assets/ScriptableObject.h"
 #include "engine/content/PlayerPrefs.h"
 #include "engine/math/Rect.h"
+#include "engine/platform/Tween.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Component.h"
@@ -278,4 +279,22 @@ void Engine_HideFlagsWrap::Register(LuaState& s) {
                                 {"DontSaveInBuild", HideFlags::DontSaveInBuild}});
 }
 
+} // namespace Kalvora
+
+namespace Kalvora {
+namespace {
+void KillTween(engine::Tween& t) {
+    t.Kill(false);
+}
+void KillTweenCompleting(engine::Tween& t, bool complete) {
+    t.Kill(complete);
+}
+} // namespace
+
+// Toolkit calls return tweens; scripts stop them (optionally jumping to the end).
+void Tweens_Tweening_TweenWrap::Register(LuaState& s) {
+    LuaBeginClass<engine::Tween>(s, kScriptName, kFullName, "");
+    LuaBind::Function(s, "Kill", LuaOverloads<M<&KillTween>, M<&KillTweenCompleting>>);
+    LuaBind::EndClass(s);
+}
 } // namespace Kalvora

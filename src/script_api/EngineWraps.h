@@ -26,6 +26,8 @@ KALVORA_ENGINE_WRAP(Engine_ScreenWrap, "Screen", "Engine.Screen")
 KALVORA_ENGINE_WRAP(Engine_LogTypeWrap, "LogType", "Engine.LogType")
 KALVORA_ENGINE_WRAP(Engine_HideFlagsWrap, "HideFlags", "Engine.HideFlags")
 
+KALVORA_ENGINE_WRAP(Tweens_Tweening_TweenWrap, "Tween", "Tweens.Tweening.Tween")
+
 #undef KALVORA_ENGINE_WRAP
 
 } // namespace Kalvora

@@ -2,6 +2,7 @@
 // stepped engine world.
 #include "core/Scheduler.h"
 #include "core/Signal.h"
+#include "engine/platform/Tween.h"
 #include "lua/LuaTestSupport.h"
 #include "script_api/LuaBinder.h"
 #include "support/FrameworkFixture.h"
@@ -151,6 +152,27 @@ TEST_F(CoreSurface, SignalHandleDisposeRemovesItsListenerOnce) {
     signal.Invoke();
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(handle->disposed());
+}
+
+TEST_F(CoreSurface, ScriptsKillTheTweensThatToolkitCallsReturn) {
+    float a = 0, b = 0;
+    auto plain = engine::Tweens::To([&] { return a; }, [&](float v) { a = v; }, 1.0f, 1.0f);
+    auto completed = engine::Tweens::To([&] { return b; }, [&](float v) { b = v; }, 1.0f, 1.0f);
+    LuaPushObject(state->L(), plain);
+    lua_setglobal(state->L(), "plain");
+    LuaPushObject(state->L(), completed);
+    lua_setglobal(state->L(), "completed");
+    EXPECT_EQ(Run(R"(
+        plain:Kill()
+        completed:Kill(true)
+        check(err(function() plain:Kill('soon') end) ~= '', 'a bad argument is refused')
+    )"),
+              "");
+    Step(4);
+    EXPECT_FALSE(plain->IsActive());
+    EXPECT_FLOAT_EQ(a, 0.0f);
+    EXPECT_TRUE(completed->IsComplete());
+    EXPECT_FLOAT_EQ(b, 1.0f);
 }
 
 } // namespace

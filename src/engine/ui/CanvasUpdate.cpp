@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasUpdate.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/render/RenderPhase.h"
 #include "engine/runtime/Application.h"
@@ -18,23 +19,33 @@ namespace engine {
 
 namespace {
 
-// A registry with holes: removal while a step walks it leaves a null, compacted afterwards.
+// A registry with holes: removal leaves a null (also while a step walks it), squeezed out
+// once holes make up half the list, so adding and removing stay O(1) amortised when
+// thousands of graphics are enabled or destroyed together. Order is kept.
 template <class T> struct Registry {
     std::vector<T*> items;
+    std::unordered_map<const T*, size_t> where;
     size_t holes = 0;
     void Add(T* t) {
-        if (std::find(items.begin(), items.end(), t) == items.end()) items.push_back(t);
+        if (!where.emplace(t, items.size()).second) return;
+        items.push_back(t);
     }
     void Remove(T* t) {
-        for (auto& p : items)
-            if (p == t) {
-                p = nullptr;
-                ++holes;
-            }
+        auto it = where.find(t);
+        if (it == where.end()) return;
+        items[it->second] = nullptr;
+        where.erase(it);
+        ++holes;
     }
     void Compact() {
-        if (holes == 0) return;
-        std::erase(items, nullptr);
+        if (holes == 0 || holes * 2 < items.size()) return;
+        size_t kept = 0;
+        for (T* t : items)
+            if (t) {
+                where[t] = kept;
+                items[kept++] = t;
+            }
+        items.resize(kept);
         holes = 0;
     }
     size_t live() const { return items.size() - holes; }
@@ -281,10 +292,12 @@ void CanvasUpdate::AddGraphic(Graphic* g) {
 void CanvasUpdate::RemoveGraphic(Graphic* g) {
     State& s = S();
     s.graphics.Remove(g);
-    for (auto& p : s.dirty)
-        if (p == g) p = nullptr;
-    for (auto& p : s.rebuilding)
-        if (p == g) p = nullptr;
+    if (g->queued_)
+        for (auto& p : s.dirty)
+            if (p == g) p = nullptr;
+    if (s.running)
+        for (auto& p : s.rebuilding)
+            if (p == g) p = nullptr;
     g->queued_ = false;
     if (!s.running) s.graphics.Compact();
 }
