@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -100,6 +101,7 @@ void RegisterUITypes() {
         Type::Register<BaseMeshEffect, UIBehaviour>("BaseMeshEffect", ns);
         Type::Register<Shadow, BaseMeshEffect>("Shadow", ns, &ShadowFields);
         Type::Register<Outline, Shadow>("Outline", ns);
+        RegisterWidgetTypes();
         return true;
     }();
     (void)done;
