@@ -18,6 +18,10 @@ class RectTransform;
 template <class T> class ValueChangedEvent {
   public:
     using Listener = std::function<void(T)>;
+    ValueChangedEvent() = default;
+    // A copied component starts without listeners: they belong to the original's owners.
+    ValueChangedEvent(const ValueChangedEvent&) {}
+    ValueChangedEvent& operator=(const ValueChangedEvent&) { return *this; }
     int AddListener(Listener listener) {
         // Added while invoking: kept aside, so the running listeners never move.
         (invoking_ > 0 ? added_ : listeners_).push_back({++nextId_, std::move(listener)});

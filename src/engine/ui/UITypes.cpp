@@ -9,6 +9,7 @@
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -122,6 +123,7 @@ void RegisterUITypes() {
         Type::Register<BaseMeshEffect, UIBehaviour>("BaseMeshEffect", ns);
         Type::Register<Shadow, BaseMeshEffect>("Shadow", ns, &ShadowFields);
         Type::Register<Outline, Shadow>("Outline", ns);
+        RegisterWidgetTypes();
         Type::Register<Scrollbar, UIBehaviour>("Scrollbar", ns, &ScrollbarFields);
         Type::Register<ScrollRect, UIBehaviour>("ScrollRect", ns, &ScrollRectFields);
         return true;
