@@ -505,8 +505,17 @@ void NetClient::State::SendNext() {
             return;
         }
     }
-    Log()->LogWarning(std::string("Socket send error: ") + kDisposed);
     sending = false;
+    // A send that completed after we closed the connection (the queue bound, a failure, a
+    // disconnect) finds it closed: that close was already notified once.
+    if (closedOnce) {
+        while (!sendQueue.empty())
+            NetSendPacket::Release(sendQueue.pop());
+        queuedBytes = 0;
+        NetSendPacket::Release(std::move(packet));
+        return;
+    }
+    Log()->LogWarning(std::string("Socket send error: ") + kDisposed);
     CloseAndNotify();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/ui/UITypes.h"
 #include "engine/data/Type.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -11,6 +12,8 @@
 #include "engine/ui/LayoutElementComponent.h"
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -116,6 +119,26 @@ void AspectFields(FieldList<AspectRatioFitter>& f) {
     f.Property("aspectMode", &AspectRatioFitter::aspectMode, &AspectRatioFitter::SetAspectMode)
         .Property("aspectRatio", &AspectRatioFitter::aspectRatio, &AspectRatioFitter::SetAspectRatio);
 }
+void ScrollRectFields(FieldList<ScrollRect>& f) {
+    f.Add("content", &ScrollRect::content)
+        .Add("viewport", &ScrollRect::viewport)
+        .Add("horizontal", &ScrollRect::horizontal)
+        .Add("vertical", &ScrollRect::vertical)
+        .Add("movementType", &ScrollRect::movementType)
+        .Add("elasticity", &ScrollRect::elasticity)
+        .Add("inertia", &ScrollRect::inertia)
+        .Add("decelerationRate", &ScrollRect::decelerationRate)
+        .Add("scrollSensitivity", &ScrollRect::scrollSensitivity)
+        .Property("horizontalScrollbar", &ScrollRect::horizontalScrollbar,
+                  &ScrollRect::SetHorizontalScrollbar)
+        .Property("verticalScrollbar", &ScrollRect::verticalScrollbar, &ScrollRect::SetVerticalScrollbar);
+}
+void ScrollbarFields(FieldList<Scrollbar>& f) {
+    f.Property("value", &Scrollbar::value, &Scrollbar::SetValueWithoutNotify)
+        .Property("size", &Scrollbar::size, &Scrollbar::SetSize)
+        .Property("direction", &Scrollbar::direction, &Scrollbar::SetDirection)
+        .Property("handleRect", &Scrollbar::handleRect, &Scrollbar::SetHandleRect);
+}
 } // namespace
 
 void RegisterUITypes() {
@@ -144,6 +167,9 @@ void RegisterUITypes() {
         Type::Register<LayoutElement, UIBehaviour>("LayoutElement", ns, &LayoutElementFields);
         Type::Register<ContentSizeFitter, LayoutController>("ContentSizeFitter", ns, &FitterFields);
         Type::Register<AspectRatioFitter, LayoutController>("AspectRatioFitter", ns, &AspectFields);
+        RegisterWidgetTypes();
+        Type::Register<Scrollbar, UIBehaviour>("Scrollbar", ns, &ScrollbarFields);
+        Type::Register<ScrollRect, UIBehaviour>("ScrollRect", ns, &ScrollRectFields);
         return true;
     }();
     (void)done;
