@@ -101,9 +101,13 @@ void LayoutController::OnTransformParentChanged() {
 }
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
-    if (!rect || gRebuilding || !rect->gameObject()->activeInHierarchy()) return;
+    if (gRebuilding) return;
+    // An object leaving the hierarchy's active part still changes its parent's layout.
     Transform* root = rect;
-    for (Transform* p = rect->parent(); p && dynamic_cast<RectTransform*>(p) && HasActiveGroup(p);
+    while (root && !root->gameObject()->activeInHierarchy())
+        root = dynamic_cast<RectTransform*>(root->parent());
+    if (!root) return;
+    for (Transform* p = root->parent(); p && dynamic_cast<RectTransform*>(p) && HasActiveGroup(p);
          p = p->parent())
         root = p;
     if (LayoutController* c = FirstController(root)) CanvasUpdate::RegisterForLayoutRebuild(c);

@@ -145,7 +145,9 @@ TEST_F(LayoutTest, ActivatingAndResizingChildrenRelayouts) {
     CanvasUpdate::Run();
     ExpectPlaced(children_[2], {10, 120, 170, 40});
     ExpectPlaced(children_[4], {10, 165, 170, 20});
-    children_[0]->gameObject()->SetActive(false);
+    children_[0]->gameObject()->SetActive(false); // its layout element's disable marks alone
+    CanvasUpdate::Run();
+    ExpectPlaced(children_[1], {10, 30, 170, 40});
     children_[2]->gameObject()->GetComponent<LayoutElement>()->SetPreferredHeight(10);
     CanvasUpdate::Run();
     ExpectPlaced(children_[1], {10, 30, 170, 40});
