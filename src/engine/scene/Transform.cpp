@@ -80,6 +80,20 @@ void Transform::SetAsLastSibling() {
     SetSiblingIndex(1 << 30);
 }
 
+namespace {
+TransformLayoutHooks gLayoutHooks;
+
+// Only for objects live in a scene: templates and objects being torn down tell nobody.
+void ChildrenChanged(Transform* parent) {
+    if (gLayoutHooks.childrenChanged && parent && !parent->IsDestroyed() && parent->gameObject()->IsLive())
+        gLayoutHooks.childrenChanged(parent);
+}
+} // namespace
+
+void SetTransformLayoutHooks(TransformLayoutHooks hooks) {
+    gLayoutHooks = hooks;
+}
+
 std::shared_ptr<GameObject> Transform::DetachChild(Transform* child) {
     const size_t slot = child->siblingSlot_;
     if (child->parent_ != this || slot >= children_.size() || children_[slot].get() != child->gameObject())
@@ -125,6 +139,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
     bool wasLive = go->IsLive();
+    Transform* oldParent = parent_;
 
     std::shared_ptr<GameObject> owned;
     Scene* oldScene = go->scene();
@@ -153,6 +168,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     NotifyParentChanged();
     bool isLive = go->IsLive();
     if (wasLive != isLive) lifecycle::SetHierarchyLive(go, isLive);
+    ChildrenChanged(oldParent);
+    ChildrenChanged(parent_);
 }
 
 void Transform::NotifyParentChanged() {
@@ -356,23 +373,29 @@ void RectTransform::SyncIn(const Rect* parentRect, const RectTransform* rectPare
 }
 
 void RectTransform::SetAnchorMin(const Vector2& v) {
+    const Vector2 before = rect().size();
     Absorb();
     anchorMin_ = v;
     Sync();
+    SizeWritten(before);
 }
 void RectTransform::SetAnchorMax(const Vector2& v) {
+    const Vector2 before = rect().size();
     Absorb();
     anchorMax_ = v;
     Sync();
+    SizeWritten(before);
 }
 void RectTransform::SetAnchoredPosition(const Vector2& v) {
     anchoredPosition_ = v;
     Sync();
 }
 void RectTransform::SetSizeDelta(const Vector2& v) {
+    const Vector2 before = rect().size();
     Absorb();
     sizeDelta_ = v;
     Sync();
+    SizeWritten(before);
 }
 void RectTransform::SetPivot(const Vector2& v) {
     Absorb();
@@ -387,18 +410,27 @@ Vector2 RectTransform::offsetMax() const {
     return anchoredPosition() + Vector2::Scale(sizeDelta_, Vector2::one - pivot_);
 }
 void RectTransform::SetOffsetMin(const Vector2& v) {
+    const Vector2 before = rect().size();
     Vector2 shift = v - offsetMin();
     Absorb();
     sizeDelta_ -= shift;
     anchoredPosition_ += Vector2::Scale(shift, Vector2::one - pivot_);
     Sync();
+    SizeWritten(before);
 }
 void RectTransform::SetOffsetMax(const Vector2& v) {
+    const Vector2 before = rect().size();
     Vector2 shift = v - offsetMax();
     Absorb();
     sizeDelta_ += shift;
     anchoredPosition_ += Vector2::Scale(shift, pivot_);
     Sync();
+    SizeWritten(before);
+}
+
+void RectTransform::SizeWritten(const Vector2& before) {
+    if (!gLayoutHooks.dimensionsChanged || ExactlyEqual(rect().size(), before)) return;
+    if (GameObject* go = gameObject(); go && go->IsLive()) gLayoutHooks.dimensionsChanged(this);
 }
 
 Rect RectTransform::rect() const {
@@ -407,19 +439,23 @@ Rect RectTransform::rect() const {
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     int i = int(axis);
+    const Vector2 before = rect().size();
     Absorb();
     sizeDelta_[i] = size - ParentSize()[i] * (anchorMax_[i] - anchorMin_[i]);
     Sync();
+    SizeWritten(before);
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
     int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     bool end = edge == Edge::Top || edge == Edge::Right;
+    const Vector2 before = rect().size();
     Absorb();
     anchorMin_[i] = anchorMax_[i] = end ? 1.0f : 0.0f;
     sizeDelta_[i] = size;
     anchoredPosition_[i] = end ? -inset - size * (1.0f - pivot_[i]) : inset + size * pivot_[i];
     Sync();
+    SizeWritten(before);
 }
 
 void RectTransform::GetLocalCorners(Vector3 corners[4]) const {

@@ -15,6 +15,16 @@
 
 namespace engine {
 
+class RectTransform;
+
+// What the UI's layout system learns of the hierarchy: a transform gained or lost a child, a
+// rect transform's size was written. One handler each (null: nobody listens).
+struct TransformLayoutHooks {
+    void (*childrenChanged)(Transform* parent) = nullptr;
+    void (*dimensionsChanged)(RectTransform* rect) = nullptr;
+};
+void SetTransformLayoutHooks(TransformLayoutHooks hooks);
+
 class Transform : public Component {
   public:
     Transform() = default;
@@ -189,6 +199,8 @@ class RectTransform final : public Transform {
     void Reparented();
     // Places this pivot point from the anchored position, then the children.
     void Sync();
+    // Tells the layout hook when a write changed the size (live objects only).
+    void SizeWritten(const Vector2& before);
     void SyncIn(const Rect* parentRect, const RectTransform* rectParent);
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -128,6 +128,13 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
 
 void LayoutRebuilder::Install() {
     CanvasUpdate::SetLayoutDirtyHandler(&LayoutRebuilder::MarkLayoutForRebuild);
+    // Children added or removed and sizes written by anyone re-lay out the nearest root.
+    TransformLayoutHooks hooks;
+    hooks.childrenChanged = [](Transform* parent) {
+        if (auto* rect = dynamic_cast<RectTransform*>(parent)) LayoutRebuilder::MarkLayoutForRebuild(rect);
+    };
+    hooks.dimensionsChanged = &LayoutRebuilder::MarkLayoutForRebuild;
+    SetTransformLayoutHooks(hooks);
 }
 bool LayoutRebuilder::rebuilding() {
     return gRebuilding;

@@ -333,4 +333,28 @@ TEST_F(LayoutTest, PaddersAndCellsStackByMinimum) {
     EXPECT_NEAR(RT(container)->rect().height, 145, 1e-3f);
 }
 
+// Plain children (no layout element, no graphic): adding, removing and resizing one still
+// re-lays out its group at the next canvas update.
+TEST_F(LayoutTest, PlainChildrenAddedRemovedOrResizedReLayOutTheGroup) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* go = UI("Column", canvas->gameObject());
+    RT(go)->SetSizeDelta({100, 300});
+    auto* group = go->AddComponent<VerticalLayoutGroup>();
+    group->SetChildControlHeight(false);
+    group->SetChildForceExpandHeight(false);
+    GameObject* a = UI("A", go);
+    RT(a)->SetSizeDelta({100, 50});
+    Step();
+    GameObject* b = UI("B", go);
+    RT(b)->SetSizeDelta({100, 30});
+    Step();
+    EXPECT_NEAR(PlacedOf(RT(b)).top, 50, 1e-3f); // stacked below A
+    RT(a)->SetSizeDelta({100, 80});
+    Step();
+    EXPECT_NEAR(PlacedOf(RT(b)).top, 80, 1e-3f);
+    a->transform()->SetParent(canvas->transform());
+    Step();
+    EXPECT_NEAR(PlacedOf(RT(b)).top, 0, 1e-3f);
+}
+
 } // namespace
