@@ -16,56 +16,11 @@
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIBehaviour.h"
+#include "engine/ui/UIEvent.h"
 
 namespace engine {
 
 class Sprite;
-
-// A widget event: listeners from scene data and listeners added at run time, called in the
-// order they were added (scene-data ones first). Removing all removes only the run-time ones.
-template <class... A> class UIEvent {
-  public:
-    using Listener = std::function<void(A...)>;
-    UIEvent() = default;
-    // A copy (an instantiated widget) keeps the scene-data listeners only.
-    UIEvent(const UIEvent& other) : persistent_(other.persistent_) {}
-    UIEvent& operator=(const UIEvent& other) {
-        persistent_ = other.persistent_;
-        runtime_.clear();
-        return *this;
-    }
-    void AddPersistentListener(Listener f) { persistent_.push_back(std::move(f)); }
-    // Returns a handle for RemoveListener.
-    int AddListener(Listener f) {
-        runtime_.push_back({++lastId_, std::move(f)});
-        return lastId_;
-    }
-    void RemoveListener(int handle) {
-        for (auto it = runtime_.begin(); it != runtime_.end(); ++it)
-            if (it->first == handle) {
-                runtime_.erase(it);
-                return;
-            }
-    }
-    void RemoveAllListeners() { runtime_.clear(); }
-    std::size_t persistentCount() const { return persistent_.size(); }
-    std::size_t listenerCount() const { return persistent_.size() + runtime_.size(); }
-    // Listeners added or removed by a listener take effect from the next invocation.
-    void Invoke(A... args) {
-        if (persistent_.empty() && runtime_.empty()) return;
-        auto persistent = persistent_;
-        auto runtime = runtime_;
-        for (auto& f : persistent)
-            f(args...);
-        for (auto& [id, f] : runtime)
-            f(args...);
-    }
-
-  private:
-    std::vector<Listener> persistent_;
-    std::vector<std::pair<int, Listener>> runtime_;
-    int lastId_ = 0;
-};
 
 enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
