@@ -51,4 +51,8 @@ AssetIDComparer* AssetIDComparer::Default() {
     return &instance;
 }
 
+void AssetID::DeclareFields(engine::FieldList<AssetID>& f) {
+    f.Add("bundleName", &AssetID::bundleName).Add("assetName", &AssetID::assetName).Add("assetGUID", &AssetID::assetGUID);
+}
+
 } // namespace Kalvora

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/data/Field.h"
 #include "engine/text/NString.h"
 
 namespace Kalvora {
@@ -46,6 +47,9 @@ struct AssetID {
     std::string GetAssetPath() const { return std::string(); }
 
     friend bool operator==(const AssetID& a, const AssetID& b) { return a.Equals(b); }
+
+    // Data assets and components carry identities as records of the three names.
+    static void DeclareFields(engine::FieldList<AssetID>& f);
 };
 
 // 32-bit hash of a text's code units (FNV-1a); null texts hash to 0.

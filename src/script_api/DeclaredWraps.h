@@ -68,7 +68,6 @@ KALVORA_DECLARED_WRAP(Kalvora_KalvoraRendererWrap, Class, "KalvoraRenderer", "Ka
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_AudioManagerWrap, Class, "AudioManager", "Kalvora.AudioManager",
                       "Kalvora.ComponentSingleton_Kalvora_AudioManager")
-KALVORA_DECLARED_WRAP(Kalvora_I18NWrap, Static, "I18N", "Kalvora.I18N", "")
 KALVORA_DECLARED_WRAP(Kalvora_UINameTableWrap, Class, "UINameTable", "Kalvora.UINameTable",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_UIEventTableWrap, Class, "UIEventTable", "Kalvora.UIEventTable",
