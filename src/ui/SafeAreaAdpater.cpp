@@ -77,7 +77,7 @@ bool SafeAreaAdpater::CheckSafeAreaChanged() {
     try {
         Kalvora::DeviceTool::GetScreenSafeAreaFix(area, W, H);
     } catch (const std::exception& e) {
-        Log()->LogError(this, e);
+        Log()->LogError(this, std::string("Reading the screen's safe area failed: ") + e.what());
         return false;
     }
     const int screenW = engine::Screen::width(), screenH = engine::Screen::height();
