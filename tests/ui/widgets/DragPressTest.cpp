@@ -188,7 +188,9 @@ class MouseClickTest : public DragPressTest {
         ASSERT_TRUE(Input::InjectPointerUp(At(x, y)));
         Step();
     }
-    static std::string Shown(UIMouseClick* c) { return c->effectInstance() ? c->effectInstance()->name() : "-"; }
+    static std::string Shown(UIMouseClick* c) {
+        return c->effectInstance() ? c->effectInstance()->name() : "-";
+    }
 };
 
 TEST_F(MouseClickTest, CyclesTemplatesAtThePointerAndExitReturnsOnlyTheCurrentOne) {

@@ -68,7 +68,7 @@ TEST_F(FollowTest, FirstEnablingBeforeStartHidesUntilSomethingMoves) {
     follow->minDistance = 10;
     follow->maxDistance = 30;
     follow->SetTargetTransform(target->transform()); // records where the target is
-    hud->SetActive(true);                              // squares still 0: hidden
+    hud->SetActive(true);                            // squares still 0: hidden
     Step(3);
     EXPECT_EQ(hud->transform()->localScale(), Vector3(0, 0, 0));
     target->transform()->SetPosition({0, 0, 6});

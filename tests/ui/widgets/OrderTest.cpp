@@ -46,7 +46,7 @@ TEST_F(OrderTest, PreOrderNumberingWhateverTheRegistrationOrder) {
     Step();
     EXPECT_EQ((std::vector<int>{OrderOf(p1), OrderOf(deep), OrderOf(p2)}), (std::vector<int>{201, 202, 203}));
 
-    p2->transform()->SetParent(p1->transform(), false); // p1, deep, p2 still, now under p1 ...
+    p2->transform()->SetParent(p1->transform(), false);     // p1, deep, p2 still, now under p1 ...
     deep->transform()->SetParent(root->transform(), false); // ... and deep moves last
     Step();
     EXPECT_EQ((std::vector<int>{OrderOf(p1), OrderOf(p2), OrderOf(deep)}), (std::vector<int>{201, 202, 203}));
