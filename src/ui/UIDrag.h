@@ -12,12 +12,9 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/EventInterfaces.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "ui/UIAction.h"
-
-namespace engine {
-class Image;
-class ScrollRect;
-} // namespace engine
 
 class UIDrag : public engine::Behaviour,
                public engine::IBeginDragHandler,
