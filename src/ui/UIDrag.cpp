@@ -23,7 +23,9 @@ void UIDrag::DeclareFields(engine::FieldList<UIDrag>& f) {
 
 void UIDrag::OnBeginDrag(PointerEventData&) {
     if (!isCanDrag) return;
-    auto* canvas = gameObject()->AddComponent<Canvas>();
+    // A second begin without an end reuses the canvas, so the end's removal leaves none behind.
+    auto* canvas = gameObject()->GetComponent<Canvas>();
+    if (!canvas) canvas = gameObject()->AddComponent<Canvas>();
     canvas->SetOverrideSorting(true);
     canvas->SetSortingOrder(kDragSortingOrder);
     orginalPos_ = transform()->position();

@@ -74,9 +74,13 @@ TEST_F(DragPressTest, DragFromTheOriginStaysAndResumeAloneDropsTheCanvas) {
     item->SetIsCanDrag(true);
     PointerEventData e(engine::EventSystem::current());
     item->OnBeginDrag(e);
+    item->OnBeginDrag(e); // again without an end: still one canvas
+    EXPECT_EQ(item->gameObject()->GetComponents<Canvas>().size(), 1u);
     item->transform()->SetPosition(Vector3(50, 60, 0));
     item->OnEndDrag(e);
     kalvora::test::ExpectNear(item->transform()->position(), Vector3(50, 60, 0));
+    Step();
+    EXPECT_EQ(item->gameObject()->GetComponent<Canvas>(), nullptr);
 
     auto* other = ImageBox("other", canvas->gameObject(), 0, 0, 100, 100)->AddComponent<UIDrag>();
     other->gameObject()->AddComponent<Canvas>();

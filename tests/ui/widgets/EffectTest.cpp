@@ -130,6 +130,17 @@ TEST_F(EffectTest, ValidClipWritesWorldRectIntoEveryRendererMaterialAndInvalidKe
     Step();
     for (auto& m : copies)
         EXPECT_TRUE(m->IsDestroyed());
+
+    // The other order: a renderer goes first, the effect's destroy of its copy does nothing.
+    renderers.clear();
+    auto* second = MakeEffect(mask, {0});
+    second->SetClipRect(engine::Rect(0, 0, 10, 10), true);
+    const auto copy = second->materialList().at(0);
+    engine::Object::Destroy(renderers[0]->gameObject());
+    Step();
+    EXPECT_TRUE(copy->IsDestroyed());
+    engine::Object::Destroy(second->gameObject());
+    Step();
     EXPECT_TRUE(ErrorLines().empty());
 }
 
