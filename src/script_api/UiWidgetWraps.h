@@ -20,10 +20,17 @@ struct UIDragDataValue {
 };
 template <> struct LuaTraits<UIDragDataValue> { static void Push(lua_State* L, const UIDragDataValue& v); };
 
+// The kind of key a script function's widget callback carries: its delegate target.
+inline const void* UIActionScriptKey() {
+    static const char tag = 0;
+    return &tag;
+}
+
 template <class... A> struct LuaDelegateOf<UIAction<A...>> {
     static UIAction<A...> Make(const LuaDelegate& d) {
         if (d.IsEmpty()) return {};
-        return UIAction<A...>::WithKey([d](A... args) { d.Invoke(args...); }, d.Target());
+        return UIAction<A...>::WithKey([d](A... args) { d.Invoke(args...); }, d.Target(),
+                                       UIActionScriptKey());
     }
 };
 template <> struct LuaDelegateOf<UIDrag::DropCallBackAction> {
@@ -31,7 +38,7 @@ template <> struct LuaDelegateOf<UIDrag::DropCallBackAction> {
         if (d.IsEmpty()) return {};
         return UIDrag::DropCallBackAction::WithKey(
             [d](const std::any& data, engine::GameObject* go) { d.Invoke(UIDragDataValue{&data}, go); },
-            d.Target());
+            d.Target(), UIActionScriptKey());
     }
 };
 
@@ -74,7 +81,7 @@ template <class... A> struct LuaTraits<UIActionRead<A...>> {
             lua_pushnil(L);
             return;
         }
-        if (entries->size() == 1 && entries->front().key) {
+        if (entries->size() == 1 && entries->front().keyKind == UIActionScriptKey()) {
             auto target = std::static_pointer_cast<const LuaDelegateTarget>(entries->front().key);
             if (!target->hasSelf) {
                 target->function.Push(L);

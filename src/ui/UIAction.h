@@ -20,6 +20,7 @@ template <class... A> class UIAction {
     struct Entry {
         std::shared_ptr<const Function> fn;
         std::shared_ptr<const void> key;
+        const void* keyKind = nullptr; // what the key is, for code that looks into it
         friend bool operator==(const Entry& a, const Entry& b) {
             if (a.key || b.key) return a.key == b.key;
             return a.fn == b.fn;
@@ -37,11 +38,11 @@ template <class... A> class UIAction {
             list_ = std::make_shared<const std::vector<Entry>>(
                 std::vector<Entry>{Entry{std::make_shared<const Function>(std::move(fn)), nullptr}});
     }
-    static UIAction WithKey(Function fn, std::shared_ptr<const void> key) {
+    static UIAction WithKey(Function fn, std::shared_ptr<const void> key, const void* keyKind = nullptr) {
         UIAction d(std::move(fn));
         if (d.list_)
             d.list_ = std::make_shared<const std::vector<Entry>>(
-                std::vector<Entry>{Entry{d.list_->front().fn, std::move(key)}});
+                std::vector<Entry>{Entry{d.list_->front().fn, std::move(key), keyKind}});
         return d;
     }
 

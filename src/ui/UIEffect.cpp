@@ -34,15 +34,6 @@ int32_t RendererOrder(int64_t order, int64_t a, int64_t n, int64_t interval) {
 }
 } // namespace
 
-std::vector<int32_t> UIEffectRendererOrders(int32_t order, const std::vector<int32_t>& relative,
-                                            int32_t interval) {
-    std::vector<int32_t> out;
-    out.reserve(relative.size());
-    for (int32_t a : relative)
-        out.push_back(RendererOrder(order, a, static_cast<int64_t>(relative.size()), interval));
-    return out;
-}
-
 void UIEffect::DeclareFields(engine::FieldList<UIEffect>& f) {
     f.Add("IsIgnoreTimeScale", &UIEffect::IsIgnoreTimeScale);
 }

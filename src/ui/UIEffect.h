@@ -65,11 +65,6 @@ class UIEffect : public engine::MaskableGraphic, public IOverrideOrder {
     float timeAtLastFrame_ = 0;
 };
 
-// The renderer orders SetOverrideOrder gives: `relative` are the recorded orders, `interval`
-// the width of an order range; computed in 64 bits, each result saturated to 32 bits.
-std::vector<int32_t> UIEffectRendererOrders(int32_t order, const std::vector<int32_t>& relative,
-                                            int32_t interval = 10);
-
 class UICameraPostEffect : public engine::Behaviour, public engine::IImageHook {
   public:
     static constexpr const char* kCameraColorProperty = "_CameraColor";

@@ -79,7 +79,6 @@ TEST_F(EffectTest, RendererOrdersKeepTheirPlaceInsideTheOrdersDecade) {
         auto* effect = MakeEffect(root->gameObject(), c.relative);
         effect->SetOverrideOrder(c.order);
         EXPECT_EQ(Orders(), c.expected) << c.order;
-        EXPECT_EQ(UIEffectRendererOrders(c.order, c.relative), c.expected) << c.order;
         engine::Object::DestroyImmediate(effect->gameObject());
     }
     EXPECT_TRUE(ErrorLines().empty());

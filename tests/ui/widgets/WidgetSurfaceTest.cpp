@@ -70,7 +70,6 @@ TEST_F(WidgetSurface, JoystickAddersCombineAndFieldWritesReplace) {
         combined(1, 2)
         joy:AddIsTouchedListener(function(t, f) log[#log + 1] = tostring(t) .. f end)
         check(err(function() joy.OnDragBegin = 5 end) ~= '', 'a number is no callback')
-        check(err(function() local n = nil; return n.OnDragBegin end) ~= '', 'nil receiver')
     )"),
               "");
     j->OnDragUpdate(3, 4);
@@ -90,6 +89,13 @@ TEST_F(WidgetSurface, JoystickAddersCombineAndFieldWritesReplace) {
     )"),
               "");
     EXPECT_TRUE(j->OnDragUpdate.IsEmpty());
+    engine::Object::Destroy(j->gameObject());
+    Step();
+    EXPECT_EQ(Run(R"(
+        local e = err(function() return joy.OnDragBegin end)
+        check(e:find('attempt to index OnDragBegin on a nil value', 1, true), e)
+    )"),
+              "");
 }
 
 TEST_F(WidgetSurface, JoystickModeValuesAndIntToEnum) {
