@@ -3,6 +3,7 @@
 // fixed-advance font (10 units a glyph), a 100 x 50 simple image, and the "UI/Effect" shader.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,5 +90,19 @@ inline void ExpectNear(engine::Vector2 a, engine::Vector2 b, float eps = 1e-3f) 
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
 }
+
+} // namespace kalvora::test
+
+namespace kalvora::test {
+
+// A stream effect doing whatever the test asks (an earlier effect in a chain).
+class StampEffect : public Kalvora::UIStreamMeshEffect {
+  public:
+    std::function<void(Kalvora::UIVertexList&)> stamp;
+    Kalvora::UIVertexList* ModifyVertices(Kalvora::UIVertexList& list) override {
+        if (stamp) stamp(list);
+        return &list;
+    }
+};
 
 } // namespace kalvora::test
