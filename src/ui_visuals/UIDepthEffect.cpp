@@ -63,10 +63,9 @@ UIVertexList* UIDepthEffect::ModifyVertices(UIVertexList& list) {
     if (initial) {
         const int visible = text->cachedTextGenerator().characterCountVisible();
         glyphVertices = 6 * std::clamp<size_t>(size_t(std::max(visible, 0)), 0, n / 6);
-        built_ = std::make_unique<UIVertexList>();
-        built_->reserve(glyphVertices * 5 + n);
-        built_->assign(list.end() - std::ptrdiff_t(glyphVertices), list.end());
-        source = built_.get();
+        built_.reserve(glyphVertices * 5 + n);
+        built_.assign(list.end() - std::ptrdiff_t(glyphVertices), list.end());
+        source = &built_;
     }
     if (source->empty()) return nullptr;
     if (!initial) list.reserve(n * 5);

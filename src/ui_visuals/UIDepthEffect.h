@@ -15,8 +15,6 @@
 // that is not a text the option counts as off.
 //
 // UIOuterBevel: three shadow copies and two highlight copies around the graphic.
-#include <memory>
-
 #include "engine/data/Field.h"
 #include "ui_visuals/UIMeshEffect.h"
 
@@ -49,11 +47,11 @@ class UIDepthEffect : public UIStreamMeshEffect {
     engine::Vector2 areaSize, areaTopLeft, areaBottomRight;
 
   protected:
-    void AfterRebuild() override { built_.reset(); }
+    void AfterRebuild() override { UIVertexList().swap(built_); }
 
   private:
     void AddLayer(UIVertexList& list, engine::Color32 colour, size_t start, size_t end, float factor) const;
-    std::unique_ptr<UIVertexList> built_; // the initial-characters list of the current rebuild
+    UIVertexList built_; // the initial-characters list of the current rebuild, freed after it
 };
 
 class UIOuterBevel : public UIStreamMeshEffect {
