@@ -63,9 +63,16 @@ UIVertexList* UIGradient::ModifyVertices(UIVertexList& list) {
         mask = text ? kTextHorizontal : kImageHorizontal;
     else
         recolour = false;
+    // Override ignores the vertex colour: both results are converted once.
+    const bool fixed = colorMode != ColorModeEnum::Multiply && colorMode != ColorModeEnum::Additive;
+    const engine::Color32 fixed1(vertex1), fixed2(vertex2);
     for (size_t i = 0; i < list.size(); ++i) {
         engine::UIVertex& v = list[i];
-        if (recolour) {
+        if (recolour && fixed) {
+            const uint8_t incomingAlpha = v.color.a;
+            v.color = (mask >> (i % 6)) & 1u ? fixed1 : fixed2;
+            if (useGraphicAlpha) v.color.a = uint8_t(unsigned(incomingAlpha) * v.color.a / 255u);
+        } else if (recolour) {
             Apply(v, (mask >> (i % 6)) & 1u ? vertex1 : vertex2);
         } else if (useGraphicAlpha) {
             v.color.a = uint8_t(unsigned(v.color.a) * v.color.a / 255u);
