@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "EffectTestSupport.h"
 #include "ui_visuals/UIDepthEffect.h"
 
@@ -79,6 +81,19 @@ TEST_F(DepthTest, PerspectiveNarrowsTheCopiesTowardTheCentre) {
         EXPECT_FLOAT_EQ(s[3 * n + i].position.y, plain[i].position.y + 1) << "no vertical strength";
     ExpectNear(d->areaTopLeft, {-50, 25});
     ExpectNear(d->areaSize, {40, 10});
+}
+
+TEST_F(DepthTest, PerspectiveOverADegenerateExtentShiftsNothingOnThatAxis) {
+    engine::Image* img = MakeImage({0, 50});
+    auto* d = img->gameObject()->AddComponent<UIDepthEffect>();
+    d->SetDepthPerspectiveStrength({0.4f, 0.4f});
+    auto s = Stream(img);
+    ASSERT_EQ(s.size(), 30u);
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_FLOAT_EQ(s[18 + i].position.x, -1) << "no x shift over a zero width";
+        EXPECT_TRUE(std::isfinite(s[18 + i].position.y));
+        EXPECT_NE(s[18 + i].position.y, s[24 + i].position.y + 1) << "y still narrows";
+    }
 }
 
 TEST_F(DepthTest, InitialCharactersExtrudeOnlyTheLastGlyphsAfterAnEarlierEffect) {
