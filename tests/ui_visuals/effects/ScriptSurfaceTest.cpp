@@ -62,7 +62,8 @@ TEST_F(UiVisualSurface, GradientFormsAndEnumerationValues) {
         check(err(a.ModifyMesh, a, nil) == '', 'nil takes the mesh form')
         check(has(err(a.ModifyMesh, a, 3), 'invalid arguments to method: Kalvora.UIGradient.ModifyMesh'), 'a number')
         check(has(err(a.ModifyMesh, a), 'invalid arguments to method: Kalvora.UIGradient.ModifyMesh'), 'no argument')
-        check(err(function() a.GradientMode = 2 end) ~= '', 'a plain number is refused')
+        refused = err(function() a.GradientMode = 2 end)
+        check(has(refused, 'GradientModeEnum expected, got number'), 'a plain number is refused: ' .. refused)
         a.GradientMode = b.GradientMode
         check(a.GradientMode == b.GradientMode, 'a value read from another gradient')
         a.GradientDirection = b.GradientDirection
