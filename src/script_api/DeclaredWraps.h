@@ -78,8 +78,6 @@ KALVORA_DECLARED_WRAP(Kalvora_AccordionElementWrap, Class, "AccordionElement", "
 KALVORA_DECLARED_WRAP(UI3DDisplayWrap, Class, "UI3DDisplay", "UI3DDisplay", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_EventTriggerListenerWrap, Class, "EventTriggerListener",
                       "Kalvora.EventTriggerListener", "Engine.EventSystems.EventTrigger")
-KALVORA_DECLARED_WRAP(Kalvora_UIGrayscaleWrap, Class, "UIGrayscale", "Kalvora.UIGrayscale",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(RichTextGroupWrap, Class, "RichTextGroup", "RichTextGroup", "Engine.ScriptBehaviour")
@@ -108,8 +106,6 @@ KALVORA_DECLARED_WRAP(Kalvora_SimpleShadowWrap, Class, "SimpleShadow", "Kalvora.
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_FlowLayoutGroupWrap, Class, "FlowLayoutGroup", "Kalvora.FlowLayoutGroup",
                       "Engine.UI.LayoutGroup")
-KALVORA_DECLARED_WRAP(Kalvora_UIGradientWrap, Class, "UIGradient", "Kalvora.UIGradient",
-                      "Engine.UI.BaseMeshEffect")
 KALVORA_DECLARED_WRAP(PostEffectsWrap, Class, "PostEffects", "PostEffects", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(MD5Wrap, Static, "MD5", "MD5", "")
 KALVORA_DECLARED_WRAP(MD52Wrap, Static, "MD52", "MD52", "")

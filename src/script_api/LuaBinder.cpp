@@ -15,6 +15,7 @@
 #include "script_api/HostWraps.h"
 #include "script_api/NetWraps.h"
 #include "script_api/UiWidgetWraps.h"
+#include "script_api/UiVisualWraps.h"
 
 namespace Kalvora {
 
