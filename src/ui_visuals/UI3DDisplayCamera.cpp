@@ -102,14 +102,18 @@ void UI3DDisplayCamera::SetDisplayObject(GameObject* object) {
 void UI3DDisplayCamera::OnPreCull() {
     GameObject* shown = shownObject_.get();
     if (!shown) return;
-    for (auto& [key, entry] : rendererEntries_)
-        entry.visited = false;
-    RegisterRenderers(shown->transform());
-    std::erase_if(rendererEntries_, [](const auto& item) { return !item.second.visited; });
-    for (auto& [key, entry] : rendererEntries_) {
-        Renderer* r = entry.renderer.get();
-        if (r && entry.record.get()) r->gameObject()->SetLayer(displayLayer_);
+    // A new cull number clears every visited flag at once. The walk also puts each visited
+    // entry's renderer back on the display layer: the entries that stay are the visited ones.
+    if (++cull_ == 0) {
+        for (auto& item : rendererEntries_)
+            item.second.visitedCull = 0;
+        cull_ = 1;
     }
+    visited_ = 0;
+    RegisterRenderers(shown->transform());
+    if (visited_ != rendererEntries_.size())
+        std::erase_if(rendererEntries_,
+                      [this](const auto& item) { return item.second.visitedCull != cull_; });
 }
 
 void UI3DDisplayCamera::OnDisable() {
@@ -118,9 +122,9 @@ void UI3DDisplayCamera::OnDisable() {
 
 void UI3DDisplayCamera::RegisterRenderers(Transform* transform) {
     auto it = rendererEntries_.find(transform);
-    if (it == rendererEntries_.end() || it->second.transform.get() != transform) {
+    if (it == rendererEntries_.end() || it->second.transformId != transform->GetInstanceID()) {
         DisplayRendererEntry entry;
-        entry.transform = transform;
+        entry.transformId = transform->GetInstanceID();
         Renderer* r = transform->gameObject()->GetComponent<Renderer>();
         // A renderer disabled at first sight is not taken while its entry lives.
         if (r && r->enabled()) {
@@ -131,7 +135,11 @@ void UI3DDisplayCamera::RegisterRenderers(Transform* transform) {
     } else if (Renderer* r = it->second.renderer.get(); r && !it->second.record.get()) {
         it->second.record = GetOrCreateRecord(transform, r);
     }
-    it->second.visited = true;
+    DisplayRendererEntry& entry = it->second;
+    if (entry.visitedCull != cull_) ++visited_;
+    entry.visitedCull = cull_;
+    // Again each cull, in case other code moved it.
+    if (Renderer* r = entry.renderer.get(); r && entry.record.get()) r->gameObject()->SetLayer(displayLayer_);
     const int count = transform->childCount();
     for (int i = 0; i < count; ++i) {
         Transform* child = transform->GetChild(i);

@@ -44,8 +44,8 @@ class UI3DDisplayRecord : public engine::Behaviour {
 
 // One transform of the shown hierarchy met by a cull.
 struct DisplayRendererEntry {
-    engine::Ref<engine::Transform> transform; // tells a live key from a reused address
-    bool visited = false;
+    int transformId = 0;      // tells the keyed transform from a later one at the same address
+    uint32_t visitedCull = 0; // the visited flag: the number of the cull that last met it
     engine::Ref<engine::Renderer> renderer;
     engine::Ref<UI3DDisplayRecord> record;
 };
@@ -73,6 +73,8 @@ class UI3DDisplayCamera : public engine::Behaviour, public engine::IPreCullHandl
     engine::Ref<engine::GameObject> shownObject_;
     std::unordered_map<const engine::Transform*, DisplayRendererEntry> rendererEntries_;
     int32_t displayLayer_ = 0;
+    uint32_t cull_ = 0;
+    size_t visited_ = 0;
 };
 
 } // namespace Kalvora
