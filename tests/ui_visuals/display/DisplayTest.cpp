@@ -111,6 +111,7 @@ TEST_F(DisplayTest, TextureSizeIsFittedIntoTheReferenceBoxOnce) {
     const Case cases[] = {
         {{3000, 1000}, 1800, 600}, {{2100, 2100}, 1200, 1200}, {{2048, 2048}, 2048, 2048},
         {{4096, 1024}, 1800, 450}, {{2400, 1601}, 1798, 1200}, {{300.7f, 0}, 300, 1},
+        {{1e12f, 10}, 1800, 1}, // the width saturates, then scales into the box
     };
     for (const Case& c : cases) {
         Build(c.image);
@@ -127,7 +128,7 @@ TEST_F(DisplayTest, TextureSizeIsFittedIntoTheReferenceBoxOnce) {
     RT(display->gameObject())->SetSizeDelta({100, 100});
     display->SetEnabled(false);
     display->SetEnabled(true);
-    EXPECT_EQ(display->renderTexture()->width(), 300);
+    EXPECT_EQ(display->renderTexture()->width(), 1800);
     EXPECT_EQ(display->renderTexture()->height(), 1);
 }
 
