@@ -42,12 +42,25 @@ class UI3DDisplayRecord : public engine::Behaviour {
     engine::Ref<engine::Texture> capturedTexture;
 };
 
+// A weak handle that keeps the address too, so that the per-cull walk tells a live object
+// without taking a strong reference (main thread only).
+template <class T> struct DisplayHandle {
+    DisplayHandle& operator=(T* object) {
+        ref = object;
+        raw = object;
+        return *this;
+    }
+    T* get() const { return raw && !ref.weak().expired() && !raw->IsDestroyed() ? raw : nullptr; }
+    engine::Ref<T> ref;
+    T* raw = nullptr;
+};
+
 // One transform of the shown hierarchy met by a cull.
 struct DisplayRendererEntry {
     int transformId = 0;      // tells the keyed transform from a later one at the same address
     uint32_t visitedCull = 0; // the visited flag: the number of the cull that last met it
-    engine::Ref<engine::Renderer> renderer;
-    engine::Ref<UI3DDisplayRecord> record;
+    DisplayHandle<engine::Renderer> renderer;
+    DisplayHandle<UI3DDisplayRecord> record;
 };
 
 class UI3DDisplayCamera : public engine::Behaviour, public engine::IPreCullHandler {
