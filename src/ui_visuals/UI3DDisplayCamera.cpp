@@ -139,7 +139,8 @@ void UI3DDisplayCamera::RegisterRenderers(Transform* transform) {
     if (entry.visitedCull != cull_) ++visited_;
     entry.visitedCull = cull_;
     // Again each cull, in case other code moved it.
-    if (Renderer* r = entry.renderer.get(); r && entry.record.get()) r->gameObject()->SetLayer(displayLayer_);
+    if (Renderer* r = entry.renderer.get(); r && entry.record.get())
+        r->gameObject()->SetLayer(displayLayer_ & 31);
     const int count = transform->childCount();
     for (int i = 0; i < count; ++i) {
         Transform* child = transform->GetChild(i);
@@ -153,7 +154,7 @@ UI3DDisplayRecord* UI3DDisplayCamera::GetOrCreateRecord(Transform* transform, Re
     auto* record = renderer->gameObject()->AddComponent<UI3DDisplayRecord>();
     record->SetHideFlags(engine::HideFlags::DontSave);
     record->CaptureRenderer(renderer, this);
-    renderer->gameObject()->SetLayer(displayLayer_);
+    renderer->gameObject()->SetLayer(displayLayer_ & 31);
     return record;
 }
 

@@ -68,6 +68,7 @@ class UI3DDisplayCamera : public engine::Behaviour, public engine::IPreCullHandl
     // A different object first restores and forgets the old one's renderers; null clears.
     void SetDisplayObject(engine::GameObject* object);
     engine::GameObject* shownObject() const { return shownObject_.get(); }
+    // Objects go on layer (displayLayer & 31), the layer the camera's mask holds.
     int32_t displayLayer() const { return displayLayer_; }
     void SetDisplayLayer(int32_t layer) { displayLayer_ = layer; }
     size_t entryCount() const { return rendererEntries_.size(); }

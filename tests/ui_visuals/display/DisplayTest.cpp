@@ -327,6 +327,17 @@ TEST_F(DisplayTest, CullTakesRenderersAndRestoresThemWhenTheyLeave) {
     EXPECT_EQ(model->layer(), kDisplayLayer);
 }
 
+TEST_F(DisplayTest, AnOutOfRangeDisplayLayerWrapsLikeTheCameraMask) {
+    Build();
+    display->displayLayer = 32 + kDisplayLayer;
+    GameObject* model = Model();
+    Show(model);
+    Step();
+    EXPECT_EQ(camera->cullingMask, LayerBit(kDisplayLayer));
+    EXPECT_EQ(model->layer(), kDisplayLayer);
+    EXPECT_TRUE(ErrorLines().empty());
+}
+
 TEST_F(DisplayTest, ASharedTextureGetsItsBiasBackOnlyWhenItsLastRecordRestores) {
     Build();
     GameObject* model = Model();
