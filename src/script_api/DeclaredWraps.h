@@ -75,7 +75,6 @@ KALVORA_DECLARED_WRAP(Kalvora_UIVariableTableWrap, Class, "UIVariableTable", "Ka
 KALVORA_DECLARED_WRAP(Kalvora_UIVariableWrap, Class, "UIVariable", "Kalvora.UIVariable", "")
 KALVORA_DECLARED_WRAP(Kalvora_AccordionElementWrap, Class, "AccordionElement", "Kalvora.AccordionElement",
                       "Engine.UI.Toggle")
-KALVORA_DECLARED_WRAP(UI3DDisplayWrap, Class, "UI3DDisplay", "UI3DDisplay", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_EventTriggerListenerWrap, Class, "EventTriggerListener",
                       "Kalvora.EventTriggerListener", "Engine.EventSystems.EventTrigger")
 KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera",

@@ -16,6 +16,7 @@
 #include "script_api/NetWraps.h"
 #include "script_api/UiWidgetWraps.h"
 #include "script_api/UiVisualWraps.h"
+#include "script_api/UiDisplayWraps.h"
 
 namespace Kalvora {
 
