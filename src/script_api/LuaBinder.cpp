@@ -14,9 +14,9 @@
 #include "script_api/EngineWraps.h"
 #include "script_api/HostWraps.h"
 #include "script_api/NetWraps.h"
-#include "script_api/UiWidgetWraps.h"
-#include "script_api/UiVisualWraps.h"
 #include "script_api/UiDisplayWraps.h"
+#include "script_api/UiVisualWraps.h"
+#include "script_api/UiWidgetWraps.h"
 
 namespace Kalvora {
 
