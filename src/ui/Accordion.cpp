@@ -35,10 +35,8 @@ void AccordionElement::Awake() {
     }
     transition = Transition::None;
     toggleTransition = ToggleTransition::None;
-    if (auto* parent = transform()->parent()) {
-        accordion_ = parent->GetComponentInParent<Accordion>(true);
-        scrollRect_ = parent->GetComponentInParent<engine::ScrollRect>(true);
-    }
+    accordion_ = GetComponentInParent<Accordion>(true);
+    scrollRect_ = GetComponentInParent<engine::ScrollRect>(true);
     onValueChanged.AddListener([this](bool on) { OnValueChanged(on); });
     OnValueChanged(isOn());
 }
