@@ -340,3 +340,30 @@ TEST_F(GridViewTest, ZeroSizesAndBadArrangeCountsGiveAnEmptyOrClampedRange) {
 }
 
 } // namespace
+
+namespace {
+
+using LateScrollRectTest = kalvora::test::UIFixture;
+
+// A list added before its scroll rect still hears the scroll position.
+TEST_F(LateScrollRectTest, AListFollowsAScrollRectAddedAfterIt) {
+    auto* canvas = MakeCanvas();
+    auto* go = UI("List", canvas->gameObject());
+    RT(go)->SetSizeDelta({200, 200});
+    auto* content = UI("Content", go);
+    auto* list = go->AddComponent<LinearView>();
+    auto* scroll = go->AddComponent<ScrollRect>();
+    scroll->content = RT(content);
+    list->SetCellCountDel([] { return 100; });
+    list->SetGetCellSizeDel([](int32_t) { return Vector2{50, 50}; });
+    list->SetGetCellDel([&](int32_t) { return UI("Cell", canvas->gameObject()); });
+    list->SetRecycleCellDel([](int32_t, GameObject* cell) { Object::Destroy(cell); });
+    list->Reload();
+    Step();
+    scroll->SetHorizontalNormalizedPosition(0);
+    Step(2);
+    EXPECT_EQ(list->ActiveCellsStartIndex(), 0);
+    EXPECT_EQ(list->ActiveCellsEndIndex(), 4);
+}
+
+} // namespace
