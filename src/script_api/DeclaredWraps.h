@@ -73,8 +73,6 @@ KALVORA_DECLARED_WRAP(Kalvora_UIEventTableWrap, Class, "UIEventTable", "Kalvora.
 KALVORA_DECLARED_WRAP(Kalvora_UIVariableTableWrap, Class, "UIVariableTable", "Kalvora.UIVariableTable",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_UIVariableWrap, Class, "UIVariable", "Kalvora.UIVariable", "")
-KALVORA_DECLARED_WRAP(Kalvora_AccordionElementWrap, Class, "AccordionElement", "Kalvora.AccordionElement",
-                      "Engine.UI.Toggle")
 KALVORA_DECLARED_WRAP(Kalvora_EventTriggerListenerWrap, Class, "EventTriggerListener",
                       "Kalvora.EventTriggerListener", "Engine.EventSystems.EventTrigger")
 KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera",
@@ -87,7 +85,6 @@ KALVORA_DECLARED_WRAP(Kalvora_WebViewWrap, Static, "WebView", "Kalvora.WebView",
 KALVORA_DECLARED_WRAP(Kalvora_AudioRecorderWrap, Static, "AudioRecorder", "Kalvora.AudioRecorder", "")
 KALVORA_DECLARED_WRAP(Kalvora_AudioPlayerWrap, Static, "AudioPlayer", "Kalvora.AudioPlayer", "")
 KALVORA_DECLARED_WRAP(Kalvora_ImagePickerWrap, Static, "ImagePicker", "Kalvora.ImagePicker", "")
-KALVORA_DECLARED_WRAP(Kalvora_PageViewWrap, Class, "PageView", "Kalvora.PageView", "Kalvora.ListView")
 KALVORA_DECLARED_WRAP(Kalvora_QualityConfigWrap, Class, "QualityConfig", "Kalvora.QualityConfig",
                       "Engine.ScriptableObject")
 KALVORA_DECLARED_WRAP(QualityControlActiveWrap, Class, "QualityControlActive", "QualityControlActive",
@@ -103,8 +100,6 @@ KALVORA_DECLARED_WRAP(Kalvora_UIVariableBindSliderWrap, Class, "UIVariableBindSl
                       "Kalvora.UIVariableBindSlider", "Kalvora.UIVariableBind")
 KALVORA_DECLARED_WRAP(Kalvora_SimpleShadowWrap, Class, "SimpleShadow", "Kalvora.SimpleShadow",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_FlowLayoutGroupWrap, Class, "FlowLayoutGroup", "Kalvora.FlowLayoutGroup",
-                      "Engine.UI.LayoutGroup")
 KALVORA_DECLARED_WRAP(PostEffectsWrap, Class, "PostEffects", "PostEffects", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(MD5Wrap, Static, "MD5", "MD5", "")
 KALVORA_DECLARED_WRAP(MD52Wrap, Static, "MD52", "MD52", "")
@@ -118,8 +113,6 @@ KALVORA_DECLARED_WRAP(ListViewPageScrollWrap, Class, "ListViewPageScroll", "List
 KALVORA_DECLARED_WRAP(ListViewPageScroll2Wrap, Class, "ListViewPageScroll2", "ListViewPageScroll2",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ListViewSimpleDelegateWrap, Class, "ListViewSimpleDelegate", "ListViewSimpleDelegate",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(PageViewSimpleDelegateWrap, Class, "PageViewSimpleDelegate", "PageViewSimpleDelegate",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Game_AttachSkinWrap, Class, "AttachSkin", "Game.AttachSkin", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Game_AttachSkinObjectWrap, Class, "AttachSkinObject", "Game.AttachSkinObject",
@@ -306,7 +299,6 @@ KALVORA_DECLARED_WRAP(Engine_Rendering_ShadowCastingModeWrap, Enum, "ShadowCasti
                       "Engine.Rendering.ShadowCastingMode", "")
 KALVORA_DECLARED_WRAP(Kalvora_ToggleClickHandlerWrap, Class, "ToggleClickHandler",
                       "Kalvora.ToggleClickHandler", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_ListViewWrap, Class, "ListView", "Kalvora.ListView", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_LoadRawImageWrap, Class, "LoadRawImage", "Kalvora.LoadRawImage",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_LoadRawImageURLWrap, Class, "LoadRawImageURL", "Kalvora.LoadRawImageURL",
