@@ -14,6 +14,18 @@
 
 namespace kalvora::test {
 
+// Encoded pictures of a given size: PNG with alpha, JPEG without.
+inline std::vector<uint8_t> Png(int w, int h) {
+    engine::Texture2D t(w, h);
+    t.Apply();
+    return t.EncodeToPNG();
+}
+inline std::vector<uint8_t> Jpg(int w, int h) {
+    engine::Texture2D t(w, h, engine::TextureFormat::RGB24);
+    t.Apply();
+    return t.EncodeToJPG();
+}
+
 class LoadersFixture : public PoolsFixture {
   protected:
     void TearDown() override {
@@ -23,16 +35,6 @@ class LoadersFixture : public PoolsFixture {
 
     static engine::RawImage* MakeImage(const std::string& name = "Picture") {
         return engine::CreateUIObject(name)->AddComponent<engine::RawImage>();
-    }
-    static std::vector<uint8_t> Png(int w, int h) {
-        engine::Texture2D t(w, h);
-        t.Apply();
-        return t.EncodeToPNG();
-    }
-    static std::vector<uint8_t> Jpg(int w, int h) {
-        engine::Texture2D t(w, h, engine::TextureFormat::RGB24);
-        t.Apply();
-        return t.EncodeToJPG();
     }
     // A file under the persistent data folder; its full path.
     std::string WritePicture(const std::string& name, const std::vector<uint8_t>& bytes) {

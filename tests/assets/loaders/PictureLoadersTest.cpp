@@ -15,7 +15,9 @@
 namespace {
 
 using Kalvora::LoadRawImageURL;
+using kalvora::test::Jpg;
 using kalvora::test::LoadersFixture;
+using kalvora::test::Png;
 
 class PictureLoadersTest : public LoadersFixture {
   protected:
