@@ -6,6 +6,8 @@
 #include "assets/UIPrefabLoader.h"
 #include "script_api/AssetWraps.h"
 
+#include <vector>
+
 namespace Kalvora {
 
 namespace {
@@ -80,8 +82,14 @@ void SetUrl(LoadRawImageURL& l, std::string v) {
 
 // ---- RawImageOrignalSizeCfg ----
 
+// Scripts hold engine objects weakly, so a table they make is kept here until it is destroyed
+// (as a data asset made at run time lives until then).
 std::shared_ptr<RawImageOrignalSizeCfg> NewCfg() {
-    return engine::ScriptableObject::CreateInstance<RawImageOrignalSizeCfg>();
+    static std::vector<std::shared_ptr<RawImageOrignalSizeCfg>> made;
+    std::erase_if(made, [](const auto& c) { return c->IsDestroyed(); });
+    auto cfg = engine::ScriptableObject::CreateInstance<RawImageOrignalSizeCfg>();
+    if (cfg) made.push_back(cfg);
+    return cfg;
 }
 void AddRawImage(RawImageOrignalSizeCfg& c, std::string name, int32_t w, int32_t h) {
     c.AddRawImage(name, w, h);
