@@ -1,6 +1,6 @@
 // First-start extraction and the pooled raw-image loader:
 // - extraction throughput of one archive (10 files of 1 MB, 1,000 files of 1 KB) through
-//   UnzipFile, against libzip reading the same entries into memory;
+//   UnzipFile, against libzip reading the same entries into memory, and into plain files;
 // - the longest frame while UnzipAssetBundle extracts six such archives, two a frame;
 // - an identity switch of Kalvora::LoadRawImage between two pooled textures, against the
 //   bare TexturePool Load + Free of the same textures (time and heap allocations).
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -99,7 +100,7 @@ int64_t MakeArchive(const std::string& path, int files, size_t size, std::vector
 }
 
 void ExtractArgs(benchmark::internal::Benchmark* b) {
-    b->Args({10, 1 << 20})->Args({1000, 1 << 10})->Unit(benchmark::kMillisecond);
+    b->Args({10, 1 << 20})->Args({1000, 1 << 10})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 void BM_Extract_UnzipFile(benchmark::State& state) {
@@ -141,6 +142,35 @@ void BM_Extract_LibzipToMemory(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_Extract_LibzipToMemory)->Apply(ExtractArgs);
+
+// A second baseline: libzip with plain files written in place (no temporary name, no checks),
+// to tell the file system's share from ours.
+void BM_Extract_LibzipToFiles(benchmark::State& state) {
+    Env env("files");
+    std::vector<std::string> keep;
+    const auto bytes = MakeArchive(env.Package("a.zip"), int(state.range(0)), size_t(state.range(1)), keep);
+    const std::string out = (env.root / "data/AssetCache").string();
+    fs::create_directories(out + "/d");
+    uint8_t buffer[2048];
+    for (auto _ : state) {
+        int code = 0;
+        zip_t* z = zip_open(env.Package("a.zip").c_str(), ZIP_RDONLY, &code);
+        const zip_int64_t n = zip_get_num_entries(z, 0);
+        for (zip_int64_t i = 0; i < n; ++i) {
+            std::string name = zip_get_name(z, zip_uint64_t(i), 0);
+            name.erase(0, 12); // "AssetBundle/"
+            std::FILE* file = std::fopen((out + "/" + name).c_str(), "wb");
+            zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+            for (zip_int64_t r; (r = zip_fread(f, buffer, sizeof buffer)) > 0;)
+                std::fwrite(buffer, 1, size_t(r), file);
+            zip_fclose(f);
+            std::fclose(file);
+        }
+        zip_discard(z);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_Extract_LibzipToFiles)->Apply(ExtractArgs);
 
 // Six archives through the frame step; the longest frame and the whole run.
 void BM_Extract_LongestFrame(benchmark::State& state) {
