@@ -26,10 +26,11 @@ struct Loader {
     std::function<void(const AssetID&)> set;
 };
 
-Loader MakeLoader(engine::RawImage* image, bool game, bool sync) {
+Loader MakeLoader(engine::RawImage* image, bool game, bool sync, bool realtimeUnload) {
     if (game) {
         auto* l = image->gameObject()->AddComponent<Game::LoadRawImage>();
         l->isSync = sync;
+        l->isRealtimeUnload = realtimeUnload;
         return {l, [l](const AssetID& id) { l->SetAsset(id); }};
     }
     auto* l = image->gameObject()->AddComponent<Kalvora::LoadRawImage>();
@@ -42,16 +43,18 @@ TEST_F(LoadRawImageTest, IdentityChangesApplyWhenTheirFormSaysAndGiveEveryRefere
         const char* name;
         bool game;
         bool sync;
-        bool inWrite; // the change happens inside the write
+        bool inWrite;        // the change happens inside the write
+        bool realtimeUnload; // a texture given back leaves the pool at once
     };
-    const Row rows[] = {{"Kalvora async", false, false, false},
-                        {"Kalvora sync", false, true, true},
-                        {"Game async", true, false, false},
-                        {"Game sync waits for the frame", true, true, false}};
+    const Row rows[] = {{"Kalvora async", false, false, false, false},
+                        {"Kalvora sync", false, true, true, false},
+                        {"Game async", true, false, false, false},
+                        {"Game sync waits for the frame", true, true, false, false},
+                        {"Game realtime unload", true, false, false, true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         auto* image = MakeImage();
-        auto loader = MakeLoader(image, row.game, row.sync);
+        auto loader = MakeLoader(image, row.game, row.sync, row.realtimeUnload);
         EXPECT_FALSE(image->enabled()) << "disabled until a texture arrives";
 
         // The same identity written twice before the frame loads once.
@@ -68,6 +71,9 @@ TEST_F(LoadRawImageTest, IdentityChangesApplyWhenTheirFormSaysAndGiveEveryRefere
                    loader.component->HeldTexture().get() == image->texture();
         }));
         EXPECT_EQ(TextureRefs("t0.png"), 0);
+        auto& pool = Kalvora::TexturePool::Instance();
+        EXPECT_EQ(pool.FindEntry(pool.Normalise(AssetID("textures", "t0.png"))) == nullptr,
+                  row.realtimeUnload);
 
         // An empty identity gives the reference back and clears the picture; the raw image
         // keeps its enabled state. Back to the identity, the pool is asked again.

@@ -142,3 +142,22 @@ TEST_F(PrefabLoaderTest, AFailedTemplateCallsBackWithNullAndTheNextEnablingTries
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PrefabLoaderTest, AnInstanceArrivingForADestroyedLoaderIsDestroyedToo) {
+    auto* host = engine::CreateUIObject("Screen");
+    auto* loader = host->AddComponent<UIPrefabLoaderAsync>();
+    loader->SetPrefab(AssetID("prefabs", "p3"));
+    host->SetActive(false);
+    host->SetActive(true);
+    ASSERT_TRUE(loader->IsLoading()) << "the load must still run for this test";
+    engine::Object::Destroy(host);
+    auto& pool = Kalvora::PrefabPool::Instance();
+    ASSERT_TRUE(StepFor([&] { return pool.LoadingCount() == 0 && pool.QueuedCount() == 0; }));
+    Step(3);
+    EXPECT_EQ(engine::GameObject::Find("P3"), nullptr);
+    EXPECT_EQ(PrefabRefs("p3.prefab"), 0);
+}
+
+} // namespace
