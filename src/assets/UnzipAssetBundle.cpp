@@ -152,7 +152,7 @@ void UnzipAssetBundle::Start(FinishCallback finishCallback) {
     unzipDir = engine::Path::Combine(engine::AppPaths::persistentDataPath(), "AssetCache");
     if (!engine::Files::DirectoryExists(unzipDir)) engine::Files::CreateDirectory(unzipDir);
     if (engine::Files::FileExists(engine::Path::Combine(unzipDir, kMarker)) || !ReadZipList()) {
-        if (unzipFinishCallback) unzipFinishCallback();
+        if (auto callback = unzipFinishCallback) callback();
         return;
     }
     CrateDirectorys();
@@ -238,7 +238,8 @@ void UnzipAssetBundle::Succeed() {
     engine::Files::WriteAllText(engine::Path::Combine(unzipDir, kMarker), std::to_string(zipDic.size()));
     view.Close();
     StopStep();
-    if (unzipFinishCallback) unzipFinishCallback();
+    // A copy: the callback may destroy this object.
+    if (auto callback = unzipFinishCallback) callback();
 }
 
 void UnzipAssetBundle::UnzipFile(const std::string& zipFile, const std::string& folder,
