@@ -5,6 +5,7 @@
 #include "assets/LoadRawImageURL.h"
 #include "assets/RawImageExtensions.h"
 #include "assets/RawImageOrignalSizeCfg.h"
+#include "assets/RuntimeAssetHelper.h"
 #include "assets/loaders/LoadersTestSupport.h"
 #include "engine/http/WebRequest.h"
 #include "engine/scene/Transform.h"
@@ -244,6 +245,30 @@ TEST_F(PictureLoadersTest, SizeTableStripsNamesOnAddAndGet) {
         else
             EXPECT_THROW(stored->SetUpLookup(), engine::ArgumentException);
     }
+}
+
+TEST_F(PictureLoadersTest, RuntimeAssetHelperWritesDownloadsUnderNewFoldersAndFormatsIntegers) {
+    auto& server = Server();
+    server.Serve("/body.bin", std::string_view("downloaded body"));
+    auto request = engine::WebRequest::Get(server.Url("/body.bin"));
+    request->SendWebRequest();
+    ASSERT_TRUE(StepFor([&] { return request->isDone(); }));
+    const std::string path = persistentDir() + "/new/deeper/file.bin";
+    RuntimeAssetHelper::WriteWebRequestData(path, *request);
+    EXPECT_EQ(engine::Files::ReadAllText(path).value_or(""), "downloaded body");
+    WriteText(path, "a longer text that must be replaced entirely");
+    RuntimeAssetHelper::WriteWebRequestData(path, *request);
+    EXPECT_EQ(engine::Files::ReadAllText(path).value_or(""), "downloaded body");
+    request->Dispose();
+
+    RuntimeAssetHelper::InsureDirectory(persistentDir() + "/a/b/c/name.txt");
+    EXPECT_TRUE(engine::Files::DirectoryExists(persistentDir() + "/a/b/c"));
+    EXPECT_FALSE(engine::Files::FileExists(persistentDir() + "/a/b/c/name.txt"));
+
+    EXPECT_EQ(RuntimeAssetHelper::IntToString(42, "D5"), "00042");
+    EXPECT_EQ(RuntimeAssetHelper::IntToString(-1, "X"), "FFFFFFFF");
+    EXPECT_EQ(RuntimeAssetHelper::IntToString(1234567, "N0"), "1,234,567");
+    EXPECT_THROW(RuntimeAssetHelper::IntToString(1, "Q2"), engine::FormatException);
 }
 
 } // namespace
