@@ -55,9 +55,6 @@ KALVORA_DECLARED_WRAP(FPSSamplerWrap, Class, "FPSSampler", "FPSSampler", "Engine
 KALVORA_DECLARED_WRAP(ActorFadeoutWrap, Class, "ActorFadeout", "ActorFadeout", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ActorAttachEffectWrap, Class, "ActorAttachEffect", "ActorAttachEffect",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(UIPrefabLoaderWrap, Class, "UIPrefabLoader", "UIPrefabLoader", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(UIPrefabLoaderAsyncWrap, Class, "UIPrefabLoaderAsync", "UIPrefabLoaderAsync",
-                      "UIPrefabLoader")
 KALVORA_DECLARED_WRAP(GameLayersWrap, Static, "GameLayers", "GameLayers", "")
 KALVORA_DECLARED_WRAP(CGNextWrap, Class, "CGNext", "CGNext", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(QualityBudgetWrap, Class, "QualityBudget", "QualityBudget", "")
@@ -126,8 +123,6 @@ KALVORA_DECLARED_WRAP(ApplicationBrightnessWrap, Static, "ApplicationBrightness"
 KALVORA_DECLARED_WRAP(OcclusionObjectWrap, Class, "OcclusionObject", "OcclusionObject",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(SceneOptimizeMgrWrap, Class, "SceneOptimizeMgr", "SceneOptimizeMgr", "")
-KALVORA_DECLARED_WRAP(RawImageOrignalSizeCfgWrap, Class, "RawImageOrignalSizeCfg", "RawImageOrignalSizeCfg",
-                      "Engine.ScriptableObject")
 KALVORA_DECLARED_WRAP(ShowFPSWrap, Class, "ShowFPS", "ShowFPS", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(TrailRendererControllerWrap, Class, "TrailRendererController",
                       "TrailRendererController", "Engine.ScriptBehaviour")
@@ -299,10 +294,6 @@ KALVORA_DECLARED_WRAP(Engine_Rendering_ShadowCastingModeWrap, Enum, "ShadowCasti
                       "Engine.Rendering.ShadowCastingMode", "")
 KALVORA_DECLARED_WRAP(Kalvora_ToggleClickHandlerWrap, Class, "ToggleClickHandler",
                       "Kalvora.ToggleClickHandler", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_LoadRawImageWrap, Class, "LoadRawImage", "Kalvora.LoadRawImage",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_LoadRawImageURLWrap, Class, "LoadRawImageURL", "Kalvora.LoadRawImageURL",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_GameObjectAttachWrap, Class, "GameObjectAttach", "Kalvora.GameObjectAttach",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_CameraEnvLightingWrap, Class, "CameraEnvLighting", "Kalvora.CameraEnvLighting",

@@ -13,6 +13,7 @@
 #include "script_api/DeclaredWraps.h"
 #include "script_api/EngineWraps.h"
 #include "script_api/HostWraps.h"
+#include "script_api/LoaderWraps.h"
 #include "script_api/NetWraps.h"
 #include "script_api/UiDisplayWraps.h"
 #include "script_api/UiListWraps.h"
