@@ -90,6 +90,13 @@ CachedValue GetCacheData(const std::optional<std::string>& key) {
 }
 
 using SceneCallback = std::function<void(engine::GameObject*)>;
+
+void PrefabLoad3(const std::string& bundleName, const std::string& fileName, SceneCallback complete) {
+    UtilGame::PrefabLoad(bundleName, fileName, std::move(complete), false);
+}
+void PrefabLoad4(const std::string& bundleName, const std::string& fileName, SceneCallback complete, bool isSync) {
+    UtilGame::PrefabLoad(bundleName, fileName, std::move(complete), isSync);
+}
 using Completion = std::function<void(bool, std::string)>;
 
 UtilGame::Complete Adapt(Completion complete) {
@@ -133,6 +140,7 @@ void RegisterUtilGame(LuaState& s) {
     LuaBind::Function(s, "DelCacheData", LuaStatic<&DelCacheData>);
     LuaBind::Function(s, "GetCacheData", LuaStatic<&GetCacheData>);
     LuaBind::Function(s, "SetFilterLogType", LuaStatic<&UtilGame::SetFilterLogType>);
+    LuaBind::Function(s, "PrefabLoad", LuaOverloads<S<&PrefabLoad3>, S<&PrefabLoad4>>);
     LuaBind::Function(s, "RequestGet", LuaOverloads<S<&RequestGet1>, S<&RequestGet2>>);
     LuaBind::Function(s, "Download", LuaStatic<&Download>);
     LuaBind::Function(s, "Upload", LuaStatic<&Upload>);

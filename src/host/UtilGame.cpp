@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "actors/ActorTriggerSound.h"
+#include "assets/PrefabInstances.h"
 #include "actors/CameraRig.h"
 #include "audio/AudioVoice.h"
 #include "core/Scheduler.h"
@@ -22,7 +23,7 @@
 #include "engine/text/Format.h"
 #include "host/GameRoot.h"
 
-namespace Kalvora {
+using namespace Kalvora;
 
 namespace {
 
@@ -123,6 +124,12 @@ std::string RemoveAll(std::string text, const std::string& part) {
 }
 
 } // namespace
+
+void UtilGame::PrefabLoad(const std::string& bundleName, const std::string& fileName, PrefabCallback complete,
+                          bool isSync) {
+    // The asset system's screen loaders call the same body, so it lives below this layer.
+    PrefabInstances::Load(bundleName, fileName, std::move(complete), isSync);
+}
 
 std::unordered_map<std::string, std::any>& UtilGame::Cache() {
     static std::unordered_map<std::string, std::any> cache;
@@ -238,5 +245,3 @@ void UtilGame::SetOtherRoleSkillSoundMaxCount(int32_t maxCount) {
 void UtilGame::ResetForTest() {
     Cache().clear();
 }
-
-} // namespace Kalvora

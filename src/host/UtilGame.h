@@ -9,16 +9,20 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/scene/GameObject.h"
 #include "engine/support/Console.h"
 
 namespace Kalvora {
-
 class IAudioPlayer;
 class IAudioController;
+} // namespace Kalvora
 
 class UtilGame {
   public:
     using Complete = std::function<void(bool ok, const std::string& text)>;
+    using PrefabCallback = std::function<void(engine::GameObject*)>;
+    using IAudioPlayer = Kalvora::IAudioPlayer;
+    using IAudioController = Kalvora::IAudioController;
 
     // An empty value stands for null; DelCacheData keeps the key with it.
     static void CacheData(const std::string& key, std::any value);
@@ -27,6 +31,11 @@ class UtilGame {
     static const std::any* GetCacheData(const std::string& key);
 
     static void SetFilterLogType(engine::LogType logType);
+
+    // Loads the template and hands one new instance to `complete` ("(Clone)" removed, the
+    // load's pool reference already given back); null after one error line on failure.
+    static void PrefabLoad(const std::string& bundleName, const std::string& fileName, PrefabCallback complete,
+                           bool isSync = false);
 
     // Fire-and-forget GET.
     static void RequestGet(const std::string& url);
@@ -61,5 +70,3 @@ class UtilGame {
   private:
     static std::unordered_map<std::string, std::any>& Cache();
 };
-
-} // namespace Kalvora

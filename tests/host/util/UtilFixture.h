@@ -15,7 +15,7 @@ class UtilFixture : public HostFixture {
   protected:
     void SetUp() override {
         HostFixture::SetUp();
-        Kalvora::UtilGame::ResetForTest();
+        UtilGame::ResetForTest();
         Kalvora::DeveloperGm::ResetForTest();
         Kalvora::DeveloperHotupdate::ResetForTest();
         engine::ScreenCapture::Reset();

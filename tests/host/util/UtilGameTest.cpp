@@ -16,7 +16,6 @@
 #include "lua/LuaObjects.h"
 #include "support_http/RawHttp.h"
 
-using Kalvora::UtilGame;
 using kalvora::test::UtilFixture;
 
 namespace {
