@@ -94,7 +94,8 @@ using SceneCallback = std::function<void(engine::GameObject*)>;
 void PrefabLoad3(const std::string& bundleName, const std::string& fileName, SceneCallback complete) {
     UtilGame::PrefabLoad(bundleName, fileName, std::move(complete), false);
 }
-void PrefabLoad4(const std::string& bundleName, const std::string& fileName, SceneCallback complete, bool isSync) {
+void PrefabLoad4(const std::string& bundleName, const std::string& fileName, SceneCallback complete,
+                 bool isSync) {
     UtilGame::PrefabLoad(bundleName, fileName, std::move(complete), isSync);
 }
 using Completion = std::function<void(bool, std::string)>;

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "actors/ActorTriggerSound.h"
-#include "assets/PrefabInstances.h"
 #include "actors/CameraRig.h"
+#include "assets/PrefabInstances.h"
 #include "audio/AudioVoice.h"
 #include "core/Scheduler.h"
 #include "engine/content/Files.h"

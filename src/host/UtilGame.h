@@ -34,8 +34,8 @@ class UtilGame {
 
     // Loads the template and hands one new instance to `complete` ("(Clone)" removed, the
     // load's pool reference already given back); null after one error line on failure.
-    static void PrefabLoad(const std::string& bundleName, const std::string& fileName, PrefabCallback complete,
-                           bool isSync = false);
+    static void PrefabLoad(const std::string& bundleName, const std::string& fileName,
+                           PrefabCallback complete, bool isSync = false);
 
     // Fire-and-forget GET.
     static void RequestGet(const std::string& url);

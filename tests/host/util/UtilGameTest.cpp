@@ -158,6 +158,22 @@ TEST_F(UtilGameTest, RestartEndsARequestWithoutItsCallback) {
     EXPECT_EQ(UtilGame::GetCacheData("late"), nullptr);
 }
 
+TEST_F(UtilGameTest, PrefabLoadFromAScriptWithAndWithoutIsSync) {
+    Write("content/ui/panel.prefab",
+          R"({"kalvora": "template", "version": 1, "root": {"name": "Panel", "components": [{"type": "Transform"}]}})");
+    BuildContent({{"main", "got = {}"}}, R"(, {"name": "ui", "prefix": "Assets/Game", "files": ["ui/*"]})");
+    StartUp();
+    ASSERT_TRUE(Kalvora::GameRoot::StartupDone()) << Kalvora::GameRoot::StartupError();
+    Run("UtilGame.PrefabLoad('ui', 'panel', function(go) got[#got + 1] = tostring(go ~= nil) end, true)");
+    Run("UtilGame.PrefabLoad('ui', 'panel', function(go) got[#got + 1] = tostring(go ~= nil) end)");
+    Run("UtilGame.PrefabLoad('ui', 'none', function(go) got[#got + 1] = tostring(go ~= nil) end)");
+    ASSERT_TRUE(StepUntil([&] { return Text("#got") == "3"; }));
+    EXPECT_EQ(Text("got[1]") + Text("got[2]") + Text("got[3]"), "truetruefalse");
+    EXPECT_NE(engine::GameObject::Find("Panel"), nullptr) << "no \"(Clone)\" in the name";
+    EXPECT_EQ(CountLines("PrefabLoad:Load fail bundleName: ui, fileName: none"), 1u);
+    EXPECT_THROW(Run("UtilGame.PrefabLoad('ui')"), Kalvora::LuaException);
+}
+
 TEST_F(UtilGameTest, WatchFunRunTimeLogsAtOrAboveItsThreshold) {
     Start();
     Run("t = UtilGame.WatchFunRunTime(function() end)");
