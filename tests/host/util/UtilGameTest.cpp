@@ -159,8 +159,9 @@ TEST_F(UtilGameTest, RestartEndsARequestWithoutItsCallback) {
 }
 
 TEST_F(UtilGameTest, PrefabLoadFromAScriptWithAndWithoutIsSync) {
-    Write("content/ui/panel.prefab",
-          R"({"kalvora": "template", "version": 1, "root": {"name": "Panel", "components": [{"type": "Transform"}]}})");
+    Write(
+        "content/ui/panel.prefab",
+        R"({"kalvora": "template", "version": 1, "root": {"name": "Panel", "components": [{"type": "Transform"}]}})");
     BuildContent({{"main", "got = {}"}}, R"(, {"name": "ui", "prefix": "Assets/Game", "files": ["ui/*"]})");
     StartUp();
     ASSERT_TRUE(Kalvora::GameRoot::StartupDone()) << Kalvora::GameRoot::StartupError();
