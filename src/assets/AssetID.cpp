@@ -1,5 +1,6 @@
 #include "assets/AssetID.h"
 
+#include "engine/data/Field.h"
 #include "engine/support/Errors.h"
 
 namespace Kalvora {
@@ -29,6 +30,18 @@ std::string AssetID::ToString() const {
     return out;
 }
 
+void AssetID::DeclareFields(engine::FieldList<AssetID>& f) {
+    f.Property(
+         "bundleName", [](const AssetID& id) { return id.bundleName.value_or(std::string()); },
+         [](AssetID& id, const std::string& v) { id.bundleName = v; })
+        .Property(
+            "assetName", [](const AssetID& id) { return id.assetName.value_or(std::string()); },
+            [](AssetID& id, const std::string& v) { id.assetName = v; })
+        .Property(
+            "assetGUID", [](const AssetID& id) { return id.assetGUID.value_or(std::string()); },
+            [](AssetID& id, const std::string& v) { id.assetGUID = v; });
+}
+
 int32_t OrdinalTextHash(const engine::NString& text) {
     if (!text) return 0;
     uint32_t h = 2166136261u;
@@ -49,10 +62,6 @@ AssetIDComparer* AssetIDComparer::Default() {
     // Main thread only; a function-local static is created on first use.
     static AssetIDComparer instance;
     return &instance;
-}
-
-void AssetID::DeclareFields(engine::FieldList<AssetID>& f) {
-    f.Add("bundleName", &AssetID::bundleName).Add("assetName", &AssetID::assetName).Add("assetGUID", &AssetID::assetGUID);
 }
 
 } // namespace Kalvora

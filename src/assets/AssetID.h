@@ -10,6 +10,10 @@
 #include "engine/data/Field.h"
 #include "engine/text/NString.h"
 
+namespace engine {
+template <class T> class FieldList;
+}
+
 namespace Kalvora {
 
 struct AssetID {
@@ -48,7 +52,7 @@ struct AssetID {
 
     friend bool operator==(const AssetID& a, const AssetID& b) { return a.Equals(b); }
 
-    // Data assets and components carry identities as records of the three names.
+    // Serialized as a record {"bundleName", "assetName", "assetGUID"}; null reads back as empty.
     static void DeclareFields(engine::FieldList<AssetID>& f);
 };
 

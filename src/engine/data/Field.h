@@ -21,7 +21,6 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
-#include <optional>
 #include <vector>
 
 #include "engine/math/AnimationCurve.h"
@@ -275,20 +274,6 @@ template <> struct ValueTraits<std::string> : PlainCopy<std::string> {
         v = j.get<std::string>();
     }
     static Json Write(const std::string& v, FieldWriter&) { return v; }
-};
-
-// A text that may be null (JSON null).
-template <> struct ValueTraits<std::optional<std::string>> : PlainCopy<std::optional<std::string>> {
-    static constexpr FieldKind kind = FieldKind::String;
-    static void Read(std::optional<std::string>& v, const Json& j, FieldReader& r) {
-        if (j.is_null()) {
-            v.reset();
-            return;
-        }
-        if (!j.is_string()) r.Fail("expected a string or null");
-        v = j.get<std::string>();
-    }
-    static Json Write(const std::optional<std::string>& v, FieldWriter&) { return v ? Json(*v) : Json(); }
 };
 
 template <class M> struct ValueTraits<M, std::enable_if_t<std::is_enum_v<M>>> : PlainCopy<M> {
