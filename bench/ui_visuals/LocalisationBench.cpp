@@ -25,8 +25,8 @@ std::string Key(int64_t i) {
 // fifth one with three plural forms, and the header with the Russian rule.
 std::vector<uint8_t> MakeCatalogue(int64_t count) {
     std::vector<std::pair<std::string, std::string>> entries;
-    entries.emplace_back("", std::string("Content-Type: text/plain; charset=UTF-8\nPlural-Forms: ") + kRussianRule +
-                                 "\n");
+    entries.emplace_back("", std::string("Content-Type: text/plain; charset=UTF-8\nPlural-Forms: ") +
+                                 kRussianRule + "\n");
     for (int64_t i = 0; i < count; ++i) {
         std::string key = Key(i), value = "перевод " + std::to_string(i);
         if (i % 3 == 0) key = "ctx" + std::string(1, '\x04') + key;
@@ -102,7 +102,9 @@ void BM_Plural_Parsed(benchmark::State& st) {
 BENCHMARK(BM_Plural_Parsed);
 
 int RussianByHand(int64_t n) {
-    return n % 10 == 1 && n % 100 != 11 ? 0 : n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 10 || n % 100 >= 20) ? 1 : 2;
+    return n % 10 == 1 && n % 100 != 11                                    ? 0
+           : n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 10 || n % 100 >= 20) ? 1
+                                                                           : 2;
 }
 
 void BM_Plural_Hand(benchmark::State& st) {

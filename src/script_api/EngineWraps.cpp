@@ -227,7 +227,8 @@ void Engine_ApplicationWrap::Register(LuaState& s) {
     LuaBind::StaticVariable(s, "targetFrameRate", LuaStaticGetter<&engine::Application::targetFrameRate>,
                             LuaStaticSetter<&engine::Application::SetTargetFrameRate>);
     // The language value has no script class: scripts read it and hand it back.
-    LuaBind::StaticVariable(s, "systemLanguage", LuaStaticGetter<&engine::Application::systemLanguage>, nullptr);
+    LuaBind::StaticVariable(s, "systemLanguage", LuaStaticGetter<&engine::Application::systemLanguage>,
+                            nullptr);
     LuaBind::EndClass(s);
 }
 

@@ -148,7 +148,8 @@ void Kalvora_I18NWrap::Register(LuaState& s) {
     LuaBind::Function(s, "GetParticularString", &LuaBindGuarded<&GetParticularString>);
     LuaBind::Function(s, "GetParticularPluralString", &LuaBindGuarded<&GetParticularPluralString>);
     LuaBind::StaticVariable(s, "Catalog", LuaStaticGetter<&CatalogGet>, LuaStaticSetter<&CatalogSet>);
-    LuaBind::StaticVariable(s, "Language", LuaStaticGetter<&I18N::Language>, LuaStaticSetter<&I18N::SetLanguage>);
+    LuaBind::StaticVariable(s, "Language", LuaStaticGetter<&I18N::Language>,
+                            LuaStaticSetter<&I18N::SetLanguage>);
     LuaBind::EndClass(s);
 }
 

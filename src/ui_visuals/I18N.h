@@ -78,7 +78,8 @@ class I18N {
     static std::string GetString(std::string_view text);
     static std::string GetString(std::string_view text, Args args);
     static std::string GetPluralString(std::string_view text, std::string_view pluralText, int64_t n);
-    static std::string GetPluralString(std::string_view text, std::string_view pluralText, int64_t n, Args args);
+    static std::string GetPluralString(std::string_view text, std::string_view pluralText, int64_t n,
+                                       Args args);
     static std::string GetParticularString(std::string_view context, std::string_view text);
     static std::string GetParticularString(std::string_view context, std::string_view text, Args args);
     static std::string GetParticularPluralString(std::string_view context, std::string_view text,

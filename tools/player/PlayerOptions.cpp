@@ -110,11 +110,13 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             "needs debug, info, warning or error"));
     app.add_option_function<std::string>(
            "--language", [&o](const std::string& v) { o.language = engine::ParseSystemLanguage(v); },
-           "the device language the game reads: a name (English, Russian, ChineseSimplified ...) or its number")
+           "the device language the game reads: a name (English, Russian, ChineseSimplified ...) or its "
+           "number")
         ->type_name("LANG")
         ->check(tools::Check(
             [](const std::string& v) {
-                return v == "Unknown" || v == "42" || engine::ParseSystemLanguage(v) != engine::SystemLanguage::Unknown;
+                return v == "Unknown" || v == "42" ||
+                       engine::ParseSystemLanguage(v) != engine::SystemLanguage::Unknown;
             },
             "needs a language name or number from 0 to 42"));
     app.add_flag("--log-file", o.logFile, "also write Log/DiagnosisLog.txt in the data folder");

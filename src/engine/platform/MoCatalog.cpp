@@ -67,8 +67,8 @@ void CheckCharset(std::string_view header) {
     if (at == std::string::npos) return;
     std::string charset = type.substr(at + 8);
     charset = charset.substr(0, charset.find_first_of("; \t"));
-    if (charset.empty() || charset == "utf-8" || charset == "utf8" || charset == "ascii" || charset == "us-ascii" ||
-        charset == "charset") // the template's placeholder
+    if (charset.empty() || charset == "utf-8" || charset == "utf8" || charset == "ascii" ||
+        charset == "us-ascii" || charset == "charset") // the template's placeholder
         return;
     Refuse("the charset \"" + charset + "\" is not UTF-8");
 }
@@ -151,7 +151,8 @@ std::string_view MoCatalog::GetString(std::string_view text) const {
     return entry ? forms_[entry->first] : text;
 }
 
-std::string_view MoCatalog::GetPluralString(std::string_view text, std::string_view pluralText, int64_t n) const {
+std::string_view MoCatalog::GetPluralString(std::string_view text, std::string_view pluralText,
+                                            int64_t n) const {
     return Plural(Find(text), text, pluralText, n);
 }
 

@@ -13,7 +13,8 @@ class PluralParser {
         const int32_t root = Conditional(0);
         Skip();
         if (root < 0 || pos_ != text_.size()) {
-            if (error) *error = failure_.empty() ? "unexpected text at offset " + std::to_string(pos_) : failure_;
+            if (error)
+                *error = failure_.empty() ? "unexpected text at offset " + std::to_string(pos_) : failure_;
             return false;
         }
         out_.root_ = root;
@@ -173,7 +174,8 @@ class PluralParser {
         if (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
             uint64_t value = 0;
             while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
-                value = value * 10 + static_cast<uint64_t>(text_[pos_] - '0'); // wraps, as the arithmetic does
+                value =
+                    value * 10 + static_cast<uint64_t>(text_[pos_] - '0'); // wraps, as the arithmetic does
                 ++pos_;
             }
             return Add(Op::Number, -1, -1, -1, static_cast<int64_t>(value));
@@ -211,7 +213,8 @@ namespace {
 // The value after "name=" in a "a=1; b=2;" list, up to the next ';' (or the end).
 std::optional<std::string_view> Setting(std::string_view header, std::string_view name) {
     for (size_t at = header.find(name); at != std::string_view::npos; at = header.find(name, at + 1)) {
-        if (at > 0 && (std::isalnum(static_cast<unsigned char>(header[at - 1])) || header[at - 1] == '_')) continue;
+        if (at > 0 && (std::isalnum(static_cast<unsigned char>(header[at - 1])) || header[at - 1] == '_'))
+            continue;
         size_t i = at + name.size();
         while (i < header.size() && header[i] == ' ')
             ++i;
@@ -302,7 +305,8 @@ int64_t PluralForms::Evaluate(int64_t n) const {
 
 int PluralForms::Index(int64_t n) const {
     const bool cached = n >= 0 && n < kCached;
-    if (cached && !cache_.empty() && cache_[static_cast<size_t>(n)] >= 0) return cache_[static_cast<size_t>(n)];
+    if (cached && !cache_.empty() && cache_[static_cast<size_t>(n)] >= 0)
+        return cache_[static_cast<size_t>(n)];
     const int64_t value = Evaluate(n);
     const int index = value < 0 || value >= nplurals_ ? 0 : static_cast<int>(value);
     if (cached) {

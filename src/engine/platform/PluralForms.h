@@ -35,7 +35,26 @@ class PluralForms {
     static constexpr size_t kMaxNodes = 1000;
 
   private:
-    enum class Op : uint8_t { Number, N, Not, Neg, Mul, Div, Mod, Add, Sub, Lt, Le, Gt, Ge, Eq, Ne, And, Or, Cond };
+    enum class Op : uint8_t {
+        Number,
+        N,
+        Not,
+        Neg,
+        Mul,
+        Div,
+        Mod,
+        Add,
+        Sub,
+        Lt,
+        Le,
+        Gt,
+        Ge,
+        Eq,
+        Ne,
+        And,
+        Or,
+        Cond
+    };
     struct Node {
         Op op;
         int64_t value = 0;

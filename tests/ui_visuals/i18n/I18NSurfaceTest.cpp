@@ -59,14 +59,17 @@ TEST_F(I18NSurface, LookupFormsByCount) {
     EXPECT_EQ(Eval("I18N.GetString('Hello')"), "Привет");
     EXPECT_EQ(Eval("I18N.GetString('Hello {0}, you have {1}', 'Ann', 3)"), "Привет Ann, у вас 3");
     EXPECT_EQ(Eval("I18N.GetPluralString('apple', 'apples', 3)"), "яблока");
-    EXPECT_EQ(Eval("I18N.GetPluralString('{0} day', '{0} days', 5, 5)"), "5 дней") << "the fourth value alone";
+    EXPECT_EQ(Eval("I18N.GetPluralString('{0} day', '{0} days', 5, 5)"), "5 дней")
+        << "the fourth value alone";
     EXPECT_EQ(Eval("I18N.GetParticularString('menu', 'Open')"), "Открыть");
     EXPECT_EQ(Eval("I18N.GetParticularPluralString('menu', 'file', 'files', 21)"), "файл");
     EXPECT_NE(Error("I18N.GetString(5)").find("invalid arguments to method: Kalvora.I18N.GetString"),
               std::string::npos);
-    EXPECT_NE(Error("I18N.GetPluralString('a', 'b')").find("invalid arguments to method: Kalvora.I18N.GetPluralString"),
+    EXPECT_NE(Error("I18N.GetPluralString('a', 'b')")
+                  .find("invalid arguments to method: Kalvora.I18N.GetPluralString"),
               std::string::npos);
-    EXPECT_NE(Error("I18N.GetParticularString('a')").find("Kalvora.I18N.GetParticularString"), std::string::npos);
+    EXPECT_NE(Error("I18N.GetParticularString('a')").find("Kalvora.I18N.GetParticularString"),
+              std::string::npos);
     EXPECT_NE(Error("I18N.GetParticularPluralString('a', 'b', 'c', 'd')")
                   .find("Kalvora.I18N.GetParticularPluralString"),
               std::string::npos);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "assets/AssetManager.h"
+#include "assets/manager/ManagerTestSupport.h"
 #include "engine/runtime/Application.h"
 #include "engine/support/Errors.h"
-#include "assets/manager/ManagerTestSupport.h"
 #include "ui_visuals/I18N.h"
 #include "ui_visuals/i18n/MoFixtures.h"
 
@@ -61,9 +61,11 @@ TEST_F(I18NTest, LookupsWithAndWithoutACatalogue) {
     }
     EXPECT_EQ(I18N::GetPluralString("{0} day", "{0} days", 5, one), "5 дней");
     EXPECT_EQ(I18N::GetParticularPluralString("x", "{0} pear", "{0} pears", 2, one), "5 pears");
-    EXPECT_THROW(I18N::GetString("Broken {", two), engine::FormatException) << "a format error reaches the caller";
+    EXPECT_THROW(I18N::GetString("Broken {", two), engine::FormatException)
+        << "a format error reaches the caller";
     I18N::ResetForTest();
-    EXPECT_EQ(I18N::GetPluralString("{0} day", "{0} days", 5, one), "5 day") << "untranslated: never the plural";
+    EXPECT_EQ(I18N::GetPluralString("{0} day", "{0} days", 5, one), "5 day")
+        << "untranslated: never the plural";
 }
 
 TEST_F(I18NTest, LoadMOFailureKeepsThePreviousCatalogue) {
@@ -123,16 +125,18 @@ class I18NLoads : public kalvora::test::ManagerFixture {
         WriteFile(Content("content/i18n/ru.bytes"), ru);
         WriteFile(Content("content/i18n/zh.bytes"), zh);
         WriteText(Content("content/i18n/th.bytes"), "not a catalogue");
-        Write("description.json", R"({"bundles": [{"name": "i18n", "prefix": "Assets/Game", "files": ["i18n/*"]}]})");
+        Write("description.json",
+              R"({"bundles": [{"name": "i18n", "prefix": "Assets/Game", "files": ["i18n/*"]}]})");
         Rebuild();
         InstallManifest();
         table_ = engine::ScriptableObject::CreateInstance<Kalvora::I18NCatalog>();
-        table_->entries = {{SystemLanguage::Russian, {"i18n", "ru.bytes"}},
-                           {SystemLanguage::ChineseSimplified, {"i18n", "zh.bytes"}},
-                           {SystemLanguage::Russian, {"i18n", "zh.bytes"}}, // later entries of a language do not count
-                           {SystemLanguage::English, {}},
-                           {SystemLanguage::Japanese, {"i18n", "ja.bytes"}},
-                           {SystemLanguage::Thai, {"i18n", "th.bytes"}}};
+        table_->entries = {
+            {SystemLanguage::Russian, {"i18n", "ru.bytes"}},
+            {SystemLanguage::ChineseSimplified, {"i18n", "zh.bytes"}},
+            {SystemLanguage::Russian, {"i18n", "zh.bytes"}}, // later entries of a language do not count
+            {SystemLanguage::English, {}},
+            {SystemLanguage::Japanese, {"i18n", "ja.bytes"}},
+            {SystemLanguage::Thai, {"i18n", "th.bytes"}}};
         I18N::SetCatalog(table_);
         I18N::ListenLanguageChanged([this] { ++notified_; });
     }

@@ -25,8 +25,9 @@ TEST(MoCatalog, BothByteOrdersGiveTheSameLookups) {
         EXPECT_EQ(mo->GetString("Open"), "Open") << "no entry without a context";
         EXPECT_EQ(mo->GetParticularPluralString("menu", "file", "files", 3), "файла");
         EXPECT_EQ(mo->plural().nplurals(), 3);
-        const std::pair<int64_t, const char*> forms[] = {{1, "яблоко"}, {2, "яблока"},  {5, "яблок"}, {11, "яблок"},
-                                                         {21, "яблоко"}, {22, "яблока"}, {25, "яблок"}};
+        const std::pair<int64_t, const char*> forms[] = {{1, "яблоко"}, {2, "яблока"},  {5, "яблок"},
+                                                         {11, "яблок"}, {21, "яблоко"}, {22, "яблока"},
+                                                         {25, "яблок"}};
         for (const auto& [n, form] : forms)
             EXPECT_EQ(mo->GetPluralString("apple", "apples", n), form) << n;
         EXPECT_EQ(mo->GetPluralString("pear", "pears", 5), "pears");
@@ -59,12 +60,14 @@ TEST(MoCatalog, RefusedDataNamesWhatIsWrong) {
         const char* why;
     } rows[] = {
         {"empty", {}, "shorter than its header"},
-        {"truncated header", std::vector<uint8_t>(good.begin(), good.begin() + 20), "shorter than its header"},
+        {"truncated header", std::vector<uint8_t>(good.begin(), good.begin() + 20),
+         "shorter than its header"},
         {"bad magic", with(0, 0x12345678), "bad magic"},
         {"revision 2", with(4, 2u << 16), "unknown revision"},
         {"count past the end", with(8, 0x10000000), "do not fit"},
         {"table past the end", with(12, static_cast<uint32_t>(good.size())), "do not fit"},
-        {"string past the end", with(originals + 4, static_cast<uint32_t>(good.size() + 1)), "outside the data"},
+        {"string past the end", with(originals + 4, static_cast<uint32_t>(good.size() + 1)),
+         "outside the data"},
         {"truncated strings", std::vector<uint8_t>(good.begin(), good.end() - 40), "outside the data"},
         {"latin-1", kalvora::test::CompileMo(latin1), "is not UTF-8"},
     };
@@ -88,7 +91,7 @@ TEST(PluralForms, ArithmeticIsDefinedForEveryInput) {
     const Row rows[] = {
         {"n / 0", 7, 0},
         {"n % 0", 7, 0},
-        {"n * 9223372036854775807", 2, -2},           // wraps
+        {"n * 9223372036854775807", 2, -2}, // wraps
         {"(0 - 9223372036854775807 - 1) / (0 - 1)", 0, INT64_MIN},
         {"n > 1 ? n - 1 : !n", 0, 1},
         {"n == 1 || n == 2 && 0", 2, 0},

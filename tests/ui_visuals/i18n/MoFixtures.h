@@ -83,8 +83,8 @@ inline std::vector<uint8_t> CompileMo(const std::string& po, bool bigEndian = fa
                      ("kalvora-mo-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "in.po", std::ios::binary) << po;
-    const std::string command = std::string("msgfmt --endianness=") + (bigEndian ? "big" : "little") + " -o '" +
-                                (dir / "out.mo").string() + "' '" + (dir / "in.po").string() + "'";
+    const std::string command = std::string("msgfmt --endianness=") + (bigEndian ? "big" : "little") +
+                                " -o '" + (dir / "out.mo").string() + "' '" + (dir / "in.po").string() + "'";
     const int status = std::system(command.c_str());
     std::vector<uint8_t> bytes;
     if (status == 0) {

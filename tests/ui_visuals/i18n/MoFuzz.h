@@ -17,7 +17,8 @@ inline void FuzzMoCatalog(const uint8_t* data, size_t size) {
     } catch (const engine::FormatException&) {
         return;
     }
-    for (int64_t n : {INT64_MIN, int64_t{-1}, int64_t{0}, int64_t{1}, int64_t{2}, int64_t{5}, int64_t{21}, INT64_MAX}) {
+    for (int64_t n :
+         {INT64_MIN, int64_t{-1}, int64_t{0}, int64_t{1}, int64_t{2}, int64_t{5}, int64_t{21}, INT64_MAX}) {
         (void)mo->plural().Index(n);
         (void)mo->GetPluralString("apple", "apples", n);
         (void)mo->GetParticularPluralString("menu", "file", "files", n);
