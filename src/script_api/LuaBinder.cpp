@@ -14,6 +14,7 @@
 #include "script_api/EngineWraps.h"
 #include "script_api/HostWraps.h"
 #include "script_api/NetWraps.h"
+#include "script_api/UiEventWraps.h"
 
 namespace Kalvora {
 
@@ -342,12 +343,10 @@ void Register(LuaState& s) {
     LuaRegisterDelegate<AssetUpdateDelegate>(s, "UpdateDelegate", "Kalvora.AssetManager.UpdateDelegate");
     Close(s);
     Open(s, "EventTriggerListener");
-    LuaBind::Delegate(s, "PointerEventDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "BaseEventDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "AxisEventDelegate", LuaDelegateCtor<LuaDelegate>);
+    RegisterListenerDelegates(s);
     Close(s);
     Open(s, "ToggleClickHandler");
-    LuaBind::Delegate(s, "PointerEventDelegate", LuaDelegateCtor<LuaDelegate>);
+    RegisterToggleClickDelegates(s);
     Close(s);
     Open(s, "NetClient");
     LuaRegisterDelegate<NetClient::DisconnectDelegate>(s, "DisconnectDelegate",
