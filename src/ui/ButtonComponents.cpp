@@ -211,9 +211,13 @@ void ShrinkButton::ShrinkOrUnShrink(bool expand) {
         engine::RectTransform* moveRect = RectOf(mv);
         engine::RectTransform* goRect = RectOf(go);
         if (!go || !moveRect || !goRect) continue;
+        engine::Ref<engine::GameObject> goRef(go), moveRef(mv);
+        // The slide is made first so that it steps first each frame: the size tween's update
+        // then reads the slide's position of the same frame, and the row ends at alpha 1.
+        auto slide = engine::Tweens::AnchorPosXTo(moveRect, targetX, changeTime);
+        slide->SetUnscaledTime(true);
         auto size =
             engine::Tweens::SizeDeltaTo(goRect, engine::Vector2(width, goRect->sizeDelta().y), changeTime);
-        engine::Ref<engine::GameObject> goRef(go), moveRef(mv);
         size->SetEase(engine::Ease::InOutQuad).SetUnscaledTime(true).OnUpdate([goRef, moveRef, half] {
             auto* g = goRef.get();
             auto* m = RectOf(moveRef.get());
@@ -222,8 +226,6 @@ void ShrinkButton::ShrinkOrUnShrink(bool expand) {
             // A row narrower than 2 has no slide to measure: fully shown rather than NaN.
             group->SetAlpha(half == 0 ? 1.0f : std::fabs(m->anchoredPosition().x) / float(half));
         });
-        auto slide = engine::Tweens::AnchorPosXTo(moveRect, targetX, changeTime);
-        slide->SetUnscaledTime(true);
         if (expand)
             mv->SetActive(true);
         else
