@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/support/Errors.h"
 #include "engine/ui/CanvasScaler.h"
+#include "ui/RequireAlive.h"
 
 KALVORA_TYPE(Kalvora::ButtonActivator, "Kalvora", engine::Behaviour);
 KALVORA_TYPE(Kalvora::ButtonEx, "Kalvora", engine::Button);
@@ -43,12 +44,6 @@ Kalvora::ClickSound::Player& InstalledPlayer() {
 
 engine::RectTransform* RectOf(engine::GameObject* go) {
     return go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
-}
-
-template <class T> T& Require(T* p) {
-    if (!engine::IsAlive(p))
-        throw engine::NullReferenceException("Object reference not set to an instance of an object.");
-    return *p;
 }
 
 } // namespace
@@ -259,23 +254,23 @@ void ShrinkButton::CheckRedPoint() {
 // ---- extensions ----
 
 void ButtonExtensions::SetClickListener(engine::Button* button, std::function<void()> call) {
-    auto& b = Require(button);
+    auto& b = Kalvora::RequireAlive(button);
     b.onClick.RemoveAllListeners();
     b.onClick.AddListener(std::move(call));
 }
 
 void ButtonExtensions::AddClickListener(engine::Button* button, std::function<void()> call) {
-    Require(button).onClick.AddListener(std::move(call));
+    Kalvora::RequireAlive(button).onClick.AddListener(std::move(call));
 }
 
 void ToggleExtensions::AddValueChangedListener(engine::Toggle* toggle, std::function<void(bool)> call) {
-    Require(toggle).onValueChanged.AddListener(std::move(call));
+    Kalvora::RequireAlive(toggle).onValueChanged.AddListener(std::move(call));
 }
 
 void ToggleExtensions::AddClickListener(engine::Toggle* toggle,
                                         Kalvora::ToggleClickHandler::PointerEventDelegate call) {
-    auto* handler =
-        Kalvora::ComponentExtensions::GetOrAddComponent<Kalvora::ToggleClickHandler>(&Require(toggle));
+    auto* handler = Kalvora::ComponentExtensions::GetOrAddComponent<Kalvora::ToggleClickHandler>(
+        &Kalvora::RequireAlive(toggle));
     handler->RemoveAllListeners();
     if (!call.IsEmpty()) handler->AddClickListener(std::move(call));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/data/Type.h"
 #include "engine/support/Errors.h"
+#include "ui/RequireAlive.h"
 
 KALVORA_TYPE(Kalvora::EventTriggerListener, "Kalvora", engine::EventTrigger);
 
@@ -10,9 +11,7 @@ namespace {
 using Listener = Kalvora::EventTriggerListener;
 
 Listener& Require(Listener* listener) {
-    if (!engine::IsAlive(listener))
-        throw engine::NullReferenceException("Object reference not set to an instance of an object.");
-    return *listener;
+    return Kalvora::RequireAlive(listener);
 }
 
 } // namespace

@@ -9,18 +9,11 @@
 #include "engine/text/Utf.h"
 #include "engine/ui/MeshBuilder.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "ui/RequireAlive.h"
 
 KALVORA_TYPE(TextInputLimitChar, "", engine::Behaviour);
 KALVORA_TYPE(Kalvora::UIBlock, "Kalvora", engine::Graphic);
 KALVORA_TYPE(Kalvora::UIBlockPolygon, "Kalvora", engine::Graphic);
-
-namespace {
-template <class T> T& Require(T* p) {
-    if (!engine::IsAlive(p))
-        throw engine::NullReferenceException("Object reference not set to an instance of an object.");
-    return *p;
-}
-} // namespace
 
 // ---- TextInputLimitChar ----
 
@@ -119,16 +112,16 @@ void ImageExtensions::LoadSprite(engine::Image* image, const engine::NString& bu
 
 void InputFieldExtensions::AddEndEditListener(engine::InputField* inputField,
                                               std::function<void(const std::string&)> call) {
-    Require(inputField).onEndEdit.AddListener(std::move(call));
+    Kalvora::RequireAlive(inputField).onEndEdit.AddListener(std::move(call));
 }
 
 void SliderExtensions::AddValueChangedListener(engine::Slider* slider, std::function<void(float)> call) {
-    Require(slider).onValueChanged.AddListener(std::move(call));
+    Kalvora::RequireAlive(slider).onValueChanged.AddListener(std::move(call));
 }
 
 engine::TweenPtr SliderExtensions::DoValueLiner(engine::Slider* slider, float from, float to, float duration,
                                                 std::function<void()> complete, bool fromNow) {
-    auto& s = Require(slider);
+    auto& s = Kalvora::RequireAlive(slider);
     if (fromNow) from = s.value();
     auto value = std::make_shared<float>(from);
     engine::Ref<engine::Slider> target(&s);
@@ -145,7 +138,7 @@ engine::TweenPtr SliderExtensions::DoValueLiner(engine::Slider* slider, float fr
 
 engine::TweenPtr CanvasGroupExtensions::DoAlpha(engine::CanvasGroup* canvasGroup, float initial, float to,
                                                 float duration) {
-    engine::Ref<engine::CanvasGroup> target(&Require(canvasGroup));
+    engine::Ref<engine::CanvasGroup> target(&Kalvora::RequireAlive(canvasGroup));
     auto value = std::make_shared<float>(initial);
     return engine::Tweens::To([value] { return *value; },
                               [value, target](float v) {
