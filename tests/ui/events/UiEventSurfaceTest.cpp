@@ -158,6 +158,13 @@ TEST_F(UiEventSurface, EventTableToggleClickHandlerPressScaleAndTheEngineClassHe
         check(table.concat(order, ',') == 'set,add,true,toggle click', table.concat(order, ','))
     )"),
               "");
+    engine::Object::DestroyImmediate(bg);
+    Step(); // freed at the frame's end
+    EXPECT_EQ(Run(R"(
+        local e = err(function() return scale.maxScale end)
+        check(has(e, 'attempt to index maxScale on a nil value'), 'a gone receiver: ' .. e)
+    )"),
+              "");
 }
 
 } // namespace
