@@ -334,6 +334,7 @@ TEST_F(Shrink, CollapseHidesTheSlidingPartsOnlyOnCompletionAndTheRedPointFollows
     EXPECT_EQ(RT(r.entry)->sizeDelta().x, -4.0f);
 
     ToggleOf(r.holder)->SetIsOn(true);
+    EXPECT_EQ(r.shrink->RunningTweenCount(), 2u) << "each change clears the tweens before it";
     EXPECT_TRUE(r.shrink->redPoint->activeSelf()) << "an entry shows its dot";
     EXPECT_EQ(r.shrink->GetRedPoint(), 1);
     Step(12);
