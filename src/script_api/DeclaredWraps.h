@@ -53,19 +53,13 @@ KALVORA_DECLARED_WRAP(FazhenWrap, Class, "Fazhen", "Fazhen", "Engine.ScriptBehav
 KALVORA_DECLARED_WRAP(MipmapControlWrap, Class, "MipmapControl", "MipmapControl", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(LimitSceneEffectsWrap, Class, "LimitSceneEffects", "LimitSceneEffects",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(UIJoystickWrap, Class, "UIJoystick", "UIJoystick", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(FPSSamplerWrap, Class, "FPSSampler", "FPSSampler", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ActorFadeoutWrap, Class, "ActorFadeout", "ActorFadeout", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ActorAttachEffectWrap, Class, "ActorAttachEffect", "ActorAttachEffect",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(UIPrefabLoaderWrap, Class, "UIPrefabLoader", "UIPrefabLoader", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(UIPrefabLoaderAsyncWrap, Class, "UIPrefabLoaderAsync", "UIPrefabLoaderAsync",
-                      "UIPrefabLoader")
 KALVORA_DECLARED_WRAP(GameLayersWrap, Static, "GameLayers", "GameLayers", "")
 KALVORA_DECLARED_WRAP(CGNextWrap, Class, "CGNext", "CGNext", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(QualityBudgetWrap, Class, "QualityBudget", "QualityBudget", "")
-KALVORA_DECLARED_WRAP(UIFollowDistanceWrap, Class, "UIFollowDistance", "UIFollowDistance",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_KalvoraRendererWrap, Class, "KalvoraRenderer", "Kalvora.KalvoraRenderer",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_AudioManagerWrap, Class, "AudioManager", "Kalvora.AudioManager",
@@ -76,17 +70,8 @@ KALVORA_DECLARED_WRAP(Kalvora_UINameTableWrap, Class, "UINameTable", "Kalvora.UI
 KALVORA_DECLARED_WRAP(Kalvora_UIVariableTableWrap, Class, "UIVariableTable", "Kalvora.UIVariableTable",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_UIVariableWrap, Class, "UIVariable", "Kalvora.UIVariable", "")
-KALVORA_DECLARED_WRAP(Kalvora_AccordionElementWrap, Class, "AccordionElement", "Kalvora.AccordionElement",
-                      "Engine.UI.Toggle")
-KALVORA_DECLARED_WRAP(UI3DDisplayWrap, Class, "UI3DDisplay", "UI3DDisplay", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_UIFollowTargetWrap, Class, "UIFollowTarget", "Kalvora.UIFollowTarget",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_UIGrayscaleWrap, Class, "UIGrayscale", "Kalvora.UIGrayscale",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_SortingOrderOverriderWrap, Class, "SortingOrderOverrider",
-                      "Kalvora.SortingOrderOverrider", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(RichTextGroupWrap, Class, "RichTextGroup", "RichTextGroup", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_EffectControlWrap, Class, "EffectControl", "Kalvora.EffectControl",
                       "Engine.ScriptBehaviour")
@@ -95,7 +80,6 @@ KALVORA_DECLARED_WRAP(Kalvora_WebViewWrap, Static, "WebView", "Kalvora.WebView",
 KALVORA_DECLARED_WRAP(Kalvora_AudioRecorderWrap, Static, "AudioRecorder", "Kalvora.AudioRecorder", "")
 KALVORA_DECLARED_WRAP(Kalvora_AudioPlayerWrap, Static, "AudioPlayer", "Kalvora.AudioPlayer", "")
 KALVORA_DECLARED_WRAP(Kalvora_ImagePickerWrap, Static, "ImagePicker", "Kalvora.ImagePicker", "")
-KALVORA_DECLARED_WRAP(Kalvora_PageViewWrap, Class, "PageView", "Kalvora.PageView", "Kalvora.ListView")
 KALVORA_DECLARED_WRAP(Kalvora_QualityConfigWrap, Class, "QualityConfig", "Kalvora.QualityConfig",
                       "Engine.ScriptableObject")
 KALVORA_DECLARED_WRAP(QualityControlActiveWrap, Class, "QualityControlActive", "QualityControlActive",
@@ -111,15 +95,10 @@ KALVORA_DECLARED_WRAP(Kalvora_UIVariableBindSliderWrap, Class, "UIVariableBindSl
                       "Kalvora.UIVariableBindSlider", "Kalvora.UIVariableBind")
 KALVORA_DECLARED_WRAP(Kalvora_SimpleShadowWrap, Class, "SimpleShadow", "Kalvora.SimpleShadow",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_FlowLayoutGroupWrap, Class, "FlowLayoutGroup", "Kalvora.FlowLayoutGroup",
-                      "Engine.UI.LayoutGroup")
-KALVORA_DECLARED_WRAP(Kalvora_UIGradientWrap, Class, "UIGradient", "Kalvora.UIGradient",
-                      "Engine.UI.BaseMeshEffect")
 KALVORA_DECLARED_WRAP(PostEffectsWrap, Class, "PostEffects", "PostEffects", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(MD5Wrap, Static, "MD5", "MD5", "")
 KALVORA_DECLARED_WRAP(MD52Wrap, Static, "MD52", "MD52", "")
 KALVORA_DECLARED_WRAP(StringUtilWrap, Static, "StringUtil", "StringUtil", "")
-KALVORA_DECLARED_WRAP(UIDragWrap, Class, "UIDrag", "UIDrag", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(CurveMoveWrap, Class, "CurveMove", "CurveMove", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ListViewDelegateWrap, Class, "ListViewDelegate", "ListViewDelegate", "")
 KALVORA_DECLARED_WRAP(ListViewCellWrap, Class, "ListViewCell", "ListViewCell",
@@ -129,8 +108,6 @@ KALVORA_DECLARED_WRAP(ListViewPageScrollWrap, Class, "ListViewPageScroll", "List
 KALVORA_DECLARED_WRAP(ListViewPageScroll2Wrap, Class, "ListViewPageScroll2", "ListViewPageScroll2",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ListViewSimpleDelegateWrap, Class, "ListViewSimpleDelegate", "ListViewSimpleDelegate",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(PageViewSimpleDelegateWrap, Class, "PageViewSimpleDelegate", "PageViewSimpleDelegate",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Game_AttachSkinWrap, Class, "AttachSkin", "Game.AttachSkin", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Game_AttachSkinObjectWrap, Class, "AttachSkinObject", "Game.AttachSkinObject",
@@ -143,17 +120,12 @@ KALVORA_DECLARED_WRAP(ApplicationBrightnessWrap, Static, "ApplicationBrightness"
 KALVORA_DECLARED_WRAP(OcclusionObjectWrap, Class, "OcclusionObject", "OcclusionObject",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(SceneOptimizeMgrWrap, Class, "SceneOptimizeMgr", "SceneOptimizeMgr", "")
-KALVORA_DECLARED_WRAP(RawImageOrignalSizeCfgWrap, Class, "RawImageOrignalSizeCfg", "RawImageOrignalSizeCfg",
-                      "Engine.ScriptableObject")
-KALVORA_DECLARED_WRAP(SafeAreaAdpaterWrap, Class, "SafeAreaAdpater", "SafeAreaAdpater",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ShowFPSWrap, Class, "ShowFPS", "ShowFPS", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(TrailRendererControllerWrap, Class, "TrailRendererController",
                       "TrailRendererController", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(QingGongStateWrap, Enum, "QingGongState", "QingGongState", "")
 KALVORA_DECLARED_WRAP(ActorQingGongObjectWrap, Class, "ActorQingGongObject", "ActorQingGongObject",
                       "Engine.ScriptableObject")
-KALVORA_DECLARED_WRAP(UIEffectWrap, Class, "UIEffect", "UIEffect", "Engine.UI.MaskableGraphic")
 KALVORA_DECLARED_WRAP(IosAuditWrap, Static, "IosAudit", "IosAudit", "")
 KALVORA_DECLARED_WRAP(Engine_ScriptBehaviourWrap, Class, "ScriptBehaviour", "Engine.ScriptBehaviour",
                       "Engine.Behaviour")
@@ -310,12 +282,6 @@ KALVORA_DECLARED_WRAP(Engine_Playables_PlayableDirectorWrap, Class, "PlayableDir
 KALVORA_DECLARED_WRAP(Engine_Playables_PlayStateWrap, Enum, "PlayState", "Engine.Playables.PlayState", "")
 KALVORA_DECLARED_WRAP(Engine_Rendering_ShadowCastingModeWrap, Enum, "ShadowCastingMode",
                       "Engine.Rendering.ShadowCastingMode", "")
-KALVORA_DECLARED_WRAP(UIJoystick_JoystickModeWrap, Enum, "JoystickMode", "UIJoystick.JoystickMode", "")
-KALVORA_DECLARED_WRAP(Kalvora_ListViewWrap, Class, "ListView", "Kalvora.ListView", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_LoadRawImageWrap, Class, "LoadRawImage", "Kalvora.LoadRawImage",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_LoadRawImageURLWrap, Class, "LoadRawImageURL", "Kalvora.LoadRawImageURL",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_GameObjectAttachWrap, Class, "GameObjectAttach", "Kalvora.GameObjectAttach",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_CameraEnvLightingWrap, Class, "CameraEnvLighting", "Kalvora.CameraEnvLighting",

@@ -13,8 +13,13 @@
 #include "script_api/DeclaredWraps.h"
 #include "script_api/EngineWraps.h"
 #include "script_api/HostWraps.h"
+#include "script_api/LoaderWraps.h"
 #include "script_api/NetWraps.h"
+#include "script_api/UiDisplayWraps.h"
 #include "script_api/UiEventWraps.h"
+#include "script_api/UiListWraps.h"
+#include "script_api/UiVisualWraps.h"
+#include "script_api/UiWidgetWraps.h"
 
 namespace Kalvora {
 
@@ -358,10 +363,7 @@ void Register(LuaState& s) {
     LuaRegisterDelegate<NetClient::SendDelegate>(s, "SendDelegate", "Kalvora.NetClient.SendDelegate");
     Close(s);
     Open(s, "ListView");
-    LuaBind::Delegate(s, "GetCellDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "CellCountDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "GetCellSizeDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "RecycleCellDelegate", LuaDelegateCtor<LuaDelegate>);
+    RegisterListViewDelegates(s);
     Close(s);
     Close(s);
     Open(s, "SorvaneUI");
@@ -488,8 +490,8 @@ void Register(LuaState& s) {
     LuaRegisterDelegate<ActionGameObject>(s, "Action_Engine_GameObject", "System.Action<Engine.GameObject>");
     LuaBind::Delegate(s, "Action_bool", LuaDelegateCtor<LuaDelegate>);
     LuaBind::Delegate(s, "Action_QingGongState", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "Action_float_float", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "Action_bool_int", LuaDelegateCtor<LuaDelegate>);
+    LuaRegisterDelegate<UIJoystick::DragAction>(s, "Action_float_float", "System.Action<float,float>");
+    LuaRegisterDelegate<UIJoystick::TouchAction>(s, "Action_bool_int", "System.Action<bool,int>");
     LuaRegisterDelegate<ActionStringFileInfo>(s, "Action_string_Kalvora_AssetBundleFileInfo",
                                               "System.Action<string,Kalvora.AssetBundleFileInfo>");
     LuaRegisterDelegate<ActionObject>(s, "Action_Engine_Object", "System.Action<Engine.Object>");
@@ -513,7 +515,7 @@ void Register(LuaState& s) {
     LuaBind::Delegate(s, "ClickGroundDelegate", LuaDelegateCtor<LuaDelegate>);
     Close(s);
     Open(s, "UIDrag");
-    LuaBind::Delegate(s, "DropCallBackAction", LuaDelegateCtor<LuaDelegate>);
+    LuaRegisterDelegate<UIDrag::DropCallBackAction>(s, "DropCallBackAction", "UIDrag.DropCallBackAction");
     Close(s);
     Open(s, "ListViewDelegate");
     LuaBind::Delegate(s, "NumberOfCellsDelegate", LuaDelegateCtor<LuaDelegate>);
@@ -529,9 +531,7 @@ void Register(LuaState& s) {
     LuaBind::Delegate(s, "CellRefreshDelegate", LuaDelegateCtor<LuaDelegate>);
     Close(s);
     Open(s, "PageViewSimpleDelegate");
-    LuaBind::Delegate(s, "NumberOfCellsDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "CellRefreshDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "CellRecycleDelegate", LuaDelegateCtor<LuaDelegate>);
+    RegisterPageViewSimpleDelegateDelegates(s);
     Close(s);
     Close(s);
     LuaBind::BeginPreload(s);

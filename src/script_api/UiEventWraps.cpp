@@ -168,7 +168,7 @@ void Kalvora_ToggleClickHandlerWrap::Register(LuaState& s) {
     LuaBind::Function(s, "RemoveAllListeners", LuaMethod<&ToggleClickHandler::RemoveAllListeners>);
     LuaBind::Function(s, "__eq", LuaEq<ToggleClickHandler>);
     LuaBind::Function(s, "__tostring", LuaToString<ToggleClickHandler>);
-    RegisterToggleClickDelegates(s);
+    // Its delegate constructor joins the class table later, where the registry reopens it.
     LuaBind::EndClass(s);
 }
 
