@@ -114,6 +114,25 @@ TEST_F(Toggles, ActivatorChangeDuringAFadeLeavesItRunningAndTheLaterStateStays) 
     EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
 }
 
+TEST_F(Toggles, ActivatorFadeWhoseTimeDropsToZeroMidwayTakesItsTargetInsteadOfDividing) {
+    GameObject* go = Holder(true);
+    GameObject* target = UI("target");
+    auto* group = target->AddComponent<engine::CanvasGroup>();
+    auto* act = go->AddComponent<ToggleActivator>();
+    act->transitionMode = TransitionModeEnum::Fade;
+    act->transitionTime = 0.25f;
+    act->actives = {Ref<GameObject>(target)};
+    go->SetActive(true);
+    Step(12);
+    ToggleOf(go)->SetIsOn(false);
+    Step(2);
+    act->transitionTime = 0;
+    Step();
+    EXPECT_FLOAT_EQ(group->alpha(), 0.0f) << "factor 1, not a division by 0";
+    Step(8);
+    EXPECT_FALSE(target->activeSelf()) << "the fade still ends when its time is used up";
+}
+
 TEST_F(Toggles, ColorHidesAClearGraphicAndStartsANewTransitionFromTheColourReached) {
     // The graphics are not the toggle's own target, whose tint the toggle itself writes.
     GameObject* go = Holder(false);
