@@ -35,7 +35,6 @@
 
 namespace Kalvora {
 
-KALVORA_DECLARED_WRAP(UtilGameWrap, Static, "UtilGame", "UtilGame", "")
 KALVORA_DECLARED_WRAP(MoveableObjectWrap, Class, "MoveableObject", "MoveableObject", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(LockRotationWrap, Class, "LockRotation", "LockRotation", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(CameraFollowWrap, Class, "CameraFollow", "CameraFollow", "Engine.ScriptBehaviour")
@@ -96,9 +95,6 @@ KALVORA_DECLARED_WRAP(Kalvora_UIVariableBindSliderWrap, Class, "UIVariableBindSl
 KALVORA_DECLARED_WRAP(Kalvora_SimpleShadowWrap, Class, "SimpleShadow", "Kalvora.SimpleShadow",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(PostEffectsWrap, Class, "PostEffects", "PostEffects", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(MD5Wrap, Static, "MD5", "MD5", "")
-KALVORA_DECLARED_WRAP(MD52Wrap, Static, "MD52", "MD52", "")
-KALVORA_DECLARED_WRAP(StringUtilWrap, Static, "StringUtil", "StringUtil", "")
 KALVORA_DECLARED_WRAP(CurveMoveWrap, Class, "CurveMove", "CurveMove", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ListViewDelegateWrap, Class, "ListViewDelegate", "ListViewDelegate", "")
 KALVORA_DECLARED_WRAP(ListViewCellWrap, Class, "ListViewCell", "ListViewCell",
@@ -126,7 +122,6 @@ KALVORA_DECLARED_WRAP(TrailRendererControllerWrap, Class, "TrailRendererControll
 KALVORA_DECLARED_WRAP(QingGongStateWrap, Enum, "QingGongState", "QingGongState", "")
 KALVORA_DECLARED_WRAP(ActorQingGongObjectWrap, Class, "ActorQingGongObject", "ActorQingGongObject",
                       "Engine.ScriptableObject")
-KALVORA_DECLARED_WRAP(IosAuditWrap, Static, "IosAudit", "IosAudit", "")
 KALVORA_DECLARED_WRAP(Engine_ScriptBehaviourWrap, Class, "ScriptBehaviour", "Engine.ScriptBehaviour",
                       "Engine.Behaviour")
 KALVORA_DECLARED_TYPED_WRAP(Engine_RectTransformWrap, "RectTransform", "Engine.RectTransform",
@@ -209,7 +204,6 @@ KALVORA_DECLARED_TYPED_WRAP(Engine_UI_MaskableGraphicWrap, "MaskableGraphic", "E
                             "Engine.UI.Graphic", engine::MaskableGraphic, engine::Graphic)
 KALVORA_DECLARED_WRAP(Engine_UI_ToggleGroupWrap, Class, "ToggleGroup", "Engine.UI.ToggleGroup",
                       "Engine.EventSystems.UIBehaviour")
-KALVORA_DECLARED_WRAP(Engine_UI_TextWrap, Class, "Text", "Engine.UI.Text", "Engine.UI.MaskableGraphic")
 KALVORA_DECLARED_TYPED_WRAP(Engine_UI_RawImageWrap, "RawImage", "Engine.UI.RawImage",
                             "Engine.UI.MaskableGraphic", engine::RawImage, engine::MaskableGraphic)
 KALVORA_DECLARED_TYPED_WRAP(Engine_UI_OutlineWrap, "Outline", "Engine.UI.Outline", "Engine.UI.Shadow",

@@ -27,6 +27,25 @@ class Toggles : public kalvora::test::UiEventsFixture {
         return go;
     }
     static engine::Toggle* ToggleOf(GameObject* go) { return go->GetComponent<engine::Toggle>(); }
+    struct Fading {
+        GameObject* holder;
+        GameObject* target;
+        engine::CanvasGroup* group;
+        ToggleActivator* activator;
+    };
+    // An activator on, fading its one target over 0.25 s, settled after its fade-in.
+    Fading FadingActivator() {
+        GameObject* go = Holder(true);
+        GameObject* target = UI("target");
+        auto* group = target->AddComponent<engine::CanvasGroup>();
+        auto* act = go->AddComponent<ToggleActivator>();
+        act->transitionMode = TransitionModeEnum::Fade;
+        act->transitionTime = 0.25f;
+        act->actives = {Ref<GameObject>(target)};
+        go->SetActive(true);
+        Step(12);
+        return {go, target, group, act};
+    }
 };
 
 TEST_F(Toggles, ActivatorSwitchesItsListsAndLeavesTheOneWayListsAlone) {
@@ -95,15 +114,7 @@ TEST_F(Toggles, ActivatorFadesThroughACanvasGroupAndSwitchesAtOnceWithoutOne) {
 }
 
 TEST_F(Toggles, ActivatorChangeDuringAFadeLeavesItRunningAndTheLaterStateStays) {
-    GameObject* go = Holder(true);
-    GameObject* target = UI("target");
-    auto* group = target->AddComponent<engine::CanvasGroup>();
-    auto* act = go->AddComponent<ToggleActivator>();
-    act->transitionMode = TransitionModeEnum::Fade;
-    act->transitionTime = 0.25f;
-    act->actives = {Ref<GameObject>(target)};
-    go->SetActive(true);
-    Step(12);
+    auto [go, target, group, act] = FadingActivator();
     ToggleOf(go)->SetIsOn(false); // fading out
     Step(2);
     ToggleOf(go)->SetIsOn(true); // fading in as well
@@ -115,15 +126,7 @@ TEST_F(Toggles, ActivatorChangeDuringAFadeLeavesItRunningAndTheLaterStateStays) 
 }
 
 TEST_F(Toggles, ActivatorFadeWhoseTimeDropsToZeroMidwayTakesItsTargetInsteadOfDividing) {
-    GameObject* go = Holder(true);
-    GameObject* target = UI("target");
-    auto* group = target->AddComponent<engine::CanvasGroup>();
-    auto* act = go->AddComponent<ToggleActivator>();
-    act->transitionMode = TransitionModeEnum::Fade;
-    act->transitionTime = 0.25f;
-    act->actives = {Ref<GameObject>(target)};
-    go->SetActive(true);
-    Step(12);
+    auto [go, target, group, act] = FadingActivator();
     ToggleOf(go)->SetIsOn(false);
     Step(2);
     act->transitionTime = 0;
