@@ -1,10 +1,17 @@
 #include "assets/AssetID.h"
 
+#include "engine/data/Field.h"
 #include "engine/support/Errors.h"
 
 namespace Kalvora {
 
 const AssetID AssetID::Empty{};
+
+void AssetID::DeclareFields(engine::FieldList<AssetID>& f) {
+    f.Add("bundleName", &AssetID::bundleName)
+        .Add("assetName", &AssetID::assetName)
+        .Add("assetGUID", &AssetID::assetGUID);
+}
 
 AssetID AssetID::Parse(const engine::NString& text) {
     if (engine::IsNullOrEmpty(text)) {

@@ -69,13 +69,8 @@ KALVORA_DECLARED_WRAP(Kalvora_KalvoraRendererWrap, Class, "KalvoraRenderer", "Ka
 KALVORA_DECLARED_WRAP(Kalvora_AudioManagerWrap, Class, "AudioManager", "Kalvora.AudioManager",
                       "Kalvora.ComponentSingleton_Kalvora_AudioManager")
 KALVORA_DECLARED_WRAP(Kalvora_I18NWrap, Static, "I18N", "Kalvora.I18N", "")
-KALVORA_DECLARED_WRAP(Kalvora_UINameTableWrap, Class, "UINameTable", "Kalvora.UINameTable",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_UIEventTableWrap, Class, "UIEventTable", "Kalvora.UIEventTable",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_UIVariableTableWrap, Class, "UIVariableTable", "Kalvora.UIVariableTable",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_UIVariableWrap, Class, "UIVariable", "Kalvora.UIVariable", "")
 KALVORA_DECLARED_WRAP(Kalvora_AccordionElementWrap, Class, "AccordionElement", "Kalvora.AccordionElement",
                       "Engine.UI.Toggle")
 KALVORA_DECLARED_WRAP(UI3DDisplayWrap, Class, "UI3DDisplay", "UI3DDisplay", "Engine.ScriptBehaviour")
@@ -109,8 +104,6 @@ KALVORA_DECLARED_WRAP(Kalvora_LocalNotificationWrap, Static, "LocalNotification"
                       "")
 KALVORA_DECLARED_WRAP(Kalvora_LocalNotification_CalendarUnitWrap, Enum, "CalendarUnit",
                       "Kalvora.LocalNotification.CalendarUnit", "")
-KALVORA_DECLARED_WRAP(Kalvora_UIVariableBindSliderWrap, Class, "UIVariableBindSlider",
-                      "Kalvora.UIVariableBindSlider", "Kalvora.UIVariableBind")
 KALVORA_DECLARED_WRAP(Kalvora_SimpleShadowWrap, Class, "SimpleShadow", "Kalvora.SimpleShadow",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_FlowLayoutGroupWrap, Class, "FlowLayoutGroup", "Kalvora.FlowLayoutGroup",
@@ -335,8 +328,6 @@ KALVORA_DECLARED_WRAP(Kalvora_CameraEnvLightingWrap, Class, "CameraEnvLighting",
 KALVORA_DECLARED_WRAP(Kalvora_ComponentSingleton_Kalvora_AudioManagerWrap, Class,
                       "ComponentSingleton_Kalvora_AudioManager",
                       "Kalvora.ComponentSingleton<Kalvora.AudioManager>", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_UIVariableBindWrap, Class, "UIVariableBind", "Kalvora.UIVariableBind",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(SorvaneUI_SorvaneScroller_SorvaneScrollerWrap, Class, "SorvaneScroller",
                       "SorvaneUI.SorvaneScroller.SorvaneScroller", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(SorvaneUI_SorvaneScroller_SorvaneScrollerCellViewWrap, Class, "SorvaneScrollerCellView",

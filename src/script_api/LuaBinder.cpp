@@ -14,6 +14,7 @@
 #include "script_api/EngineWraps.h"
 #include "script_api/HostWraps.h"
 #include "script_api/NetWraps.h"
+#include "script_api/UiVariableWraps.h"
 
 namespace Kalvora {
 
