@@ -5,8 +5,28 @@
 #include "engine/scene/Transform.h"
 #include "engine/support/Errors.h"
 #include "ui/UIVariableBind.h"
+#include "ui/UIVariableBindActive.h"
+#include "ui/UIVariableBindImage.h"
+#include "ui/UIVariableBindStates.h"
+#include "ui/UIVariableBindText.h"
+#include "ui/UIVariableBindValues.h"
+
+#include <typeinfo>
 
 KALVORA_TYPE(Kalvora::UIVariableTable, "Kalvora", engine::Behaviour);
+
+namespace Kalvora {
+// Screens name the bind classes only in their data: referring to them here links their type
+// registrations into every program that has variable tables.
+extern const std::type_info* const kVariableBindTypes[];
+const std::type_info* const kVariableBindTypes[] = {
+    &typeid(UIVariableBindActive),      &typeid(UIVariableBindColor),        &typeid(UIVariableBindGray),
+    &typeid(UIVariableBindImageBool),   &typeid(UIVariableBindInteractable), &typeid(UIVariableBindToggle),
+    &typeid(UIVariableBindText),        &typeid(UIVariableBindImage),        &typeid(UIVariableBindRawImage),
+    &typeid(UIVariableBindRawImageURL), &typeid(UIVariableBindAttach),       &typeid(UIVariableBindDrapdown),
+    &typeid(UIVariableBindSlider),
+};
+} // namespace Kalvora
 
 namespace Kalvora {
 
