@@ -23,6 +23,7 @@ class UIVariableBind : public engine::Behaviour {
     // Null for a null or empty name or without a resolved table; else the table's answer.
     UIVariable* FindVariable(const engine::NString& name);
     UIVariable* FindVariable(std::string_view name);
+    UIVariable* FindVariable(const std::string& name) { return FindVariable(std::string_view(name)); }
     UIVariable* FindVariable(const char* name) {
         return name ? FindVariable(std::string_view(name)) : FindVariable(engine::NString());
     }

@@ -31,6 +31,7 @@ class UIVariableTable : public engine::Behaviour {
     // whole look-up for good. A null name raises ArgumentNullException.
     UIVariable* FindVariable(const engine::NString& name);
     UIVariable* FindVariable(std::string_view name);
+    UIVariable* FindVariable(const std::string& name) { return FindVariable(std::string_view(name)); }
     UIVariable* FindVariable(const char* name) {
         return name ? FindVariable(std::string_view(name)) : FindVariable(engine::NString());
     }

@@ -38,7 +38,7 @@ class Conditions : public ScreenFixture {
         ScreenFixture::SetUp();
         Var("yes", UIVariableType::Boolean).booleanValue = true;
         Var("no", UIVariableType::Boolean);
-        // 0.1 + 0.2 as a double rounds one float step above 0.3f: equal only approximately.
+        // One float step above 0.3: equal only approximately.
         Var("sum", UIVariableType::Float).floatValue = std::nextafter(0.3f, 1.0f);
         Var("nan", UIVariableType::Float).floatValue = std::numeric_limits<float>::quiet_NaN();
         Var("big", UIVariableType::Integer).integerValue = (int64_t(1) << 32) + 1;
