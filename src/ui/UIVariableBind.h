@@ -53,6 +53,13 @@ class UIVariableBind : public engine::Behaviour {
                                          const UIVariableAction& onChanged);
     // Takes this bind's handlers off the variable once (each BindName counts once).
     void Unsubscribe(const std::shared_ptr<UIVariable>& variable);
+    // The widget of this object, cached; looked up again while empty (a destroyed one empties it).
+    template <class T> T* Widget(engine::Ref<T>& cache) const {
+        if (T* live = cache.get()) return live;
+        T* found = GetComponent<T>();
+        cache = found;
+        return found;
+    }
     // An action calling `handler` on this bind, equal to every other one made for the slot.
     template <class C> UIVariableAction Handler(void (C::*handler)(), int slot = 0) {
         C* self = static_cast<C*>(this);

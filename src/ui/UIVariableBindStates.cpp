@@ -10,21 +10,13 @@ KALVORA_TYPE(Kalvora::UIVariableBindToggle, "Kalvora", Kalvora::UIVariableBindBo
 
 namespace Kalvora {
 
-namespace {
-// The cached widget, looked up again while empty (a destroyed one empties it).
-template <class T> T* Widget(engine::Ref<T>& cache, const engine::Component& self) {
-    if (!cache) cache = self.GetComponent<T>();
-    return cache.get();
-}
-} // namespace
-
 void UIVariableBindColor::OnValueChanged() {
     const bool result = GetResult();
     if (!shadow_) {
         shadow_ = GetComponent<engine::Shadow>();
         if (shadow_) shadowColor_ = shadow_->effectColor();
     }
-    if (auto* graphic = Widget(graphic_, *this)) graphic->SetColor(result ? enabledColor : disabledColor);
+    if (auto* graphic = Widget(graphic_)) graphic->SetColor(result ? enabledColor : disabledColor);
     if (auto* shadow = shadow_.get()) shadow->SetEffectColor(result ? shadowColor_ : disabledColor);
 }
 
@@ -35,8 +27,7 @@ void UIVariableBindColor::DeclareFields(engine::FieldList<UIVariableBindColor>& 
 
 void UIVariableBindGray::OnValueChanged() {
     const bool result = GetResult();
-    if (auto* grayscale = Widget(grayscale_, *this))
-        grayscale->SetGrayScale(result ? enabledGray : disabledGray);
+    if (auto* grayscale = Widget(grayscale_)) grayscale->SetGrayScale(result ? enabledGray : disabledGray);
 }
 
 void UIVariableBindGray::DeclareFields(engine::FieldList<UIVariableBindGray>& f) {
@@ -46,7 +37,7 @@ void UIVariableBindGray::DeclareFields(engine::FieldList<UIVariableBindGray>& f)
 
 void UIVariableBindImageBool::OnValueChanged() {
     const bool result = GetResult();
-    if (auto* image = Widget(image_, *this)) image->SetSprite(result ? on : off);
+    if (auto* image = Widget(image_)) image->SetSprite(result ? on : off);
 }
 
 void UIVariableBindImageBool::DeclareFields(engine::FieldList<UIVariableBindImageBool>& f) {
@@ -55,12 +46,12 @@ void UIVariableBindImageBool::DeclareFields(engine::FieldList<UIVariableBindImag
 
 void UIVariableBindInteractable::OnValueChanged() {
     const bool result = GetResult();
-    if (auto* selectable = Widget(selectable_, *this)) selectable->SetInteractable(result);
+    if (auto* selectable = Widget(selectable_)) selectable->SetInteractable(result);
 }
 
 void UIVariableBindToggle::OnValueChanged() {
     const bool result = GetResult();
-    if (auto* toggle = Widget(toggle_, *this)) toggle->SetIsOn(result);
+    if (auto* toggle = Widget(toggle_)) toggle->SetIsOn(result);
 }
 
 } // namespace Kalvora

@@ -23,21 +23,20 @@ Logger& SliderLogger() {
 }
 } // namespace
 
-template <class Widget> void UIVariableBindOne<Widget>::BindVariables() {
+template <class W> void UIVariableBindOne<W>::BindVariables() {
     engine::Assert(!variable_, "the bind holds a variable already");
     const UIVariableAction handler = this->Handler(&UIVariableBindOne::Apply);
     variable_ = this->BindName(VariableName(), ClassLogger(), handler, handler);
     if (variable_) Apply();
 }
 
-template <class Widget> void UIVariableBindOne<Widget>::UnbindVariables() {
+template <class W> void UIVariableBindOne<W>::UnbindVariables() {
     this->Unsubscribe(variable_);
     variable_.reset();
 }
 
-template <class Widget> void UIVariableBindOne<Widget>::Apply() {
-    if (!widget_) widget_ = this->template GetComponent<Widget>();
-    if (Widget* widget = widget_.get(); widget && variable_) ApplyTo(*widget, *variable_);
+template <class W> void UIVariableBindOne<W>::Apply() {
+    if (W* widget = this->Widget(widget_); widget && variable_) ApplyTo(*widget, *variable_);
 }
 
 template class UIVariableBindOne<LoadRawImageURL>;
@@ -71,7 +70,7 @@ void UIVariableBindAttach::DeclareFields(engine::FieldList<UIVariableBindAttach>
 
 void UIVariableBindDrapdown::Awake() {
     UIVariableBind::Awake();
-    if (!widget_) widget_ = GetComponent<engine::Dropdown>();
+    Widget(widget_);
 }
 Logger& UIVariableBindDrapdown::ClassLogger() const {
     static const LoggerPtr logger = LogSystem::GetLogger("UIVariableBindDrapdown");
@@ -92,8 +91,7 @@ void UIVariableBindSlider::Awake() {
 }
 
 engine::Slider* UIVariableBindSlider::FetchSlider() {
-    if (!slider_) slider_ = GetComponent<engine::Slider>();
-    return slider_.get();
+    return Widget(slider_);
 }
 
 void UIVariableBindSlider::BindVariables() {

@@ -14,15 +14,15 @@
 namespace Kalvora {
 
 // The common shape: one name, one widget found when first needed, one apply step.
-template <class Widget> class UIVariableBindOne : public UIVariableBind {
+template <class W> class UIVariableBindOne : public UIVariableBind {
   protected:
     void BindVariables() override;
     void UnbindVariables() override;
     virtual const std::string& VariableName() const = 0;
     virtual Logger& ClassLogger() const = 0;
-    virtual void ApplyTo(Widget& widget, const UIVariable& variable) = 0;
+    virtual void ApplyTo(W& widget, const UIVariable& variable) = 0;
     void Apply();
-    engine::Ref<Widget> widget_;
+    engine::Ref<W> widget_;
     std::shared_ptr<UIVariable> variable_;
 };
 

@@ -156,9 +156,14 @@ TEST_F(ValueBinds, ImageSpritesFromThePool) {
     auto* bind = go->AddComponent<UIVariableBindImage>();
     bind->spriteBind = "icon";
     bind->fillAmountBind = "fill";
+    auto* bare = Child("NoImage")->AddComponent<UIVariableBindImage>();
+    bare->spriteBind = "icon";
+    bare->fillAmountBind = "fill";
     Show();
     EXPECT_FALSE(image->enabled()) << "no sprite: hidden";
     EXPECT_FLOAT_EQ(image->fillAmount(), 0.25f);
+    table->FindVariable("fill")->SetFloat(0.5f); // also reaches the bind without an image
+    EXPECT_FLOAT_EQ(image->fillAmount(), 0.5f);
 
     icon.SetAsset(AssetID("ui", "a"));
     icon.SetAsset(AssetID("ui", "b"));
