@@ -15,8 +15,8 @@
 #include "script_api/HostWraps.h"
 #include "script_api/NetWraps.h"
 #include "script_api/UiVariableWraps.h"
-#include "script_api/UiWidgetWraps.h"
 #include "script_api/UiVisualWraps.h"
+#include "script_api/UiWidgetWraps.h"
 
 namespace Kalvora {
 
