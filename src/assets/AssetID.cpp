@@ -7,12 +7,6 @@ namespace Kalvora {
 
 const AssetID AssetID::Empty{};
 
-void AssetID::DeclareFields(engine::FieldList<AssetID>& f) {
-    f.Add("bundleName", &AssetID::bundleName)
-        .Add("assetName", &AssetID::assetName)
-        .Add("assetGUID", &AssetID::assetGUID);
-}
-
 AssetID AssetID::Parse(const engine::NString& text) {
     if (engine::IsNullOrEmpty(text)) {
         AssetID id;
@@ -34,6 +28,18 @@ std::string AssetID::ToString() const {
     out += ": ";
     if (assetName) out += *assetName;
     return out;
+}
+
+void AssetID::DeclareFields(engine::FieldList<AssetID>& f) {
+    f.Property(
+         "bundleName", [](const AssetID& id) { return id.bundleName.value_or(std::string()); },
+         [](AssetID& id, const std::string& v) { id.bundleName = v; })
+        .Property(
+            "assetName", [](const AssetID& id) { return id.assetName.value_or(std::string()); },
+            [](AssetID& id, const std::string& v) { id.assetName = v; })
+        .Property(
+            "assetGUID", [](const AssetID& id) { return id.assetGUID.value_or(std::string()); },
+            [](AssetID& id, const std::string& v) { id.assetGUID = v; });
 }
 
 int32_t OrdinalTextHash(const engine::NString& text) {

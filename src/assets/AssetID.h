@@ -51,7 +51,7 @@ struct AssetID {
 
     friend bool operator==(const AssetID& a, const AssetID& b) { return a.Equals(b); }
 
-    // Its record form in documents: {"bundleName": ..., "assetName": ..., "assetGUID": ...}.
+    // Serialized as a record {"bundleName", "assetName", "assetGUID"}; null reads back as empty.
     static void DeclareFields(engine::FieldList<AssetID>& f);
 };
 

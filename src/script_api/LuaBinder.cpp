@@ -13,7 +13,10 @@
 #include "script_api/DeclaredWraps.h"
 #include "script_api/EngineWraps.h"
 #include "script_api/HostWraps.h"
+#include "script_api/LoaderWraps.h"
 #include "script_api/NetWraps.h"
+#include "script_api/UiDisplayWraps.h"
+#include "script_api/UiListWraps.h"
 #include "script_api/UiVariableWraps.h"
 #include "script_api/UiVisualWraps.h"
 #include "script_api/UiWidgetWraps.h"
@@ -362,10 +365,7 @@ void Register(LuaState& s) {
     LuaRegisterDelegate<NetClient::SendDelegate>(s, "SendDelegate", "Kalvora.NetClient.SendDelegate");
     Close(s);
     Open(s, "ListView");
-    LuaBind::Delegate(s, "GetCellDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "CellCountDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "GetCellSizeDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "RecycleCellDelegate", LuaDelegateCtor<LuaDelegate>);
+    RegisterListViewDelegates(s);
     Close(s);
     Close(s);
     Open(s, "SorvaneUI");
@@ -533,9 +533,7 @@ void Register(LuaState& s) {
     LuaBind::Delegate(s, "CellRefreshDelegate", LuaDelegateCtor<LuaDelegate>);
     Close(s);
     Open(s, "PageViewSimpleDelegate");
-    LuaBind::Delegate(s, "NumberOfCellsDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "CellRefreshDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "CellRecycleDelegate", LuaDelegateCtor<LuaDelegate>);
+    RegisterPageViewSimpleDelegateDelegates(s);
     Close(s);
     Close(s);
     LuaBind::BeginPreload(s);
