@@ -64,11 +64,6 @@ KALVORA_DECLARED_WRAP(Kalvora_KalvoraRendererWrap, Class, "KalvoraRenderer", "Ka
 KALVORA_DECLARED_WRAP(Kalvora_AudioManagerWrap, Class, "AudioManager", "Kalvora.AudioManager",
                       "Kalvora.ComponentSingleton_Kalvora_AudioManager")
 KALVORA_DECLARED_WRAP(Kalvora_I18NWrap, Static, "I18N", "Kalvora.I18N", "")
-KALVORA_DECLARED_WRAP(Kalvora_UINameTableWrap, Class, "UINameTable", "Kalvora.UINameTable",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_UIVariableTableWrap, Class, "UIVariableTable", "Kalvora.UIVariableTable",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_UIVariableWrap, Class, "UIVariable", "Kalvora.UIVariable", "")
 KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(RichTextGroupWrap, Class, "RichTextGroup", "RichTextGroup", "Engine.ScriptBehaviour")
@@ -90,8 +85,6 @@ KALVORA_DECLARED_WRAP(Kalvora_LocalNotificationWrap, Static, "LocalNotification"
                       "")
 KALVORA_DECLARED_WRAP(Kalvora_LocalNotification_CalendarUnitWrap, Enum, "CalendarUnit",
                       "Kalvora.LocalNotification.CalendarUnit", "")
-KALVORA_DECLARED_WRAP(Kalvora_UIVariableBindSliderWrap, Class, "UIVariableBindSlider",
-                      "Kalvora.UIVariableBindSlider", "Kalvora.UIVariableBind")
 KALVORA_DECLARED_WRAP(Kalvora_SimpleShadowWrap, Class, "SimpleShadow", "Kalvora.SimpleShadow",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(PostEffectsWrap, Class, "PostEffects", "PostEffects", "Engine.ScriptBehaviour")
@@ -283,8 +276,6 @@ KALVORA_DECLARED_WRAP(Kalvora_CameraEnvLightingWrap, Class, "CameraEnvLighting",
 KALVORA_DECLARED_WRAP(Kalvora_ComponentSingleton_Kalvora_AudioManagerWrap, Class,
                       "ComponentSingleton_Kalvora_AudioManager",
                       "Kalvora.ComponentSingleton<Kalvora.AudioManager>", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_UIVariableBindWrap, Class, "UIVariableBind", "Kalvora.UIVariableBind",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(SorvaneUI_SorvaneScroller_SorvaneScrollerWrap, Class, "SorvaneScroller",
                       "SorvaneUI.SorvaneScroller.SorvaneScroller", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(SorvaneUI_SorvaneScroller_SorvaneScrollerCellViewWrap, Class, "SorvaneScrollerCellView",

@@ -18,6 +18,7 @@
 #include "script_api/UiDisplayWraps.h"
 #include "script_api/UiEventWraps.h"
 #include "script_api/UiListWraps.h"
+#include "script_api/UiVariableWraps.h"
 #include "script_api/UiVisualWraps.h"
 #include "script_api/UiWidgetWraps.h"
 
