@@ -212,8 +212,8 @@ bool ListViewPageScroll::IsHorizontal() const {
 void ListViewPageScroll::JumpToPage(int32_t page) {
     if (!scroller || !ValidPage(page)) return;
     currentPage = page;
-    scroller->JumpToDataIndexForce(page * pageCellNumber, 0, 0, false, SorvaneScroller::TweenType::linear, 0.2f,
-                                   [this, page] { SetToggleWithoutFeedback(page); });
+    scroller->JumpToDataIndexForce(page * pageCellNumber, 0, 0, false, SorvaneScroller::TweenType::linear,
+                                   0.2f, [this, page] { SetToggleWithoutFeedback(page); });
     RaiseJumpToPage();
 }
 

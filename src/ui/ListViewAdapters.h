@@ -41,8 +41,9 @@ class ListViewDelegate : public SorvaneUI::SorvaneScroller::ISorvaneScrollerDele
     // Each raises NullReferenceException while its callback is not set.
     int32_t GetNumberOfCells(SorvaneUI::SorvaneScroller::SorvaneScroller* scroller) override;
     float GetCellViewSize(SorvaneUI::SorvaneScroller::SorvaneScroller* scroller, int32_t dataIndex) override;
-    SorvaneUI::SorvaneScroller::SorvaneScrollerCellView* GetCellView(SorvaneUI::SorvaneScroller::SorvaneScroller* scroller,
-                                                                     int32_t dataIndex, int32_t cellIndex) override;
+    SorvaneUI::SorvaneScroller::SorvaneScrollerCellView*
+    GetCellView(SorvaneUI::SorvaneScroller::SorvaneScroller* scroller, int32_t dataIndex,
+                int32_t cellIndex) override;
 };
 
 class ListViewSimpleDelegate : public engine::UIBehaviour,
@@ -67,8 +68,9 @@ class ListViewSimpleDelegate : public engine::UIBehaviour,
 
     int32_t GetNumberOfCells(SorvaneUI::SorvaneScroller::SorvaneScroller* scroller) override;
     float GetCellViewSize(SorvaneUI::SorvaneScroller::SorvaneScroller* scroller, int32_t dataIndex) override;
-    SorvaneUI::SorvaneScroller::SorvaneScrollerCellView* GetCellView(SorvaneUI::SorvaneScroller::SorvaneScroller* scroller,
-                                                                     int32_t dataIndex, int32_t cellIndex) override;
+    SorvaneUI::SorvaneScroller::SorvaneScrollerCellView*
+    GetCellView(SorvaneUI::SorvaneScroller::SorvaneScroller* scroller, int32_t dataIndex,
+                int32_t cellIndex) override;
     // A new copy of the template, not parented.
     engine::GameObject* CreateCell();
 
@@ -80,7 +82,9 @@ class ListViewSimpleDelegate : public engine::UIBehaviour,
 // swipe turns a page when it is long or fast enough; a vertical pager counts its pages from
 // the top, so an upward swipe (positive y) selects the next page there, while on a horizontal
 // pager a swipe to the right selects the previous one.
-class ListViewPagerBase : public engine::UIBehaviour, public engine::IBeginDragHandler, public engine::IEndDragHandler {
+class ListViewPagerBase : public engine::UIBehaviour,
+                          public engine::IBeginDragHandler,
+                          public engine::IEndDragHandler {
   public:
     using JumpToPageDelegate = Kalvora::UIDelegate<void()>;
 

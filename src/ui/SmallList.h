@@ -76,7 +76,8 @@ template <class T> class SmallList {
 
   private:
     void Check(int32_t i) const {
-        if (i < 0 || i >= capacity_) throw engine::IndexOutOfRangeException("Index was outside the bounds of the array.");
+        if (i < 0 || i >= capacity_)
+            throw engine::IndexOutOfRangeException("Index was outside the bounds of the array.");
     }
     void ResizeArray() {
         int32_t size = data == nullptr ? 64 : std::max(capacity_ * 2, 64);

@@ -15,7 +15,8 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/UIObject.h"
 
-KALVORA_TYPE(SorvaneUI::SorvaneScroller::SorvaneScrollerCellView, "SorvaneUI.SorvaneScroller", engine::UIBehaviour);
+KALVORA_TYPE(SorvaneUI::SorvaneScroller::SorvaneScrollerCellView, "SorvaneUI.SorvaneScroller",
+             engine::UIBehaviour);
 KALVORA_TYPE(SorvaneUI::SorvaneScroller::SorvaneScroller, "SorvaneUI.SorvaneScroller", engine::UIBehaviour);
 
 namespace SorvaneUI::SorvaneScroller {
@@ -75,8 +76,10 @@ void SorvaneScroller::SetDelegate(ISorvaneScrollerDelegate* value) {
     delegateShared_.reset();
     delegate_ = value;
     delegateObject_.reset();
-    if (auto* object = dynamic_cast<engine::Object*>(value)) delegateObject_ = object->weak_from_this();
-    else if (value) delegate_ = nullptr; // a plain object must be handed over as shared
+    if (auto* object = dynamic_cast<engine::Object*>(value))
+        delegateObject_ = object->weak_from_this();
+    else if (value)
+        delegate_ = nullptr; // a plain object must be handed over as shared
     reloadData_ = true;
 }
 
@@ -256,7 +259,8 @@ void SorvaneScroller::OnEnable() {
 }
 
 void SorvaneScroller::OnDisable() {
-    if (scrollRect_ && valueChangedListener_ != 0) scrollRect_->onValueChanged.RemoveListener(valueChangedListener_);
+    if (scrollRect_ && valueChangedListener_ != 0)
+        scrollRect_->onValueChanged.RemoveListener(valueChangedListener_);
     valueChangedListener_ = 0;
 }
 
@@ -332,15 +336,16 @@ void SorvaneScroller::Resize(bool keepPosition) {
     if (container_) {
         float length = cellViewOffsetArray_.Last() + StartPadding() +
                        static_cast<float>(Horizontal() ? padding.right : padding.bottom);
-        container_->SetSizeWithCurrentAnchors(Horizontal() ? RectTransform::Axis::Horizontal
-                                                           : RectTransform::Axis::Vertical,
-                                              length);
+        container_->SetSizeWithCurrentAnchors(
+            Horizontal() ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, length);
     }
     if (loop) {
         loopFirstScrollPosition_ =
-            GetScrollPositionForCellViewIndex(loopFirstCellIndex_, CellViewPositionEnum::Before) + spacing * 0.5f;
-        loopLastScrollPosition_ = GetScrollPositionForCellViewIndex(loopLastCellIndex_, CellViewPositionEnum::After) -
-                                  view + spacing * 0.5f;
+            GetScrollPositionForCellViewIndex(loopFirstCellIndex_, CellViewPositionEnum::Before) +
+            spacing * 0.5f;
+        loopLastScrollPosition_ =
+            GetScrollPositionForCellViewIndex(loopLastCellIndex_, CellViewPositionEnum::After) - view +
+            spacing * 0.5f;
         loopFirstJumpTrigger_ = loopFirstScrollPosition_ - view;
         loopLastJumpTrigger_ = loopLastScrollPosition_ + view;
     }
@@ -535,7 +540,8 @@ void SorvaneScroller::RefreshActive() {
 SorvaneScrollerCellView* SorvaneScroller::GetCellView(SorvaneScrollerCellView* cellPrefab) {
     if (!cellPrefab) return nullptr;
     for (int32_t i = 0; i < recycledCellViews_.Count; ++i) {
-        if (recycledCellViews_[i]->cellIdentifier == cellPrefab->cellIdentifier) return recycledCellViews_.RemoveAt(i);
+        if (recycledCellViews_[i]->cellIdentifier == cellPrefab->cellIdentifier)
+            return recycledCellViews_.RemoveAt(i);
     }
     GameObject* go = engine::Instantiate(cellPrefab->gameObject(), container_, false);
     go->transform()->SetLocalPosition({0, 0, 0});

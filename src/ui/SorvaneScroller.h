@@ -48,7 +48,8 @@ class ISorvaneScrollerDelegate {
     virtual ~ISorvaneScrollerDelegate() = default;
     virtual int32_t GetNumberOfCells(SorvaneScroller* scroller) = 0;
     virtual float GetCellViewSize(SorvaneScroller* scroller, int32_t dataIndex) = 0;
-    virtual SorvaneScrollerCellView* GetCellView(SorvaneScroller* scroller, int32_t dataIndex, int32_t cellIndex) = 0;
+    virtual SorvaneScrollerCellView* GetCellView(SorvaneScroller* scroller, int32_t dataIndex,
+                                                 int32_t cellIndex) = 0;
 };
 
 using CellViewVisibilityChangedDelegate = Kalvora::UIDelegate<void(SorvaneScrollerCellView*)>;
@@ -167,9 +168,9 @@ class SorvaneScroller : public engine::UIBehaviour {
     void ClearActive();
     void ClearRecycled();
     void ToggleLoop() { SetLoop(!loop); }
-    void JumpToDataIndex(int32_t dataIndex, float scrollerOffset = 0, float cellOffset = 0, bool useSpacing = true,
-                         TweenType tweenType = TweenType::immediate, float tweenTime = 0,
-                         JumpCompleteDelegate jumpComplete = {});
+    void JumpToDataIndex(int32_t dataIndex, float scrollerOffset = 0, float cellOffset = 0,
+                         bool useSpacing = true, TweenType tweenType = TweenType::immediate,
+                         float tweenTime = 0, JumpCompleteDelegate jumpComplete = {});
     void JumpToDataIndexForce(int32_t dataIndex, float scrollerOffset = 0, float cellOffset = 0,
                               bool useSpacing = true, TweenType tweenType = TweenType::immediate,
                               float tweenTime = 0, JumpCompleteDelegate jumpComplete = {});

@@ -27,21 +27,23 @@ struct TweenGuard {
 
 } // namespace
 
-void SorvaneScroller::JumpToDataIndex(int32_t dataIndex, float scrollerOffset, float cellOffset, bool useSpacing,
-                                      TweenType tweenType, float tweenTime, JumpCompleteDelegate jumpComplete) {
-    Jump(dataIndex, scrollerOffset, cellOffset, useSpacing, tweenType, tweenTime, std::move(jumpComplete), true, false);
+void SorvaneScroller::JumpToDataIndex(int32_t dataIndex, float scrollerOffset, float cellOffset,
+                                      bool useSpacing, TweenType tweenType, float tweenTime,
+                                      JumpCompleteDelegate jumpComplete) {
+    Jump(dataIndex, scrollerOffset, cellOffset, useSpacing, tweenType, tweenTime, std::move(jumpComplete),
+         true, false);
 }
 
 void SorvaneScroller::JumpToDataIndexForce(int32_t dataIndex, float scrollerOffset, float cellOffset,
                                            bool useSpacing, TweenType tweenType, float tweenTime,
                                            JumpCompleteDelegate jumpComplete) {
-    Jump(dataIndex, scrollerOffset, cellOffset, useSpacing, tweenType, tweenTime, std::move(jumpComplete), false,
-         false);
+    Jump(dataIndex, scrollerOffset, cellOffset, useSpacing, tweenType, tweenTime, std::move(jumpComplete),
+         false, false);
 }
 
 void SorvaneScroller::Jump(int32_t dataIndex, float scrollerOffset, float cellOffset, bool useSpacing,
-                           TweenType tweenType, float tweenTime, JumpCompleteDelegate jumpComplete, bool shortcut,
-                           bool snap) {
+                           TweenType tweenType, float tweenTime, JumpCompleteDelegate jumpComplete,
+                           bool shortcut, bool snap) {
     int32_t n = NumberOfCells();
     // Nothing to jump to: finish at once without moving.
     if (n <= 0 || (shortcut && StartDataIndex() == 0 && EndDataIndex() == n - 1)) {
@@ -103,7 +105,8 @@ void SorvaneScroller::SetTweening(bool tweening) {
 }
 
 engine::Routine SorvaneScroller::TweenPosition(TweenType tweenType, float time, float start, float end,
-                                               JumpCompleteDelegate tweenComplete, bool snap, uint32_t generation) {
+                                               JumpCompleteDelegate tweenComplete, bool snap,
+                                               uint32_t generation) {
     TweenGuard guard;
     guard.host = weak_from_this();
     guard.scroller = this;
@@ -186,8 +189,8 @@ void SorvaneScroller::StartSnap(int32_t dataIndex, bool given) {
     float watch = scrollPosition_ + ViewLength() * std::clamp(snapWatchOffset, 0.0f, 1.0f);
     snapCellViewIndex_ = GetCellViewIndexAtPosition(watch);
     snapDataIndex_ = given ? dataIndex : snapCellViewIndex_ % n;
-    Jump(snapDataIndex_, snapJumpToOffset, snapCellCenterOffset, snapUseCellSpacing, snapTweenType, snapTweenTime,
-         JumpCompleteDelegate([this] { SnapJumpComplete(); }), true, true);
+    Jump(snapDataIndex_, snapJumpToOffset, snapCellCenterOffset, snapUseCellSpacing, snapTweenType,
+         snapTweenTime, JumpCompleteDelegate([this] { SnapJumpComplete(); }), true, true);
 }
 
 void SorvaneScroller::SnapJumpComplete() {
@@ -206,39 +209,72 @@ void SorvaneScroller::SnapJumpComplete() {
 
 float SorvaneScroller::Ease(TweenType type, float start, float end, float t) {
     switch (type) {
-    case TweenType::immediate: return end;
-    case TweenType::linear: return linear(start, end, t);
-    case TweenType::spring: return spring(start, end, t);
-    case TweenType::easeInQuad: return easeInQuad(start, end, t);
-    case TweenType::easeOutQuad: return easeOutQuad(start, end, t);
-    case TweenType::easeInOutQuad: return easeInOutQuad(start, end, t);
-    case TweenType::easeInCubic: return easeInCubic(start, end, t);
-    case TweenType::easeOutCubic: return easeOutCubic(start, end, t);
-    case TweenType::easeInOutCubic: return easeInOutCubic(start, end, t);
-    case TweenType::easeInQuart: return easeInQuart(start, end, t);
-    case TweenType::easeOutQuart: return easeOutQuart(start, end, t);
-    case TweenType::easeInOutQuart: return easeInOutQuart(start, end, t);
-    case TweenType::easeInQuint: return easeInQuint(start, end, t);
-    case TweenType::easeOutQuint: return easeOutQuint(start, end, t);
-    case TweenType::easeInOutQuint: return easeInOutQuint(start, end, t);
-    case TweenType::easeInSine: return easeInSine(start, end, t);
-    case TweenType::easeOutSine: return easeOutSine(start, end, t);
-    case TweenType::easeInOutSine: return easeInOutSine(start, end, t);
-    case TweenType::easeInExpo: return easeInExpo(start, end, t);
-    case TweenType::easeOutExpo: return easeOutExpo(start, end, t);
-    case TweenType::easeInOutExpo: return easeInOutExpo(start, end, t);
-    case TweenType::easeInCirc: return easeInCirc(start, end, t);
-    case TweenType::easeOutCirc: return easeOutCirc(start, end, t);
-    case TweenType::easeInOutCirc: return easeInOutCirc(start, end, t);
-    case TweenType::easeInBounce: return easeInBounce(start, end, t);
-    case TweenType::easeOutBounce: return easeOutBounce(start, end, t);
-    case TweenType::easeInOutBounce: return easeInOutBounce(start, end, t);
-    case TweenType::easeInBack: return easeInBack(start, end, t);
-    case TweenType::easeOutBack: return easeOutBack(start, end, t);
-    case TweenType::easeInOutBack: return easeInOutBack(start, end, t);
-    case TweenType::easeInElastic: return easeInElastic(start, end, t);
-    case TweenType::easeOutElastic: return easeOutElastic(start, end, t);
-    case TweenType::easeInOutElastic: return easeInOutElastic(start, end, t);
+    case TweenType::immediate:
+        return end;
+    case TweenType::linear:
+        return linear(start, end, t);
+    case TweenType::spring:
+        return spring(start, end, t);
+    case TweenType::easeInQuad:
+        return easeInQuad(start, end, t);
+    case TweenType::easeOutQuad:
+        return easeOutQuad(start, end, t);
+    case TweenType::easeInOutQuad:
+        return easeInOutQuad(start, end, t);
+    case TweenType::easeInCubic:
+        return easeInCubic(start, end, t);
+    case TweenType::easeOutCubic:
+        return easeOutCubic(start, end, t);
+    case TweenType::easeInOutCubic:
+        return easeInOutCubic(start, end, t);
+    case TweenType::easeInQuart:
+        return easeInQuart(start, end, t);
+    case TweenType::easeOutQuart:
+        return easeOutQuart(start, end, t);
+    case TweenType::easeInOutQuart:
+        return easeInOutQuart(start, end, t);
+    case TweenType::easeInQuint:
+        return easeInQuint(start, end, t);
+    case TweenType::easeOutQuint:
+        return easeOutQuint(start, end, t);
+    case TweenType::easeInOutQuint:
+        return easeInOutQuint(start, end, t);
+    case TweenType::easeInSine:
+        return easeInSine(start, end, t);
+    case TweenType::easeOutSine:
+        return easeOutSine(start, end, t);
+    case TweenType::easeInOutSine:
+        return easeInOutSine(start, end, t);
+    case TweenType::easeInExpo:
+        return easeInExpo(start, end, t);
+    case TweenType::easeOutExpo:
+        return easeOutExpo(start, end, t);
+    case TweenType::easeInOutExpo:
+        return easeInOutExpo(start, end, t);
+    case TweenType::easeInCirc:
+        return easeInCirc(start, end, t);
+    case TweenType::easeOutCirc:
+        return easeOutCirc(start, end, t);
+    case TweenType::easeInOutCirc:
+        return easeInOutCirc(start, end, t);
+    case TweenType::easeInBounce:
+        return easeInBounce(start, end, t);
+    case TweenType::easeOutBounce:
+        return easeOutBounce(start, end, t);
+    case TweenType::easeInOutBounce:
+        return easeInOutBounce(start, end, t);
+    case TweenType::easeInBack:
+        return easeInBack(start, end, t);
+    case TweenType::easeOutBack:
+        return easeOutBack(start, end, t);
+    case TweenType::easeInOutBack:
+        return easeInOutBack(start, end, t);
+    case TweenType::easeInElastic:
+        return easeInElastic(start, end, t);
+    case TweenType::easeOutElastic:
+        return easeOutElastic(start, end, t);
+    case TweenType::easeInOutElastic:
+        return easeInOutElastic(start, end, t);
     }
     return linear(start, end, t); // a value read from outside the enumeration
 }

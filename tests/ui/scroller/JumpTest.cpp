@@ -68,7 +68,8 @@ TEST_F(JumpTest, ImmediateAndZeroTimeFinishInTheCall) {
     for (auto [type, time] : {std::tuple{Tween::immediate, 0.5f}, std::tuple{Tween::linear, 0.0f}}) {
         tweening.clear();
         float target = scroller->ScrollPosition() == 200 ? 400.0f : 200.0f;
-        scroller->JumpToDataIndex(static_cast<int32_t>(target / 100), 0, 0, false, type, time, [&] { ++completions; });
+        scroller->JumpToDataIndex(static_cast<int32_t>(target / 100), 0, 0, false, type, time,
+                                  [&] { ++completions; });
         EXPECT_FLOAT_EQ(scroller->ScrollPosition(), target);
         EXPECT_EQ(tweening, (std::vector<bool>{false}));
         EXPECT_FALSE(scroller->IsTweening());
@@ -106,7 +107,8 @@ TEST_F(JumpTest, ALinearTweenFollowsUnscaledTimeAndEndsOnTheTarget) {
 TEST_F(JumpTest, OverlappingJumpsFollowTheirOwnCurves) {
     MakeList();
     int firstDone = -1, secondDone = -1;
-    scroller->JumpToDataIndexForce(5, 0, 0, false, Tween::linear, 0.5f, [&] { firstDone = engine::Time::frameCount(); });
+    scroller->JumpToDataIndexForce(5, 0, 0, false, Tween::linear, 0.5f,
+                                   [&] { firstDone = engine::Time::frameCount(); });
     int start = engine::Time::frameCount();
     Step(2);
     scroller->JumpToDataIndexForce(1, 0, 0, false, Tween::linear, 0.25f,

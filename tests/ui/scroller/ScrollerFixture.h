@@ -104,7 +104,8 @@ class ScrollerFixture : public FrameworkFixture {
         return out;
     }
     static float PadderLength(const SorvaneScroller& s, engine::LayoutElement* p) {
-        return s.scrollDirection == SorvaneScroller::ScrollDirectionEnum::Horizontal ? p->minWidth() : p->minHeight();
+        return s.scrollDirection == SorvaneScroller::ScrollDirectionEnum::Horizontal ? p->minWidth()
+                                                                                     : p->minHeight();
     }
     template <class T> static std::vector<T> Values(const SorvaneUI::SmallList<T>& list) {
         return std::vector<T>(list.data.get(), list.data.get() + list.Count);
