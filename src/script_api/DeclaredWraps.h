@@ -123,14 +123,7 @@ KALVORA_DECLARED_WRAP(MD52Wrap, Static, "MD52", "MD52", "")
 KALVORA_DECLARED_WRAP(StringUtilWrap, Static, "StringUtil", "StringUtil", "")
 KALVORA_DECLARED_WRAP(UIDragWrap, Class, "UIDrag", "UIDrag", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(CurveMoveWrap, Class, "CurveMove", "CurveMove", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(ListViewDelegateWrap, Class, "ListViewDelegate", "ListViewDelegate", "")
-KALVORA_DECLARED_WRAP(ListViewCellWrap, Class, "ListViewCell", "ListViewCell",
-                      "SorvaneUI.SorvaneScroller.SorvaneScrollerCellView")
-KALVORA_DECLARED_WRAP(ListViewPageScrollWrap, Class, "ListViewPageScroll", "ListViewPageScroll",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ListViewPageScroll2Wrap, Class, "ListViewPageScroll2", "ListViewPageScroll2",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(ListViewSimpleDelegateWrap, Class, "ListViewSimpleDelegate", "ListViewSimpleDelegate",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(PageViewSimpleDelegateWrap, Class, "PageViewSimpleDelegate", "PageViewSimpleDelegate",
                       "Engine.ScriptBehaviour")
@@ -337,10 +330,6 @@ KALVORA_DECLARED_WRAP(Kalvora_ComponentSingleton_Kalvora_AudioManagerWrap, Class
                       "Kalvora.ComponentSingleton<Kalvora.AudioManager>", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_UIVariableBindWrap, Class, "UIVariableBind", "Kalvora.UIVariableBind",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(SorvaneUI_SorvaneScroller_SorvaneScrollerWrap, Class, "SorvaneScroller",
-                      "SorvaneUI.SorvaneScroller.SorvaneScroller", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(SorvaneUI_SorvaneScroller_SorvaneScrollerCellViewWrap, Class, "SorvaneScrollerCellView",
-                      "SorvaneUI.SorvaneScroller.SorvaneScrollerCellView", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Gestures_Touch_BaseFingerWrap, Class, "BaseFinger", "Gestures.Touch.BaseFinger", "")
 KALVORA_DECLARED_WRAP(TouchGestures_SwipeDirectionWrap, Enum, "SwipeDirection",
                       "TouchGestures.SwipeDirection", "")

@@ -14,6 +14,7 @@
 #include "script_api/EngineWraps.h"
 #include "script_api/HostWraps.h"
 #include "script_api/NetWraps.h"
+#include "script_api/UiScrollerWraps.h"
 
 namespace Kalvora {
 
@@ -369,12 +370,7 @@ void Register(LuaState& s) {
     Open(s, "SorvaneScroller");
     SorvaneUI_SorvaneScroller_SorvaneScrollerWrap::Register(s);
     SorvaneUI_SorvaneScroller_SorvaneScrollerCellViewWrap::Register(s);
-    LuaBind::Delegate(s, "CellViewVisibilityChangedDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "CellViewWillRecycleDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "ScrollerScrolledDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "ScrollerSnappedDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "ScrollerScrollingChangedDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "ScrollerTweeningChangedDelegate", LuaDelegateCtor<LuaDelegate>);
+    RegisterScrollerDelegates(s);
     Close(s);
     Close(s);
     Open(s, "Gestures");
@@ -517,17 +513,17 @@ void Register(LuaState& s) {
     LuaBind::Delegate(s, "DropCallBackAction", LuaDelegateCtor<LuaDelegate>);
     Close(s);
     Open(s, "ListViewDelegate");
-    LuaBind::Delegate(s, "NumberOfCellsDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "CellViewSizeDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "CellViewDelegate", LuaDelegateCtor<LuaDelegate>);
+    LuaRegisterDelegate<ListViewDelegate::NumberOfCellsDelegate>(s, "NumberOfCellsDelegate");
+    LuaRegisterDelegate<ListViewDelegate::CellViewSizeDelegate>(s, "CellViewSizeDelegate");
+    LuaRegisterDelegate<ListViewDelegate::CellViewDelegate>(s, "CellViewDelegate");
     Close(s);
     Open(s, "ListViewCell");
-    LuaBind::Delegate(s, "RefreshCell", LuaDelegateCtor<LuaDelegate>);
+    LuaRegisterDelegate<ListViewCell::RefreshCell>(s, "RefreshCell");
     Close(s);
     Open(s, "ListViewSimpleDelegate");
-    LuaBind::Delegate(s, "NumberOfCellsDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "CellSizeDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "CellRefreshDelegate", LuaDelegateCtor<LuaDelegate>);
+    LuaRegisterDelegate<ListViewSimpleDelegate::NumberOfCellsDelegate>(s, "NumberOfCellsDelegate");
+    LuaRegisterDelegate<ListViewSimpleDelegate::CellSizeDelegate>(s, "CellSizeDelegate");
+    LuaRegisterDelegate<ListViewSimpleDelegate::CellRefreshDelegate>(s, "CellRefreshDelegate");
     Close(s);
     Open(s, "PageViewSimpleDelegate");
     LuaBind::Delegate(s, "NumberOfCellsDelegate", LuaDelegateCtor<LuaDelegate>);

@@ -20,7 +20,7 @@ class Toggle;
 
 class ListViewCell : public SorvaneUI::SorvaneScroller::SorvaneScrollerCellView {
   public:
-    using RefreshCell = Kalvora::UIDelegate<void()>;
+    using RefreshCell = Kalvora::UIDelegate<void(), struct RefreshCellTag>;
     RefreshCell refreshCell;
 
     // Runs refreshCell; a cell without one logs an error and stays as it is.
@@ -29,10 +29,12 @@ class ListViewCell : public SorvaneUI::SorvaneScroller::SorvaneScrollerCellView 
 
 class ListViewDelegate : public SorvaneUI::SorvaneScroller::ISorvaneScrollerDelegate {
   public:
-    using NumberOfCellsDelegate = Kalvora::UIDelegate<int32_t()>;
-    using CellViewSizeDelegate = Kalvora::UIDelegate<int32_t(int32_t)>;
-    using CellViewDelegate = Kalvora::UIDelegate<SorvaneUI::SorvaneScroller::SorvaneScrollerCellView*(
-        SorvaneUI::SorvaneScroller::SorvaneScroller*, int32_t, int32_t)>;
+    using NumberOfCellsDelegate = Kalvora::UIDelegate<int32_t(), struct NumberOfCellsTag>;
+    using CellViewSizeDelegate = Kalvora::UIDelegate<int32_t(int32_t), struct CellViewSizeTag>;
+    using CellViewDelegate =
+        Kalvora::UIDelegate<SorvaneUI::SorvaneScroller::SorvaneScrollerCellView*(
+                                SorvaneUI::SorvaneScroller::SorvaneScroller*, int32_t, int32_t),
+                            struct CellViewTag>;
 
     NumberOfCellsDelegate numberOfCellsDel;
     CellViewSizeDelegate cellViewSizeDel;
@@ -49,9 +51,10 @@ class ListViewDelegate : public SorvaneUI::SorvaneScroller::ISorvaneScrollerDele
 class ListViewSimpleDelegate : public engine::UIBehaviour,
                                public SorvaneUI::SorvaneScroller::ISorvaneScrollerDelegate {
   public:
-    using NumberOfCellsDelegate = Kalvora::UIDelegate<int32_t()>;
-    using CellSizeDelegate = Kalvora::UIDelegate<int32_t(int32_t)>;
-    using CellRefreshDelegate = Kalvora::UIDelegate<void(ListViewCell*, int32_t, int32_t)>;
+    using NumberOfCellsDelegate = Kalvora::UIDelegate<int32_t(), struct SimpleNumberOfCellsTag>;
+    using CellSizeDelegate = Kalvora::UIDelegate<int32_t(int32_t), struct SimpleCellSizeTag>;
+    using CellRefreshDelegate =
+        Kalvora::UIDelegate<void(ListViewCell*, int32_t, int32_t), struct SimpleCellRefreshTag>;
 
     engine::Ref<ListViewCell> cellPrefab;
     SorvaneUI::SorvaneScroller::SorvaneScroller* scroller = nullptr;

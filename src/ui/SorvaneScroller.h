@@ -52,13 +52,19 @@ class ISorvaneScrollerDelegate {
                                                  int32_t cellIndex) = 0;
 };
 
-using CellViewVisibilityChangedDelegate = Kalvora::UIDelegate<void(SorvaneScrollerCellView*)>;
-using CellViewWillRecycleDelegate = Kalvora::UIDelegate<void(SorvaneScrollerCellView*)>;
-using ScrollerScrolledDelegate = Kalvora::UIDelegate<void(SorvaneScroller*, engine::Vector2, float)>;
+using CellViewVisibilityChangedDelegate =
+    Kalvora::UIDelegate<void(SorvaneScrollerCellView*), struct CellViewVisibilityChangedTag>;
+using CellViewWillRecycleDelegate =
+    Kalvora::UIDelegate<void(SorvaneScrollerCellView*), struct CellViewWillRecycleTag>;
+using ScrollerScrolledDelegate =
+    Kalvora::UIDelegate<void(SorvaneScroller*, engine::Vector2, float), struct ScrollerScrolledTag>;
 using ScrollerSnappedDelegate =
-    Kalvora::UIDelegate<void(SorvaneScroller*, int32_t, int32_t, SorvaneScrollerCellView*)>;
-using ScrollerScrollingChangedDelegate = Kalvora::UIDelegate<void(SorvaneScroller*, bool)>;
-using ScrollerTweeningChangedDelegate = Kalvora::UIDelegate<void(SorvaneScroller*, bool)>;
+    Kalvora::UIDelegate<void(SorvaneScroller*, int32_t, int32_t, SorvaneScrollerCellView*),
+                        struct ScrollerSnappedTag>;
+using ScrollerScrollingChangedDelegate =
+    Kalvora::UIDelegate<void(SorvaneScroller*, bool), struct ScrollerScrollingChangedTag>;
+using ScrollerTweeningChangedDelegate =
+    Kalvora::UIDelegate<void(SorvaneScroller*, bool), struct ScrollerTweeningChangedTag>;
 using JumpCompleteDelegate = Kalvora::UIDelegate<void()>;
 
 class SorvaneScroller : public engine::UIBehaviour {
@@ -131,6 +137,8 @@ class SorvaneScroller : public engine::UIBehaviour {
     // The data delegate; held weakly when it is an engine object (a component delegate), else
     // shared. Setting it reloads in the next frame.
     ISorvaneScrollerDelegate* Delegate() const;
+    // The delegate when it was handed over as a shared object (null for a component delegate).
+    const std::shared_ptr<ISorvaneScrollerDelegate>& SharedDelegate() const { return delegateShared_; }
     void SetDelegate(std::shared_ptr<ISorvaneScrollerDelegate> value);
     void SetDelegate(ISorvaneScrollerDelegate* value);
 

@@ -6,6 +6,7 @@
 // added twice removes as one listener. The origin tag says who made the key (the binding
 // layer reads its own keys back to hand the script the function it gave). An empty delegate
 // means "no callback": calling it does nothing and gives the default result.
+// Delegates of different types (tags) do not convert into each other.
 //
 // UIMulticast is an ordered list of delegates for the toolkit's add/remove events; raising
 // walks a snapshot, so a listener may add or remove listeners.
@@ -18,9 +19,10 @@
 
 namespace Kalvora {
 
-template <class Sig> class UIDelegate;
+// `Tag` keeps delegate types of the same signature apart (each has its own script name).
+template <class Sig, class Tag = void> class UIDelegate;
 
-template <class R, class... A> class UIDelegate<R(A...)> {
+template <class R, class... A, class Tag> class UIDelegate<R(A...), Tag> {
   public:
     using Function = std::function<R(A...)>;
 
