@@ -123,8 +123,6 @@ KALVORA_DECLARED_WRAP(MD52Wrap, Static, "MD52", "MD52", "")
 KALVORA_DECLARED_WRAP(StringUtilWrap, Static, "StringUtil", "StringUtil", "")
 KALVORA_DECLARED_WRAP(UIDragWrap, Class, "UIDrag", "UIDrag", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(CurveMoveWrap, Class, "CurveMove", "CurveMove", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(ListViewPageScroll2Wrap, Class, "ListViewPageScroll2", "ListViewPageScroll2",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(PageViewSimpleDelegateWrap, Class, "PageViewSimpleDelegate", "PageViewSimpleDelegate",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Game_AttachSkinWrap, Class, "AttachSkin", "Game.AttachSkin", "Engine.ScriptBehaviour")

@@ -294,6 +294,24 @@ void ListViewPageScrollWrap::Register(LuaState& s) {
     LuaBind::EndClass(s);
 }
 
+void ListViewPageScroll2Wrap::Register(LuaState& s) {
+    using P = ListViewPageScroll2;
+    LuaBeginClass<P, engine::Behaviour>(s, kScriptName, kFullName, "Engine.ScriptBehaviour");
+    LuaBind::Function(s, "JumpToPage", LuaMethod<&PagerJump<P>>);
+    LuaBind::Function(s, "JumpToPageImmidate", LuaMethod<&PagerJumpImmediate<P>>);
+    LuaBind::Function(s, "JumpToPageImmidateWithoutToggle", LuaMethod<&P::JumpToPageImmidateWithoutToggle>);
+    LuaBind::Function(s, "GetNowPage", LuaMethod<&PagerNowPage<P>>);
+    LuaBind::Function(s, "SetPageCellNumBer", LuaMethod<&PagerCellNumber<P>>);
+    LuaBind::Function(s, "SetPageCount", LuaMethod<&PagerCount<P>>);
+    LuaBind::Function(s, "OnBeginDrag", LuaMethod<&PagerBeginDrag<P>>);
+    LuaBind::Function(s, "OnEndDrag", LuaMethod<&PagerEndDrag<P>>);
+    LuaBind::Function(s, "__eq", LuaEq<P>);
+    LuaBind::Function(s, "__tostring", LuaToString<P>);
+    LuaBind::Variable(s, "JumpToPageEvent", LuaEventGetter<&ListViewPagerBase::JumpToPageEvent>,
+                      LuaEventSetter<&ListViewPagerBase::JumpToPageEvent>);
+    LuaBind::EndClass(s);
+}
+
 void RegisterScrollerDelegates(LuaState& s) {
     LuaRegisterDelegate<SS::CellViewVisibilityChangedDelegate>(
         s, "CellViewVisibilityChangedDelegate",

@@ -97,6 +97,12 @@ struct ListViewPageScrollWrap {
     static void Register(LuaState& state);
 };
 
+struct ListViewPageScroll2Wrap {
+    static constexpr const char* kScriptName = "ListViewPageScroll2";
+    static constexpr const char* kFullName = "ListViewPageScroll2";
+    static void Register(LuaState& state);
+};
+
 // The delegate constructors of the scroller's module, with their real types.
 void RegisterScrollerDelegates(LuaState& state);
 

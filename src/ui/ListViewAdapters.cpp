@@ -13,10 +13,12 @@
 #include "engine/ui/EventData.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
+#include "ui/ListView.h"
 
 KALVORA_TYPE(ListViewCell, "", SorvaneUI::SorvaneScroller::SorvaneScrollerCellView);
 KALVORA_TYPE(ListViewSimpleDelegate, "", engine::UIBehaviour);
 KALVORA_TYPE(ListViewPageScroll, "", engine::UIBehaviour);
+KALVORA_TYPE(ListViewPageScroll2, "", engine::UIBehaviour);
 
 using SorvaneUI::SorvaneScroller::SorvaneScroller;
 using SorvaneUI::SorvaneScroller::SorvaneScrollerCellView;
@@ -132,9 +134,9 @@ engine::GameObject* ListViewSimpleDelegate::CreateCell() {
 
 // ---- the pagers ----
 
-template <class P> void DeclarePagerFields(engine::FieldList<P>& f) {
+template <class P> engine::FieldList<P>& DeclarePagerFields(engine::FieldList<P>& f) {
     using B = ListViewPagerBase;
-    f.Add("pageToggles", static_cast<std::vector<engine::Ref<engine::Toggle>> P::*>(&B::pageToggles))
+    return f.Add("pageToggles", static_cast<std::vector<engine::Ref<engine::Toggle>> P::*>(&B::pageToggles))
         .Add("pageCellNumber", static_cast<int32_t P::*>(&B::pageCellNumber))
         .Add("touchDelta", static_cast<float P::*>(&B::touchDelta))
         .Add("touchSpeed", static_cast<float P::*>(&B::touchSpeed));
@@ -212,13 +214,49 @@ bool ListViewPageScroll::IsHorizontal() const {
 void ListViewPageScroll::JumpToPage(int32_t page) {
     if (!scroller || !ValidPage(page)) return;
     currentPage = page;
-    scroller->JumpToDataIndexForce(page * pageCellNumber, 0, 0, false, SorvaneScroller::TweenType::linear,
-                                   0.2f, [this, page] { SetToggleWithoutFeedback(page); });
+    scroller->JumpToDataIndexForce(Kalvora::SaturatedProduct(page, pageCellNumber), 0, 0, false,
+                                   SorvaneScroller::TweenType::linear, 0.2f,
+                                   [this, page] { SetToggleWithoutFeedback(page); });
     RaiseJumpToPage();
 }
 
 void ListViewPageScroll::JumpToPageImmidate(int32_t page) {
     if (!scroller || !ValidPage(page)) return;
-    scroller->JumpToDataIndex(page * pageCellNumber, 0, 0, false, SorvaneScroller::TweenType::immediate, 0,
+    scroller->JumpToDataIndex(Kalvora::SaturatedProduct(page, pageCellNumber), 0, 0, false,
+                              SorvaneScroller::TweenType::immediate, 0,
                               [this, page] { SetToggleWithoutFeedback(page); });
+}
+
+void ListViewPageScroll2::DeclareFields(engine::FieldList<ListViewPageScroll2>& f) {
+    DeclarePagerFields(f).Add("withoutToggle", &ListViewPageScroll2::withoutToggle);
+}
+
+void ListViewPageScroll2::Awake() {
+    scrollRect = GetComponent<engine::ScrollRect>();
+    listView = GetComponent<Kalvora::ListView>();
+    SetUpToggles();
+}
+
+bool ListViewPageScroll2::IsHorizontal() const {
+    return scrollRect && scrollRect->horizontal;
+}
+
+void ListViewPageScroll2::Jump(int32_t page, float speed, bool toggle) {
+    if (!listView || !ValidPage(page)) return;
+    currentPage = page;
+    listView->JumpToIndex(Kalvora::SaturatedProduct(page, pageCellNumber), 0, speed);
+    if (toggle) SetToggleWithoutFeedback(page);
+    RaiseJumpToPage();
+}
+
+void ListViewPageScroll2::JumpToPage(int32_t page) {
+    Jump(page, 1, !withoutToggle);
+}
+
+void ListViewPageScroll2::JumpToPageImmidate(int32_t page) {
+    Jump(page, -1, true);
+}
+
+void ListViewPageScroll2::JumpToPageImmidateWithoutToggle(int32_t page) {
+    Jump(page, -1, false);
 }

@@ -129,6 +129,10 @@ class ListViewPagerBase : public engine::UIBehaviour,
     Kalvora::UIMulticast<void()> jumpToPageEvent_;
 };
 
+namespace Kalvora {
+class ListView;
+}
+
 class ListViewPageScroll : public ListViewPagerBase {
   public:
     SorvaneUI::SorvaneScroller::SorvaneScroller* scroller = nullptr;
@@ -140,4 +144,23 @@ class ListViewPageScroll : public ListViewPagerBase {
 
   protected:
     bool IsHorizontal() const override;
+};
+
+// The same pager over a recycling list view; it can also page without toggles.
+class ListViewPageScroll2 : public ListViewPagerBase {
+  public:
+    bool withoutToggle = false;
+    Kalvora::ListView* listView = nullptr;
+
+    static void DeclareFields(engine::FieldList<ListViewPageScroll2>& f);
+    void Awake() override;
+    void JumpToPage(int32_t page) override;
+    void JumpToPageImmidate(int32_t page) override;
+    void JumpToPageImmidateWithoutToggle(int32_t page);
+
+  protected:
+    bool IsHorizontal() const override;
+
+  private:
+    void Jump(int32_t page, float speed, bool toggle);
 };
