@@ -100,7 +100,8 @@ float ListViewSimpleDelegate::GetCellViewSize(SorvaneScroller* s, int32_t dataIn
     }
     auto* rect = cellPrefab ? cellPrefabRect : nullptr;
     if (!rect) return 10;
-    bool horizontal = s && s->scrollDirection == SorvaneScroller::ScrollDirectionEnum::Horizontal;
+    SorvaneScroller* owner = s ? s : scroller;
+    bool horizontal = owner && owner->scrollDirection == SorvaneScroller::ScrollDirectionEnum::Horizontal;
     return horizontal ? rect->rect().width : rect->rect().height;
 }
 
