@@ -51,7 +51,6 @@ KALVORA_DECLARED_WRAP(FazhenWrap, Class, "Fazhen", "Fazhen", "Engine.ScriptBehav
 KALVORA_DECLARED_WRAP(MipmapControlWrap, Class, "MipmapControl", "MipmapControl", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(LimitSceneEffectsWrap, Class, "LimitSceneEffects", "LimitSceneEffects",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(UIJoystickWrap, Class, "UIJoystick", "UIJoystick", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(FPSSamplerWrap, Class, "FPSSampler", "FPSSampler", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ActorFadeoutWrap, Class, "ActorFadeout", "ActorFadeout", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ActorAttachEffectWrap, Class, "ActorAttachEffect", "ActorAttachEffect",
@@ -62,8 +61,6 @@ KALVORA_DECLARED_WRAP(UIPrefabLoaderAsyncWrap, Class, "UIPrefabLoaderAsync", "UI
 KALVORA_DECLARED_WRAP(GameLayersWrap, Static, "GameLayers", "GameLayers", "")
 KALVORA_DECLARED_WRAP(CGNextWrap, Class, "CGNext", "CGNext", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(QualityBudgetWrap, Class, "QualityBudget", "QualityBudget", "")
-KALVORA_DECLARED_WRAP(UIFollowDistanceWrap, Class, "UIFollowDistance", "UIFollowDistance",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_KalvoraRendererWrap, Class, "KalvoraRenderer", "Kalvora.KalvoraRenderer",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_AudioManagerWrap, Class, "AudioManager", "Kalvora.AudioManager",
@@ -78,17 +75,10 @@ KALVORA_DECLARED_WRAP(Kalvora_UIVariableTableWrap, Class, "UIVariableTable", "Ka
 KALVORA_DECLARED_WRAP(Kalvora_UIVariableWrap, Class, "UIVariable", "Kalvora.UIVariable", "")
 KALVORA_DECLARED_WRAP(Kalvora_AccordionElementWrap, Class, "AccordionElement", "Kalvora.AccordionElement",
                       "Engine.UI.Toggle")
-KALVORA_DECLARED_WRAP(UI3DDisplayWrap, Class, "UI3DDisplay", "UI3DDisplay", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_UIFollowTargetWrap, Class, "UIFollowTarget", "Kalvora.UIFollowTarget",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_EventTriggerListenerWrap, Class, "EventTriggerListener",
                       "Kalvora.EventTriggerListener", "Engine.EventSystems.EventTrigger")
-KALVORA_DECLARED_WRAP(Kalvora_UIGrayscaleWrap, Class, "UIGrayscale", "Kalvora.UIGrayscale",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_SortingOrderOverriderWrap, Class, "SortingOrderOverrider",
-                      "Kalvora.SortingOrderOverrider", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(RichTextGroupWrap, Class, "RichTextGroup", "RichTextGroup", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_EffectControlWrap, Class, "EffectControl", "Kalvora.EffectControl",
                       "Engine.ScriptBehaviour")
@@ -115,13 +105,10 @@ KALVORA_DECLARED_WRAP(Kalvora_SimpleShadowWrap, Class, "SimpleShadow", "Kalvora.
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_FlowLayoutGroupWrap, Class, "FlowLayoutGroup", "Kalvora.FlowLayoutGroup",
                       "Engine.UI.LayoutGroup")
-KALVORA_DECLARED_WRAP(Kalvora_UIGradientWrap, Class, "UIGradient", "Kalvora.UIGradient",
-                      "Engine.UI.BaseMeshEffect")
 KALVORA_DECLARED_WRAP(PostEffectsWrap, Class, "PostEffects", "PostEffects", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(MD5Wrap, Static, "MD5", "MD5", "")
 KALVORA_DECLARED_WRAP(MD52Wrap, Static, "MD52", "MD52", "")
 KALVORA_DECLARED_WRAP(StringUtilWrap, Static, "StringUtil", "StringUtil", "")
-KALVORA_DECLARED_WRAP(UIDragWrap, Class, "UIDrag", "UIDrag", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(CurveMoveWrap, Class, "CurveMove", "CurveMove", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(PageViewSimpleDelegateWrap, Class, "PageViewSimpleDelegate", "PageViewSimpleDelegate",
                       "Engine.ScriptBehaviour")
@@ -139,15 +126,12 @@ KALVORA_DECLARED_WRAP(OcclusionObjectWrap, Class, "OcclusionObject", "OcclusionO
 KALVORA_DECLARED_WRAP(SceneOptimizeMgrWrap, Class, "SceneOptimizeMgr", "SceneOptimizeMgr", "")
 KALVORA_DECLARED_WRAP(RawImageOrignalSizeCfgWrap, Class, "RawImageOrignalSizeCfg", "RawImageOrignalSizeCfg",
                       "Engine.ScriptableObject")
-KALVORA_DECLARED_WRAP(SafeAreaAdpaterWrap, Class, "SafeAreaAdpater", "SafeAreaAdpater",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ShowFPSWrap, Class, "ShowFPS", "ShowFPS", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(TrailRendererControllerWrap, Class, "TrailRendererController",
                       "TrailRendererController", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(QingGongStateWrap, Enum, "QingGongState", "QingGongState", "")
 KALVORA_DECLARED_WRAP(ActorQingGongObjectWrap, Class, "ActorQingGongObject", "ActorQingGongObject",
                       "Engine.ScriptableObject")
-KALVORA_DECLARED_WRAP(UIEffectWrap, Class, "UIEffect", "UIEffect", "Engine.UI.MaskableGraphic")
 KALVORA_DECLARED_WRAP(ButtonClickScaleWrap, Class, "ButtonClickScale", "ButtonClickScale",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(IosAuditWrap, Static, "IosAudit", "IosAudit", "")
@@ -311,7 +295,6 @@ KALVORA_DECLARED_WRAP(Engine_Playables_PlayableDirectorWrap, Class, "PlayableDir
 KALVORA_DECLARED_WRAP(Engine_Playables_PlayStateWrap, Enum, "PlayState", "Engine.Playables.PlayState", "")
 KALVORA_DECLARED_WRAP(Engine_Rendering_ShadowCastingModeWrap, Enum, "ShadowCastingMode",
                       "Engine.Rendering.ShadowCastingMode", "")
-KALVORA_DECLARED_WRAP(UIJoystick_JoystickModeWrap, Enum, "JoystickMode", "UIJoystick.JoystickMode", "")
 KALVORA_DECLARED_WRAP(Kalvora_ToggleClickHandlerWrap, Class, "ToggleClickHandler",
                       "Kalvora.ToggleClickHandler", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_ListViewWrap, Class, "ListView", "Kalvora.ListView", "Engine.ScriptBehaviour")

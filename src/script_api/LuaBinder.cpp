@@ -15,6 +15,9 @@
 #include "script_api/HostWraps.h"
 #include "script_api/NetWraps.h"
 #include "script_api/UiScrollerWraps.h"
+#include "script_api/UiWidgetWraps.h"
+#include "script_api/UiVisualWraps.h"
+#include "script_api/UiDisplayWraps.h"
 
 namespace Kalvora {
 
@@ -485,8 +488,8 @@ void Register(LuaState& s) {
     LuaRegisterDelegate<ActionGameObject>(s, "Action_Engine_GameObject", "System.Action<Engine.GameObject>");
     LuaBind::Delegate(s, "Action_bool", LuaDelegateCtor<LuaDelegate>);
     LuaBind::Delegate(s, "Action_QingGongState", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "Action_float_float", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "Action_bool_int", LuaDelegateCtor<LuaDelegate>);
+    LuaRegisterDelegate<UIJoystick::DragAction>(s, "Action_float_float", "System.Action<float,float>");
+    LuaRegisterDelegate<UIJoystick::TouchAction>(s, "Action_bool_int", "System.Action<bool,int>");
     LuaRegisterDelegate<ActionStringFileInfo>(s, "Action_string_Kalvora_AssetBundleFileInfo",
                                               "System.Action<string,Kalvora.AssetBundleFileInfo>");
     LuaRegisterDelegate<ActionObject>(s, "Action_Engine_Object", "System.Action<Engine.Object>");
@@ -510,7 +513,7 @@ void Register(LuaState& s) {
     LuaBind::Delegate(s, "ClickGroundDelegate", LuaDelegateCtor<LuaDelegate>);
     Close(s);
     Open(s, "UIDrag");
-    LuaBind::Delegate(s, "DropCallBackAction", LuaDelegateCtor<LuaDelegate>);
+    LuaRegisterDelegate<UIDrag::DropCallBackAction>(s, "DropCallBackAction", "UIDrag.DropCallBackAction");
     Close(s);
     Open(s, "ListViewDelegate");
     LuaRegisterDelegate<ListViewDelegate::NumberOfCellsDelegate>(s, "NumberOfCellsDelegate");

@@ -11,6 +11,22 @@ void UIGrayscale::SetGrayScale(int32_t value) {
         return;
     }
     grayscale = value;
+    UpdateMaterialKey();
+}
+
+void UIGrayscale::UpdateMaterialKey() {
+    WriteMaterialKey(*this, materialEffect_, [this](UIEffectMaterialKey& key) {
+        key.grayscale = uint8_t(uint32_t(grayscale) & 0xffu);
+    });
+}
+
+void UIGrayscale::OnDestroy() {
+    UIMaterialEffect* effect = materialEffect_.get();
+    if (!effect) return;
+    UIEffectMaterialKey key = effect->MaterialKey();
+    key.grayscale = 0;
+    effect->SetMaterialKey(key);
+    effect->SetMaterialDirty();
 }
 
 void UIGrayscale::DeclareFields(engine::FieldList<UIGrayscale>& f) {

@@ -161,6 +161,10 @@ TEST_F(Registry, ListingMatchesTheCheckedInTablesStepByStep) {
     std::map<std::string, std::vector<std::string>> bound;
     for (const auto& r : rows)
         if (!r.items.empty()) bound[r.modulePath.empty() ? r.name : r.modulePath + "." + r.name] = r.items;
+    // Nested delegate constructors registered later, in a reopened class table, follow the
+    // class's own items.
+    for (const auto& r : rows)
+        if (r.action == "delegate" && bound.count(r.modulePath)) bound[r.modulePath].push_back(r.name);
     std::map<std::string, std::vector<std::string>> expectedMembers;
     for (const auto& m : ReadTable("members.tsv"))
         expectedMembers[m[0]].push_back(m[1]);

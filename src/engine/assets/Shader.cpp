@@ -63,6 +63,11 @@ void Shader::Register(std::shared_ptr<Shader> shader) {
     Shaders()[shader->name()] = std::move(shader);
 }
 
+void Shader::Unregister(const std::string& name) {
+    std::lock_guard lock(g_mutex);
+    Shaders().erase(name);
+}
+
 void Shader::ClearRegistry() {
     std::lock_guard lock(g_mutex);
     Shaders().clear();

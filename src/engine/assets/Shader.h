@@ -38,6 +38,8 @@ class Shader : public Object {
     static std::shared_ptr<Shader> Find(const std::string& name);
     static void Register(std::shared_ptr<Shader> shader);
     static void ClearRegistry();
+    // Forgets one shader by name (a missing built-in shader in tests).
+    static void Unregister(const std::string& name);
     // A process-wide id for a property name (the same name gives the same id).
     static int PropertyToID(const std::string& name);
     static const std::string& IDToProperty(int id);

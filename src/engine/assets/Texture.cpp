@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/support/Console.h"
 #include "engine/support/Errors.h"
 
 namespace engine {
@@ -107,7 +108,8 @@ Texture::Texture(const Texture& other)
 void Texture::DeclareFields(FieldList<Texture>& f) {
     f.Add("wrapMode", &Texture::wrapMode)
         .Add("filterMode", &Texture::filterMode)
-        .Add("anisoLevel", &Texture::anisoLevel);
+        .Add("anisoLevel", &Texture::anisoLevel)
+        .Add("mipMapBias", &Texture::mipMapBias);
 }
 
 Texture2D::Texture2D() : pixels_(4) {}
@@ -249,7 +251,74 @@ void RenderTexture::DeclareFields(FieldList<RenderTexture>& f) {
     f.Property("width", &RenderTexture::width, &RenderTexture::SetWidth)
         .Property("height", &RenderTexture::height, &RenderTexture::SetHeight)
         .Add("depth", &RenderTexture::depth)
-        .Add("format", &RenderTexture::format);
+        .Add("format", &RenderTexture::format)
+        .Add("autoGenerateMips", &RenderTexture::autoGenerateMips);
+}
+
+namespace {
+struct TemporaryPool {
+    std::vector<std::shared_ptr<RenderTexture>> free;
+    std::vector<std::shared_ptr<RenderTexture>> lent;
+    RenderTexture::TemporaryCounts counts;
+};
+TemporaryPool& Pool() {
+    static TemporaryPool pool;
+    return pool;
+}
+} // namespace
+
+std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depthBuffer,
+                                                           RenderTextureFormat format,
+                                                           bool autoGenerateMips) {
+    if (!ValidSize(width, height)) {
+        Console::LogError("RenderTexture.GetTemporary: size " + std::to_string(width) + "x" +
+                          std::to_string(height) + " is out of range");
+        return nullptr;
+    }
+    TemporaryPool& pool = Pool();
+    std::shared_ptr<RenderTexture> texture;
+    for (size_t i = 0; i < pool.free.size(); ++i) {
+        const RenderTexture& t = *pool.free[i];
+        if (t.width_ == width && t.height_ == height && t.depth == depthBuffer && t.format == format &&
+            t.autoGenerateMips == autoGenerateMips) {
+            texture = std::move(pool.free[i]);
+            pool.free[i] = std::move(pool.free.back());
+            pool.free.pop_back();
+            ++pool.counts.reused;
+            break;
+        }
+    }
+    if (!texture) {
+        texture = New<RenderTexture>(width, height, depthBuffer, format);
+        texture->autoGenerateMips = autoGenerateMips;
+        texture->SetName("TempBuffer " + std::to_string(pool.counts.made + 1));
+        texture->Create();
+        ++pool.counts.made;
+    }
+    pool.lent.push_back(texture);
+    ++pool.counts.outstanding;
+    return texture;
+}
+
+void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
+    TemporaryPool& pool = Pool();
+    for (size_t i = 0; i < pool.lent.size(); ++i) {
+        if (pool.lent[i].get() != texture) continue;
+        pool.free.push_back(std::move(pool.lent[i]));
+        pool.lent[i] = std::move(pool.lent.back());
+        pool.lent.pop_back();
+        --pool.counts.outstanding;
+        return;
+    }
+    Console::LogError("RenderTexture.ReleaseTemporary: the texture is not a temporary one in use");
+}
+
+RenderTexture::TemporaryCounts RenderTexture::temporaryCounts() {
+    return Pool().counts;
+}
+
+void RenderTexture::ResetTemporaryPoolForTest() {
+    Pool() = TemporaryPool{};
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 // Textures as data (no GPU): sizes, sampling settings, and for readable 2D textures the
 // pixels as Color32, bottom row first. PNG and JPEG decode through stb_image.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,6 +88,8 @@ class Texture : public Object {
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
     FilterMode filterMode = FilterMode::Bilinear;
     int anisoLevel = 1;
+    // Shared by every user of the texture: a renderer that changes it changes it for all.
+    float mipMapBias = 0.0f;
 
     static void DeclareFields(FieldList<Texture>& f);
 
@@ -170,6 +173,22 @@ class RenderTexture : public Texture {
     bool Create() { return created_ = width_ > 0 && height_ > 0; }
     void Release() { created_ = false; }
     bool IsCreated() const { return created_; }
+    bool autoGenerateMips = true;
+
+    // The temporary pool: GetTemporary hands out a released texture of the same description
+    // (size, depth bits, format, automatic mipmaps) when there is one, else makes one; a size
+    // outside 1..16384 is refused with an error and gives null. ReleaseTemporary takes it back
+    // (an unknown texture is refused with an error).
+    static std::shared_ptr<RenderTexture>
+    GetTemporary(int width, int height, int depthBuffer = 0,
+                 RenderTextureFormat format = RenderTextureFormat::Default, bool autoGenerateMips = false);
+    static void ReleaseTemporary(RenderTexture* texture);
+    struct TemporaryCounts {
+        int made = 0, reused = 0, outstanding = 0;
+    };
+    static TemporaryCounts temporaryCounts();
+    // Tests: empties the pool and zeroes the counts.
+    static void ResetTemporaryPoolForTest();
 
     static void DeclareFields(FieldList<RenderTexture>& f);
 

@@ -11,8 +11,10 @@
 // enabled and tagged "MainCamera"; it is looked up on every read, so a destroyed one is
 // replaced by the next at once.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "engine/assets/Texture.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Ray.h"
@@ -46,6 +48,8 @@ class Camera : public Behaviour {
     int cullingMask = -1;
     // Normalised viewport rectangle on the screen.
     Rect rect{0, 0, 1, 1};
+    // Where the camera renders: this texture, else (null) the screen.
+    std::shared_ptr<RenderTexture> targetTexture;
 
     Rect pixelRect() const;
     int pixelWidth() const;

@@ -4,10 +4,12 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/RenderPhase.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/support/Console.h"
 
 namespace engine {
@@ -23,6 +25,22 @@ struct State {
 State& S() {
     static State s;
     return s;
+}
+
+// Calls `call` on each live, enabled component of kind H on the camera's object, in component
+// order; an error is logged and the next one runs.
+template <class H, class F> void EachOnCamera(GameObject* go, const F& call) {
+    for (size_t i = 0; i < go->components().size(); ++i) {
+        Component* c = go->components()[i].get();
+        auto* handler = dynamic_cast<H*>(c);
+        auto* b = dynamic_cast<Behaviour*>(c);
+        if (!handler || c->IsDestroyed() || (b && !b->isActiveAndEnabled())) continue;
+        try {
+            call(*handler);
+        } catch (const std::exception& error) {
+            Console::LogException(error, c);
+        }
+    }
 }
 } // namespace
 
@@ -43,23 +61,26 @@ void CameraPass::Run() {
     for (Camera* camera : s.order) {
         Ref<Camera> ref(camera);
         if (!ref || !camera->isActiveAndEnabled()) continue; // destroyed or disabled by an earlier hook
-        s.renders.push_back({frame, ref, camera->depth});
+        GameObject* go = camera->gameObject();
+        EachOnCamera<IPreCullHandler>(go, [](IPreCullHandler& h) { h.OnPreCull(); });
+        if (!ref || !camera->isActiveAndEnabled()) continue; // a pre-cull handler switched it off
+        CameraRender render{frame, ref, camera->depth, Ref<RenderTexture>(camera->targetTexture), {}};
+        Cull(*camera, render.renderers);
+        s.renders.push_back(std::move(render));
         const RenderImage source{camera, Screen::width(), Screen::height()};
         const RenderImage destination{nullptr, Screen::width(), Screen::height()};
-        GameObject* go = camera->gameObject();
         s.running = camera;
-        for (size_t i = 0; i < go->components().size(); ++i) {
-            Component* c = go->components()[i].get();
-            auto* hook = dynamic_cast<IImageHook*>(c);
-            auto* b = dynamic_cast<Behaviour*>(c);
-            if (!hook || c->IsDestroyed() || (b && !b->isActiveAndEnabled())) continue;
-            try {
-                hook->OnRenderImage(source, destination);
-            } catch (const std::exception& error) {
-                Console::LogException(error, c);
-            }
-        }
+        EachOnCamera<IImageHook>(go, [&](IImageHook& h) { h.OnRenderImage(source, destination); });
         s.running = nullptr;
+    }
+}
+
+void CameraPass::Cull(const Camera& camera, std::vector<Ref<Renderer>>& out) {
+    for (Renderer* r : Renderer::allRenderers()) {
+        if (r->IsDestroyed() || !r->enabled()) continue;
+        GameObject* go = r->gameObject();
+        if (!go || !go->activeInHierarchy() || !MaskHasLayer(camera.cullingMask, go->layer())) continue;
+        out.emplace_back(r);
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The camera pass: the render-phase step after the canvas update. Each active and enabled
-// camera, in depth order (equal depths in the order they were enabled), takes its render step
-// (recorded; nothing is drawn), then the image hooks on its object run in component order
-// with the rendered image as the source and the camera's destination (its target texture, else
-// the screen). A hook copies the image with ImageHooks::Blit, with or without a material, and
-// the copy is recorded. A camera with no hook goes straight to its destination.
+// camera, in depth order (equal depths in the order they were enabled), first calls the
+// pre-cull handlers on its object in component order, then culls (renderers enabled, on an
+// active object, on a layer of the culling mask), then takes its render step (recorded with
+// the culled renderers and the target; nothing is drawn), then the image hooks on its object run in component
+// order with the rendered image as the source and the camera's destination (its target texture, else the
+// screen). A hook copies the image with ImageHooks::Blit, with or without a material, and the copy is
+// recorded. A camera with no hook goes straight to its destination.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@
 namespace engine {
 
 class Camera;
+class Renderer;
+class RenderTexture;
 
 // An image of the pass: a camera's rendered image, or (no camera) the screen.
 struct RenderImage {
@@ -31,6 +35,13 @@ class IImageHook {
     virtual void OnRenderImage(const RenderImage& source, const RenderImage& destination) = 0;
 };
 
+// A component beside a camera called before each cull of that camera.
+class IPreCullHandler {
+  public:
+    virtual ~IPreCullHandler() = default;
+    virtual void OnPreCull() = 0;
+};
+
 struct ImageCopy {
     int frame = 0;
     std::string camera;
@@ -43,6 +54,8 @@ struct CameraRender {
     int frame = 0;
     Ref<Camera> camera;
     float depth = 0;
+    Ref<RenderTexture> target;            // empty: the screen
+    std::vector<Ref<Renderer>> renderers; // what the camera would draw, in cull order
 };
 
 class ImageHooks {
@@ -56,6 +69,8 @@ class CameraPass {
     // Installs the pass in the current world's render phase (cameras do it when enabled).
     static void Ensure();
     static void Run();
+    // The renderers `camera` sees now, appended to `out` in the order they woke.
+    static void Cull(const Camera& camera, std::vector<Ref<Renderer>>& out);
     // What the pass recorded, oldest first; tests clear it.
     static const std::vector<CameraRender>& renders();
     static const std::vector<ImageCopy>& copies();

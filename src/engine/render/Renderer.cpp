@@ -3,12 +3,40 @@
 #include "engine/data/Type.h"
 
 KALVORA_TYPE(engine::Renderer, "engine", engine::Component);
+KALVORA_TYPE(engine::MeshRenderer, "engine", engine::Renderer);
 
 namespace engine {
+
+namespace {
+std::vector<Renderer*>& Listed() {
+    static std::vector<Renderer*> renderers;
+    return renderers;
+}
+} // namespace
 
 Renderer::~Renderer() {
     // Also for renderers that never woke (templates): their copies go with them.
     DestroyInstances();
+    Unlist();
+}
+
+const std::vector<Renderer*>& Renderer::allRenderers() {
+    return Listed();
+}
+
+void Renderer::Awake() {
+    if (!listed_) Listed().push_back(this);
+    listed_ = true;
+}
+
+void Renderer::Unlist() {
+    if (listed_) std::erase(Listed(), this);
+    listed_ = false;
+}
+
+std::shared_ptr<Texture> Renderer::mainTexture() const {
+    auto m = sharedMaterial();
+    return m && !m->IsDestroyed() ? m->mainTexture() : nullptr;
 }
 
 void Renderer::DeclareFields(FieldList<Renderer>& f) {
@@ -60,6 +88,7 @@ std::shared_ptr<Material> Renderer::material() {
 
 void Renderer::OnDestroy() {
     DestroyInstances();
+    Unlist();
 }
 
 void Renderer::DestroyInstances() {

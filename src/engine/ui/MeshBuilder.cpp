@@ -81,4 +81,22 @@ void MeshBuilder::FillMesh(Mesh& mesh) const {
     mesh.SetTriangles(indices_);
 }
 
+void MeshBuilder::ReadMesh(const Mesh& mesh) {
+    Clear();
+    const int n = mesh.vertexCount();
+    auto has = [n](const auto& channel) { return int(channel.size()) == n; };
+    for (int i = 0; i < n; ++i) {
+        UIVertex v;
+        v.position = mesh.vertices()[size_t(i)];
+        if (has(mesh.normals())) v.normal = mesh.normals()[size_t(i)];
+        if (has(mesh.tangents())) v.tangent = mesh.tangents()[size_t(i)];
+        if (has(mesh.colors())) v.color = Color32(mesh.colors()[size_t(i)]);
+        Vector2* uvs[4] = {&v.uv0, &v.uv1, &v.uv2, &v.uv3};
+        for (int c = 0; c < 4; ++c)
+            if (has(mesh.uv(c))) *uvs[c] = mesh.uv(c)[size_t(i)];
+        vertices_.push_back(v);
+    }
+    indices_ = mesh.triangles();
+}
+
 } // namespace engine

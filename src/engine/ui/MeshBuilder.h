@@ -30,6 +30,9 @@ class MeshBuilder {
     void Clear();
     // Writes positions, colours, normals, tangents, the four uv channels and the triangles.
     void FillMesh(Mesh& mesh) const;
+    // The reverse: replaces the contents with the mesh's vertices (channels the mesh lacks keep
+    // the default vertex's values) and triangles.
+    void ReadMesh(const Mesh& mesh);
 
     const std::vector<UIVertex>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/MeshBuilder.h"
 
 namespace engine {
 
@@ -10,6 +11,13 @@ Graphic* BaseMeshEffect::graphic() const {
 }
 void BaseMeshEffect::SetGraphicVerticesDirty() const {
     if (Graphic* g = graphic()) g->SetVerticesDirty();
+}
+void BaseMeshEffect::ModifyMesh(Mesh* mesh) {
+    if (!mesh) return;
+    MeshBuilder builder;
+    builder.ReadMesh(*mesh);
+    ModifyMesh(builder);
+    builder.FillMesh(*mesh);
 }
 void BaseMeshEffect::OnEnable() {
     SetGraphicVerticesDirty();

@@ -12,11 +12,16 @@
 namespace engine {
 
 class Graphic;
+class Mesh;
 
 class BaseMeshEffect : public UIBehaviour, public IMeshModifier {
   public:
     // The graphic on the same object, or null.
     Graphic* graphic() const;
+    using IMeshModifier::ModifyMesh;
+    // The mesh form: the mesh goes through ModifyMesh(MeshBuilder&) and back. Without a mesh
+    // there is nothing to rewrite.
+    virtual void ModifyMesh(Mesh* mesh);
     void OnEnable() override;
     void OnDisable() override;
 
@@ -32,6 +37,7 @@ class Shadow : public BaseMeshEffect {
     void SetEffectDistance(const Vector2& distance);
     bool useGraphicAlpha() const { return useGraphicAlpha_; }
     void SetUseGraphicAlpha(bool use);
+    using BaseMeshEffect::ModifyMesh;
     void ModifyMesh(MeshBuilder&) override {}
 
   private:

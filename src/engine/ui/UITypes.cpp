@@ -29,7 +29,8 @@ void CameraFields(FieldList<Camera>& f) {
         .Add("backgroundColor", &Camera::backgroundColor)
         .Add("clearFlags", &Camera::clearFlags)
         .Add("cullingMask", &Camera::cullingMask)
-        .Add("rect", &Camera::rect);
+        .Add("rect", &Camera::rect)
+        .Add("targetTexture", &Camera::targetTexture);
 }
 void CanvasFields(FieldList<Canvas>& f) {
     f.Property("renderMode", &Canvas::renderMode, &Canvas::SetRenderMode)
