@@ -516,17 +516,22 @@ void Register(LuaState& s) {
     LuaRegisterDelegate<UIDrag::DropCallBackAction>(s, "DropCallBackAction", "UIDrag.DropCallBackAction");
     Close(s);
     Open(s, "ListViewDelegate");
-    LuaRegisterDelegate<ListViewDelegate::NumberOfCellsDelegate>(s, "NumberOfCellsDelegate");
-    LuaRegisterDelegate<ListViewDelegate::CellViewSizeDelegate>(s, "CellViewSizeDelegate");
-    LuaRegisterDelegate<ListViewDelegate::CellViewDelegate>(s, "CellViewDelegate");
+    LuaRegisterDelegate<ListViewDelegate::NumberOfCellsDelegate>(s, "NumberOfCellsDelegate",
+                                                                 "ListViewDelegate.NumberOfCellsDelegate");
+    LuaRegisterDelegate<ListViewDelegate::CellViewSizeDelegate>(s, "CellViewSizeDelegate",
+                                                                "ListViewDelegate.CellViewSizeDelegate");
+    LuaRegisterDelegate<ListViewDelegate::CellViewDelegate>(s, "CellViewDelegate", "ListViewDelegate.CellViewDelegate");
     Close(s);
     Open(s, "ListViewCell");
-    LuaRegisterDelegate<ListViewCell::RefreshCell>(s, "RefreshCell");
+    LuaRegisterDelegate<ListViewCell::RefreshCell>(s, "RefreshCell", "ListViewCell.RefreshCell");
     Close(s);
     Open(s, "ListViewSimpleDelegate");
-    LuaRegisterDelegate<ListViewSimpleDelegate::NumberOfCellsDelegate>(s, "NumberOfCellsDelegate");
-    LuaRegisterDelegate<ListViewSimpleDelegate::CellSizeDelegate>(s, "CellSizeDelegate");
-    LuaRegisterDelegate<ListViewSimpleDelegate::CellRefreshDelegate>(s, "CellRefreshDelegate");
+    LuaRegisterDelegate<ListViewSimpleDelegate::NumberOfCellsDelegate>(s, "NumberOfCellsDelegate",
+                                                                       "ListViewSimpleDelegate.NumberOfCellsDelegate");
+    LuaRegisterDelegate<ListViewSimpleDelegate::CellSizeDelegate>(s, "CellSizeDelegate",
+                                                                  "ListViewSimpleDelegate.CellSizeDelegate");
+    LuaRegisterDelegate<ListViewSimpleDelegate::CellRefreshDelegate>(s, "CellRefreshDelegate",
+                                                                     "ListViewSimpleDelegate.CellRefreshDelegate");
     Close(s);
     Open(s, "PageViewSimpleDelegate");
     LuaBind::Delegate(s, "NumberOfCellsDelegate", LuaDelegateCtor<LuaDelegate>);
