@@ -1,5 +1,6 @@
 #include "assets/AssetID.h"
 
+#include "engine/data/Field.h"
 #include "engine/support/Errors.h"
 
 namespace Kalvora {
@@ -27,6 +28,18 @@ std::string AssetID::ToString() const {
     out += ": ";
     if (assetName) out += *assetName;
     return out;
+}
+
+void AssetID::DeclareFields(engine::FieldList<AssetID>& f) {
+    f.Property(
+         "bundleName", [](const AssetID& id) { return id.bundleName.value_or(std::string()); },
+         [](AssetID& id, const std::string& v) { id.bundleName = v; })
+        .Property(
+            "assetName", [](const AssetID& id) { return id.assetName.value_or(std::string()); },
+            [](AssetID& id, const std::string& v) { id.assetName = v; })
+        .Property(
+            "assetGUID", [](const AssetID& id) { return id.assetGUID.value_or(std::string()); },
+            [](AssetID& id, const std::string& v) { id.assetGUID = v; });
 }
 
 int32_t OrdinalTextHash(const engine::NString& text) {

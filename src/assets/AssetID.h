@@ -9,6 +9,10 @@
 
 #include "engine/text/NString.h"
 
+namespace engine {
+template <class T> class FieldList;
+}
+
 namespace Kalvora {
 
 struct AssetID {
@@ -46,6 +50,9 @@ struct AssetID {
     std::string GetAssetPath() const { return std::string(); }
 
     friend bool operator==(const AssetID& a, const AssetID& b) { return a.Equals(b); }
+
+    // Serialized as a record {"bundleName", "assetName", "assetGUID"}; null reads back as empty.
+    static void DeclareFields(engine::FieldList<AssetID>& f);
 };
 
 // 32-bit hash of a text's code units (FNV-1a); null texts hash to 0.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "assets/AssetPools.h"
+#include "assets/RawImageOrignalSizeCfg.h"
 #include "core/LogSystem.h"
 #include "core/Scheduler.h"
 #include "engine/support/Console.h"
@@ -498,7 +499,28 @@ const std::shared_ptr<AssetBundleFileInfo>& AssetManager::FileInfo() {
     return S().fileInfo;
 }
 
+namespace {
+std::shared_ptr<RawImageOrignalSizeCfg>& SizeTable() {
+    static std::shared_ptr<RawImageOrignalSizeCfg> table;
+    return table;
+}
+} // namespace
+
+void AssetManager::SetRawImageOrginalSizeCfg(std::shared_ptr<RawImageOrignalSizeCfg> cfg) {
+    SizeTable() = std::move(cfg);
+}
+
+bool AssetManager::GetRawImageOrginalSize(const std::string& name, int32_t& width, int32_t& height) {
+    const auto& table = SizeTable();
+    if (!table) {
+        width = height = 0;
+        return false;
+    }
+    return table->GetRawImageSize(name, width, height);
+}
+
 void AssetManager::ResetForTest() {
+    SizeTable().reset();
     std::unique_ptr<State>& slot = Slot();
     if (!slot) return;
     RemoveListener(slot->frameStep);

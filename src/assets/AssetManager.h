@@ -21,6 +21,8 @@
 #include "engine/data/Type.h"
 #include "engine/scene/Scene.h"
 
+class RawImageOrignalSizeCfg;
+
 namespace Kalvora {
 
 class AssetManager {
@@ -132,6 +134,9 @@ class AssetManager {
     static void SetAssetBundleLoadMaxCount(int32_t loadCount, int32_t writeCount);
     static void SetDownloadMaxWorkerCount(int32_t workerCount);
     static void OutputAllUsingAssetBundles(bool isDetail);
+    // The one size table the scripts set (null: none); size queries are answered through it.
+    static void SetRawImageOrginalSizeCfg(std::shared_ptr<RawImageOrignalSizeCfg> cfg);
+    static bool GetRawImageOrginalSize(const std::string& name, int32_t& width, int32_t& height);
 
     // The frame step (a frame listener once hooked): updater, bundle manager, pending waits.
     static void UpdateLoading();

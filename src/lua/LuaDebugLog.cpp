@@ -33,7 +33,8 @@ std::string LuaDebugLog::FormatLine(int hours, int minutes, int seconds, int mil
     return line;
 }
 
-void LuaDebugLog::Log(std::string_view message) {
+namespace {
+std::string Line(std::string_view message) {
     auto now = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
@@ -44,8 +45,17 @@ void LuaDebugLog::Log(std::string_view message) {
         std::lock_guard lock(providerMutex);
         frame = Provider() ? Provider()() : engine::Time::frameCount();
     }
-    engine::Console::Log(
-        FormatLine(local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms), frame, message));
+    return LuaDebugLog::FormatLine(local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms), frame,
+                                   message);
+}
+} // namespace
+
+void LuaDebugLog::Log(std::string_view message) {
+    engine::Console::Log(Line(message));
+}
+
+void LuaDebugLog::LogError(std::string_view message) {
+    engine::Console::LogError(Line(message));
 }
 
 } // namespace Kalvora

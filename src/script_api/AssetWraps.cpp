@@ -5,6 +5,7 @@
 #include "assets/AssetPools.h"
 #include "assets/GameObjectPool.h"
 #include "assets/InstantiateQueue.h"
+#include "assets/RawImageOrignalSizeCfg.h"
 #include "assets/StreamingAssets.h"
 #include "engine/content/Hash128.h"
 #include "engine/scene/Transform.h"
@@ -28,9 +29,6 @@ struct TypeArg {
     const engine::Type* type = nullptr;
 };
 
-// The raw-image size table: no such asset type is loaded yet, so only nil (no table) passes.
-struct RawImageCfgArg {};
-
 // A string array reaches a script as a sequence table, the form its setter takes back.
 struct StringArray {
     std::vector<std::string> items;
@@ -46,14 +44,6 @@ template <> struct LuaArg<TypeArg> {
         if (lua_isnil(L, i)) return {};
         if (auto* t = LuaToObject<engine::Type>(L, i)) return {t};
         LuaBindErrors::Expected(L, i, "Type");
-    }
-};
-
-template <> struct LuaArg<RawImageCfgArg> {
-    static bool Test(lua_State* L, int i) { return lua_isnil(L, i); }
-    static RawImageCfgArg Get(lua_State* L, int i) {
-        if (lua_isnil(L, i)) return {};
-        LuaBindErrors::Expected(L, i, "RawImageOrignalSizeCfg");
     }
 };
 
@@ -323,11 +313,12 @@ void OutputUsing(bool detail) {
     AssetManager::OutputAllUsingAssetBundles(detail);
 }
 // Without a size table every look-up answers false with both sizes 0.
-void SetRawImageCfg(RawImageCfgArg) {}
-bool GetRawImageSize(std::string_view, LuaOut<int32_t>& width, LuaOut<int32_t>& height) {
-    width.value = 0;
-    height.value = 0;
-    return false;
+void SetRawImageCfg(RawImageOrignalSizeCfg* cfg) {
+    AssetManager::SetRawImageOrginalSizeCfg(
+        cfg ? std::static_pointer_cast<RawImageOrignalSizeCfg>(cfg->shared_from_this()) : nullptr);
+}
+bool GetRawImageSize(std::string name, LuaOut<int32_t>& width, LuaOut<int32_t>& height) {
+    return AssetManager::GetRawImageOrginalSize(name, width.value, height.value);
 }
 void UpdateBundleInSteal(std::string_view n, UpdateDelegate update, ActionString complete) {
     AssetManager::UpdateBundleInSteal(n, UpdateTo(std::move(update)), ErrorTo(std::move(complete)));

@@ -55,9 +55,6 @@ KALVORA_DECLARED_WRAP(FPSSamplerWrap, Class, "FPSSampler", "FPSSampler", "Engine
 KALVORA_DECLARED_WRAP(ActorFadeoutWrap, Class, "ActorFadeout", "ActorFadeout", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ActorAttachEffectWrap, Class, "ActorAttachEffect", "ActorAttachEffect",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(UIPrefabLoaderWrap, Class, "UIPrefabLoader", "UIPrefabLoader", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(UIPrefabLoaderAsyncWrap, Class, "UIPrefabLoaderAsync", "UIPrefabLoaderAsync",
-                      "UIPrefabLoader")
 KALVORA_DECLARED_WRAP(GameLayersWrap, Static, "GameLayers", "GameLayers", "")
 KALVORA_DECLARED_WRAP(CGNextWrap, Class, "CGNext", "CGNext", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(QualityBudgetWrap, Class, "QualityBudget", "QualityBudget", "")
@@ -73,8 +70,6 @@ KALVORA_DECLARED_WRAP(Kalvora_UIEventTableWrap, Class, "UIEventTable", "Kalvora.
 KALVORA_DECLARED_WRAP(Kalvora_UIVariableTableWrap, Class, "UIVariableTable", "Kalvora.UIVariableTable",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_UIVariableWrap, Class, "UIVariable", "Kalvora.UIVariable", "")
-KALVORA_DECLARED_WRAP(Kalvora_AccordionElementWrap, Class, "AccordionElement", "Kalvora.AccordionElement",
-                      "Engine.UI.Toggle")
 KALVORA_DECLARED_WRAP(Kalvora_EventTriggerListenerWrap, Class, "EventTriggerListener",
                       "Kalvora.EventTriggerListener", "Engine.EventSystems.EventTrigger")
 KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera",
@@ -87,7 +82,6 @@ KALVORA_DECLARED_WRAP(Kalvora_WebViewWrap, Static, "WebView", "Kalvora.WebView",
 KALVORA_DECLARED_WRAP(Kalvora_AudioRecorderWrap, Static, "AudioRecorder", "Kalvora.AudioRecorder", "")
 KALVORA_DECLARED_WRAP(Kalvora_AudioPlayerWrap, Static, "AudioPlayer", "Kalvora.AudioPlayer", "")
 KALVORA_DECLARED_WRAP(Kalvora_ImagePickerWrap, Static, "ImagePicker", "Kalvora.ImagePicker", "")
-KALVORA_DECLARED_WRAP(Kalvora_PageViewWrap, Class, "PageView", "Kalvora.PageView", "Kalvora.ListView")
 KALVORA_DECLARED_WRAP(Kalvora_QualityConfigWrap, Class, "QualityConfig", "Kalvora.QualityConfig",
                       "Engine.ScriptableObject")
 KALVORA_DECLARED_WRAP(QualityControlActiveWrap, Class, "QualityControlActive", "QualityControlActive",
@@ -103,15 +97,11 @@ KALVORA_DECLARED_WRAP(Kalvora_UIVariableBindSliderWrap, Class, "UIVariableBindSl
                       "Kalvora.UIVariableBindSlider", "Kalvora.UIVariableBind")
 KALVORA_DECLARED_WRAP(Kalvora_SimpleShadowWrap, Class, "SimpleShadow", "Kalvora.SimpleShadow",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_FlowLayoutGroupWrap, Class, "FlowLayoutGroup", "Kalvora.FlowLayoutGroup",
-                      "Engine.UI.LayoutGroup")
 KALVORA_DECLARED_WRAP(PostEffectsWrap, Class, "PostEffects", "PostEffects", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(MD5Wrap, Static, "MD5", "MD5", "")
 KALVORA_DECLARED_WRAP(MD52Wrap, Static, "MD52", "MD52", "")
 KALVORA_DECLARED_WRAP(StringUtilWrap, Static, "StringUtil", "StringUtil", "")
 KALVORA_DECLARED_WRAP(CurveMoveWrap, Class, "CurveMove", "CurveMove", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(PageViewSimpleDelegateWrap, Class, "PageViewSimpleDelegate", "PageViewSimpleDelegate",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Game_AttachSkinWrap, Class, "AttachSkin", "Game.AttachSkin", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Game_AttachSkinObjectWrap, Class, "AttachSkinObject", "Game.AttachSkinObject",
                       "Engine.ScriptBehaviour")
@@ -124,8 +114,6 @@ KALVORA_DECLARED_WRAP(ApplicationBrightnessWrap, Static, "ApplicationBrightness"
 KALVORA_DECLARED_WRAP(OcclusionObjectWrap, Class, "OcclusionObject", "OcclusionObject",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(SceneOptimizeMgrWrap, Class, "SceneOptimizeMgr", "SceneOptimizeMgr", "")
-KALVORA_DECLARED_WRAP(RawImageOrignalSizeCfgWrap, Class, "RawImageOrignalSizeCfg", "RawImageOrignalSizeCfg",
-                      "Engine.ScriptableObject")
 KALVORA_DECLARED_WRAP(ShowFPSWrap, Class, "ShowFPS", "ShowFPS", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(TrailRendererControllerWrap, Class, "TrailRendererController",
                       "TrailRendererController", "Engine.ScriptBehaviour")
@@ -297,11 +285,6 @@ KALVORA_DECLARED_WRAP(Engine_Rendering_ShadowCastingModeWrap, Enum, "ShadowCasti
                       "Engine.Rendering.ShadowCastingMode", "")
 KALVORA_DECLARED_WRAP(Kalvora_ToggleClickHandlerWrap, Class, "ToggleClickHandler",
                       "Kalvora.ToggleClickHandler", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_ListViewWrap, Class, "ListView", "Kalvora.ListView", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_LoadRawImageWrap, Class, "LoadRawImage", "Kalvora.LoadRawImage",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_LoadRawImageURLWrap, Class, "LoadRawImageURL", "Kalvora.LoadRawImageURL",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_GameObjectAttachWrap, Class, "GameObjectAttach", "Kalvora.GameObjectAttach",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_CameraEnvLightingWrap, Class, "CameraEnvLighting", "Kalvora.CameraEnvLighting",

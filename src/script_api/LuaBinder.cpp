@@ -13,11 +13,13 @@
 #include "script_api/DeclaredWraps.h"
 #include "script_api/EngineWraps.h"
 #include "script_api/HostWraps.h"
+#include "script_api/LoaderWraps.h"
 #include "script_api/NetWraps.h"
-#include "script_api/UiScrollerWraps.h"
-#include "script_api/UiWidgetWraps.h"
-#include "script_api/UiVisualWraps.h"
 #include "script_api/UiDisplayWraps.h"
+#include "script_api/UiListWraps.h"
+#include "script_api/UiScrollerWraps.h"
+#include "script_api/UiVisualWraps.h"
+#include "script_api/UiWidgetWraps.h"
 
 namespace Kalvora {
 
@@ -363,10 +365,7 @@ void Register(LuaState& s) {
     LuaRegisterDelegate<NetClient::SendDelegate>(s, "SendDelegate", "Kalvora.NetClient.SendDelegate");
     Close(s);
     Open(s, "ListView");
-    LuaBind::Delegate(s, "GetCellDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "CellCountDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "GetCellSizeDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "RecycleCellDelegate", LuaDelegateCtor<LuaDelegate>);
+    RegisterListViewDelegates(s);
     Close(s);
     Close(s);
     Open(s, "SorvaneUI");
@@ -520,23 +519,22 @@ void Register(LuaState& s) {
                                                                  "ListViewDelegate.NumberOfCellsDelegate");
     LuaRegisterDelegate<ListViewDelegate::CellViewSizeDelegate>(s, "CellViewSizeDelegate",
                                                                 "ListViewDelegate.CellViewSizeDelegate");
-    LuaRegisterDelegate<ListViewDelegate::CellViewDelegate>(s, "CellViewDelegate", "ListViewDelegate.CellViewDelegate");
+    LuaRegisterDelegate<ListViewDelegate::CellViewDelegate>(s, "CellViewDelegate",
+                                                            "ListViewDelegate.CellViewDelegate");
     Close(s);
     Open(s, "ListViewCell");
     LuaRegisterDelegate<ListViewCell::RefreshCell>(s, "RefreshCell", "ListViewCell.RefreshCell");
     Close(s);
     Open(s, "ListViewSimpleDelegate");
-    LuaRegisterDelegate<ListViewSimpleDelegate::NumberOfCellsDelegate>(s, "NumberOfCellsDelegate",
-                                                                       "ListViewSimpleDelegate.NumberOfCellsDelegate");
+    LuaRegisterDelegate<ListViewSimpleDelegate::NumberOfCellsDelegate>(
+        s, "NumberOfCellsDelegate", "ListViewSimpleDelegate.NumberOfCellsDelegate");
     LuaRegisterDelegate<ListViewSimpleDelegate::CellSizeDelegate>(s, "CellSizeDelegate",
                                                                   "ListViewSimpleDelegate.CellSizeDelegate");
-    LuaRegisterDelegate<ListViewSimpleDelegate::CellRefreshDelegate>(s, "CellRefreshDelegate",
-                                                                     "ListViewSimpleDelegate.CellRefreshDelegate");
+    LuaRegisterDelegate<ListViewSimpleDelegate::CellRefreshDelegate>(
+        s, "CellRefreshDelegate", "ListViewSimpleDelegate.CellRefreshDelegate");
     Close(s);
     Open(s, "PageViewSimpleDelegate");
-    LuaBind::Delegate(s, "NumberOfCellsDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "CellRefreshDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "CellRecycleDelegate", LuaDelegateCtor<LuaDelegate>);
+    RegisterPageViewSimpleDelegateDelegates(s);
     Close(s);
     Close(s);
     LuaBind::BeginPreload(s);

@@ -91,8 +91,12 @@ void ListView::OnEndDrag(engine::PointerEventData&) {
 }
 
 void ListView::OnEnable() {
+    Subscribe();
+}
+
+void ListView::Subscribe() {
     auto* scroll = ScrollRect();
-    if (!scroll) return;
+    if (!scroll || subscribed_.get() == scroll) return;
     subscribed_ = scroll;
     listenerHandle_ = scroll->onValueChanged.AddListener([this](Vector2) { OnScrollValueChanged(); });
 }
@@ -115,6 +119,8 @@ void ListView::LateUpdate() {
 }
 
 void ListView::FrameStep(bool late) {
+    // A scroll rect added after the list was enabled is met here.
+    if (!subscribed_) Subscribe();
     UpdateContentSize();
     if (late) {
         if (jumpIndex_ >= 0 && jumpSpeed_ <= 0 && cellCount_ > 0) UpdateJump();

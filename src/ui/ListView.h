@@ -104,6 +104,7 @@ class ListView : public engine::UIBehaviour,
     void AddCell(int32_t index);
     void UpdateActiveCells();
     void OnScrollValueChanged();
+    void Subscribe();
 
     engine::Ref<engine::ScrollRect> cachedScrollRect_;
     bool sizeDirty_ = false;

@@ -1,6 +1,10 @@
 // The asset classes as scripts use them, through the real binding registry, over real bundles
 // built with the content builder (the pool tests' fixture).
+#include "assets/LoadRawImage.h"
+#include "assets/LoadRawImageURL.h"
+#include "assets/RawImageOrignalSizeCfg.h"
 #include "assets/ReferenceDict.h"
+#include "assets/UIPrefabLoader.h"
 #include "assets/pools/PoolsTestSupport.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIObject.h"
@@ -325,4 +329,72 @@ TEST_F(AssetSurface, SetImageSpritePutsThePooledSpriteOnAnImageAndTiesItsReferen
     ASSERT_NE(holder->Reference(), nullptr);
     EXPECT_EQ(holder->Reference()->Sprite().get(), image->sprite());
     EXPECT_TRUE(holder->Reference()->Retained());
+}
+
+TEST_F(AssetSurface, RawImageSizeTableFromScripts) {
+    EXPECT_EQ(Run(R"(
+        check(RawImageOrignalSizeCfg.RawImageOrignalSizeCfgPath == 'Assets/Game/UIs/RawImages/RawImageOrignalSizeCfg.asset', 'path')
+        RawImageOrignalSizeCfg.RawImageOrignalSizeCfgPath = 'x.asset'
+        check(RawImageOrignalSizeCfg.RawImageOrignalSizeCfgPath == 'x.asset', 'path is writable')
+        local cfg = RawImageOrignalSizeCfg.New()
+        check(cfg == cfg and tostring(cfg) ~= nil, 'eq and tostring')
+        cfg:AddRawImage('icon.png', 10, 20)
+        local ok, w, h = cfg:GetRawImageSize('icon', nil, nil)
+        check(ok == true and w == 10 and h == 20, 'GetRawImageSize')
+        check(has(err(cfg.GetRawImageSize, cfg, 'icon'), "no overload for method takes '2' arguments"), 'out placeholders are required')
+        AssetManager.SetRawImageOrginalSizeCfg(cfg)
+        ok, w, h = AssetManager.GetRawImageOrginalSize('icon.png', nil, nil)
+        check(ok == true and w == 10 and h == 20, 'the asset manager answers through the table')
+        cfg:RemoveRawImage('icon')
+        cfg:SetUpLookup()
+        ok, w, h = AssetManager.GetRawImageOrginalSize('icon.png', 0, 0)
+        check(ok == false and w == 0 and h == 0, 'removed')
+        cfg:AddRawImage('a', 1, 2)
+        cfg:ClearAll()
+        check(not cfg:GetRawImageSize('a', 0, 0), 'ClearAll')
+        AssetManager.SetRawImageOrginalSizeCfg(nil)
+    )"),
+              "");
+    RawImageOrignalSizeCfg::RawImageOrignalSizeCfgPath =
+        "Assets/Game/UIs/RawImages/RawImageOrignalSizeCfg.asset";
+}
+
+TEST_F(AssetSurface, RawImageLoadersAndScreenLoadersFromScripts) {
+    auto* pictureObject = engine::CreateUIObject("Picture");
+    auto* image = pictureObject->AddComponent<engine::RawImage>();
+    auto* pooled = pictureObject->AddComponent<LoadRawImage>();
+    auto* byUrl = engine::CreateUIObject("Url")->AddComponent<LoadRawImageURL>();
+    auto* screenObject = engine::CreateUIObject("Screen");
+    screenObject->SetActive(false);
+    auto* screen = screenObject->AddComponent<UIPrefabLoaderAsync>();
+    LuaPushObject(state->L(), pooled);
+    state->LuaSetGlobal("pooled");
+    LuaPushObject(state->L(), byUrl);
+    state->LuaSetGlobal("byUrl");
+    LuaPushObject(state->L(), screen);
+    state->LuaSetGlobal("screen");
+    EXPECT_EQ(Run(R"(
+        check(Kalvora.LoadRawImage ~= nil and Kalvora.LoadRawImageURL ~= nil, 'places')
+        pooled.AutoFitNativeSize = true
+        pooled.AutoUpdateAspectRatio = true
+        check(pooled.AutoFitNativeSize and pooled.AutoUpdateAspectRatio, 'flags')
+        pooled:SetIsSync(true)
+        pooled.Asset = AssetID.New('textures', 't0.png')
+        check(pooled.Asset.AssetName == 't0.png', 'Asset')
+        pooled:SetNativeSize()
+        pooled:SetNativeSize('t0')
+        byUrl.AutoDisable = false
+        byUrl.AutoFitNativeSize = true
+        check(byUrl.URL == '' and not byUrl.AutoDisable and byUrl.AutoFitNativeSize and not byUrl.AutoUpdateAspectRatio, 'url loader variables')
+        check(has(err(function() byUrl.URL = '/no/such/file.png' end), 'file.png'), 'a missing file raises to the script')
+        screen.Prefab = AssetID.New('prefabs', 'p0')
+        check(screen.prefab.AssetName == 'p0', 'Prefab writes the field')
+        screen:Wait(function(go) got.screen = go.name end)
+        UIPrefabLoader.Wait(screen, function(go) got.screen = go.name end)
+    )"),
+              "");
+    screenObject->SetActive(true);
+    ASSERT_TRUE(Arrived("'screen'"));
+    ASSERT_TRUE(StepUntil([&] { return image->texture() != nullptr; }));
+    EXPECT_EQ(Run("check(got.screen == 'P0', 'instance handed to the script')"), "");
 }

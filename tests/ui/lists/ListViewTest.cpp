@@ -213,6 +213,28 @@ TEST_F(LinearViewTest, JumpsLandOnTheClampedIndexAtOnceOrMoveAtMostOneStepAFrame
     EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0.5f, 1e-6);
 }
 
+// Cells 300 high in a view of 200: the cross axis scrolls too, and each axis keeps to one
+// step a frame until it is within one step of its target.
+TEST_F(LinearViewTest, AJumpStepsEachAxisAndEndsWhenBothAreWithinOneStep) {
+    scroll->movementType = ScrollRect::MovementType::Unrestricted;
+    sizes.assign(100, {50, 300});
+    list->Reload();
+    Step();
+    scroll->SetNormalizedPosition({0, 0.75f});
+    Step();
+    list->JumpToIndex(48, 0, 2); // targets x 0.5 and y 1, step 1 / 16
+    const float ys[] = {0.8125f, 0.875f, 0.9375f, 1, 1, 1, 1};
+    for (int frame = 1; frame < 8; ++frame) {
+        Step();
+        EXPECT_TRUE(list->IsJumping()) << frame;
+        EXPECT_NEAR(scroll->horizontalNormalizedPosition(), frame * 0.0625f, 1e-5) << frame;
+        EXPECT_NEAR(scroll->verticalNormalizedPosition(), ys[frame - 1], 1e-5) << frame;
+    }
+    Step();
+    EXPECT_FALSE(list->IsJumping());
+    kalvora::test::ExpectNear(scroll->normalizedPosition(), {0.5f, 1}, 1e-5f);
+}
+
 TEST_F(LinearViewTest, AJumpWithNoCellsWaitsForCells) {
     count = 0;
     list->Reload();
@@ -337,6 +359,33 @@ TEST_F(GridViewTest, ZeroSizesAndBadArrangeCountsGiveAnEmptyOrClampedRange) {
     Step();
     EXPECT_TRUE(list->ActiveCells().empty());
     EXPECT_EQ(Content()->rect().size(), Vector2(200, 200));
+}
+
+} // namespace
+
+namespace {
+
+using LateScrollRectTest = kalvora::test::UIFixture;
+
+// A list added before its scroll rect still hears the scroll position.
+TEST_F(LateScrollRectTest, AListFollowsAScrollRectAddedAfterIt) {
+    auto* canvas = MakeCanvas();
+    auto* go = UI("List", canvas->gameObject());
+    RT(go)->SetSizeDelta({200, 200});
+    auto* content = UI("Content", go);
+    auto* list = go->AddComponent<LinearView>();
+    auto* scroll = go->AddComponent<ScrollRect>();
+    scroll->content = RT(content);
+    list->SetCellCountDel([] { return 100; });
+    list->SetGetCellSizeDel([](int32_t) { return Vector2{50, 50}; });
+    list->SetGetCellDel([&](int32_t) { return UI("Cell", canvas->gameObject()); });
+    list->SetRecycleCellDel([](int32_t, GameObject* cell) { Object::Destroy(cell); });
+    list->Reload();
+    Step();
+    scroll->SetHorizontalNormalizedPosition(0);
+    Step(2);
+    EXPECT_EQ(list->ActiveCellsStartIndex(), 0);
+    EXPECT_EQ(list->ActiveCellsEndIndex(), 4);
 }
 
 } // namespace
