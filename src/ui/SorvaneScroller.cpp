@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/LogSystem.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Type.h"
 #include "engine/runtime/Time.h"
@@ -102,6 +103,10 @@ float SorvaneScroller::ContentLength() const {
     return Horizontal() ? r.width : r.height;
 }
 
+float SorvaneScroller::LayoutSpacing() const {
+    return layoutGroup_ ? layoutGroup_->spacing() : spacing;
+}
+
 float SorvaneScroller::StartPadding() const {
     return static_cast<float>(Horizontal() ? padding.left : padding.top);
 }
@@ -197,7 +202,12 @@ void SorvaneScroller::SetScrollbarVisibility(ScrollbarVisibilityEnum value) {
 void SorvaneScroller::Awake() {
     scrollRect_ = GetComponent<engine::ScrollRect>();
     scrollRectTransform_ = scrollRect_ ? dynamic_cast<RectTransform*>(scrollRect_->transform()) : nullptr;
-    if (!scrollRect_ || !scrollRectTransform_) return;
+    if (!scrollRect_ || !scrollRectTransform_) {
+        static const auto logger = Kalvora::LogSystem::GetLogger("SorvaneScroller");
+        logger->LogError(this, "SorvaneScroller on {0} needs a ScrollRect on a rectangle; it shows nothing",
+                         gameObject()->name());
+        return;
+    }
     if (auto* old = scrollRect_->content.get()) engine::Object::DestroyImmediate(old->gameObject());
 
     GameObject* containerObject = engine::CreateUIObject("Container");
@@ -357,7 +367,7 @@ void SorvaneScroller::Resize(bool keepPosition) {
 float SorvaneScroller::AddCellViewSizes() {
     auto* d = Delegate();
     if (!d) return 0;
-    float gap = layoutGroup_ ? layoutGroup_->spacing() : spacing;
+    float gap = LayoutSpacing();
     float total = 0;
     int32_t n = d->GetNumberOfCells(this);
     for (int32_t i = 0; i < n; ++i) {
@@ -369,7 +379,7 @@ float SorvaneScroller::AddCellViewSizes() {
 }
 
 void SorvaneScroller::DuplicateCellViewSizes(int32_t times, int32_t count) {
-    float gap = layoutGroup_ ? layoutGroup_->spacing() : spacing;
+    float gap = LayoutSpacing();
     for (int32_t t = 0; t < times; ++t)
         for (int32_t i = 0; i < count; ++i)
             cellViewSizeArray_.Add(cellViewSizeArray_[i] + (i == 0 ? gap : 0.0f));
@@ -458,7 +468,7 @@ void SorvaneScroller::ResetVisibleCellViews() {
 
 void SorvaneScroller::AddCellView(int32_t cellIndex, ListPositionEnum listPosition) {
     int32_t n = NumberOfCells();
-    if (n <= 0 || cellIndex < 0 || cellIndex >= cellViewSizeArray_.Count) return;
+    if (n <= 0 || !container_ || cellIndex < 0 || cellIndex >= cellViewSizeArray_.Count) return;
     int32_t dataIndex = cellIndex % n;
     SorvaneScrollerCellView* view = Delegate()->GetCellView(this, dataIndex, cellIndex);
     if (!view) return; // the delegate must give a view; nothing to place without one
@@ -469,7 +479,7 @@ void SorvaneScroller::AddCellView(int32_t cellIndex, ListPositionEnum listPositi
     view->transform()->SetLocalScale({1, 1, 1});
     auto* element = view->GetComponent<LayoutElement>();
     if (!element) element = view->gameObject()->AddComponent<LayoutElement>();
-    float length = cellViewSizeArray_[cellIndex] - (cellIndex > 0 ? layoutGroup_->spacing() : 0.0f);
+    float length = cellViewSizeArray_[cellIndex] - (cellIndex > 0 ? LayoutSpacing() : 0.0f);
     if (Horizontal())
         element->SetMinWidth(length);
     else

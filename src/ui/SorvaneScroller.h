@@ -243,6 +243,7 @@ class SorvaneScroller : public engine::UIBehaviour {
     float ViewLength() const;
     float ContentLength() const;
     float StartPadding() const;
+    float LayoutSpacing() const;
     bool Horizontal() const { return scrollDirection == ScrollDirectionEnum::Horizontal; }
     void SetNormalizedAlongAxis(float factor);
 

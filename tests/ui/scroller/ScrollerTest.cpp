@@ -111,6 +111,18 @@ TEST_F(ScrollerFixture, NoDelegateMeansNoCells) {
     EXPECT_TRUE(ErrorLines().empty());
 }
 
+TEST_F(ScrollerFixture, WithoutAScrollRectTheScrollerLogsAndShowsNothing) {
+    auto* go = engine::CreateUIObject("Bare", canvas->transform());
+    scroller = go->AddComponent<SorvaneScroller>();
+    EXPECT_EQ(ErrorLines().size(), 1u);
+    Feed({100, 100});
+    Step(2);
+    EXPECT_EQ(scroller->ScrollPosition(), 0);
+    EXPECT_EQ(scroller->ActiveCellViews().Count, 0);
+    scroller->JumpToDataIndexForce(1);
+    EXPECT_EQ(ErrorLines().size(), 1u);
+}
+
 TEST_F(ScrollerFixture, SettingTheDelegateReloadsInTheNextFrame) {
     Make(150);
     auto d = std::make_shared<TestDelegate>();
