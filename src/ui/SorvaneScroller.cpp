@@ -34,6 +34,15 @@ void SorvaneScrollerCellView::DeclareFields(engine::FieldList<SorvaneScrollerCel
         .Add("active", &SorvaneScrollerCellView::active);
 }
 
+void SorvaneScrollerCellView::OnDestroy() {
+    // Active views sit under the container, parked ones under the recycled object; both are
+    // children of the scroller's own rectangle.
+    engine::Transform* holder = transform() ? transform()->parent() : nullptr;
+    engine::Transform* owner = holder ? holder->parent() : nullptr;
+    if (!owner) return;
+    if (auto* scroller = owner->GetComponent<SorvaneScroller>()) scroller->ForgetCellView(this);
+}
+
 void SorvaneScroller::DeclareFields(engine::FieldList<SorvaneScroller>& f) {
     using S = SorvaneScroller;
     f.Add("scrollDirection", &S::scrollDirection)
@@ -596,15 +605,18 @@ void SorvaneScroller::ClearAll() {
 }
 
 void SorvaneScroller::ClearActive() {
-    for (int32_t i = 0; i < activeCellViews_.Count; ++i)
-        engine::Object::DestroyImmediate(activeCellViews_[i]->gameObject());
-    activeCellViews_.Clear();
+    while (activeCellViews_.Count > 0)
+        engine::Object::DestroyImmediate(activeCellViews_.RemoveEnd()->gameObject());
 }
 
 void SorvaneScroller::ClearRecycled() {
-    for (int32_t i = 0; i < recycledCellViews_.Count; ++i)
-        engine::Object::DestroyImmediate(recycledCellViews_[i]->gameObject());
-    recycledCellViews_.Clear();
+    while (recycledCellViews_.Count > 0)
+        engine::Object::DestroyImmediate(recycledCellViews_.RemoveEnd()->gameObject());
+}
+
+void SorvaneScroller::ForgetCellView(SorvaneScrollerCellView* view) {
+    activeCellViews_.Remove(view);
+    recycledCellViews_.Remove(view);
 }
 
 } // namespace SorvaneUI::SorvaneScroller

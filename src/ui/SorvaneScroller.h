@@ -40,6 +40,8 @@ class SorvaneScrollerCellView : public engine::UIBehaviour {
     virtual void RefreshCellView() {}
 
     static void DeclareFields(engine::FieldList<SorvaneScrollerCellView>& f);
+    // A view destroyed by other code leaves its scroller's lists, so none keeps a dead view.
+    void OnDestroy() override;
 };
 
 // The scroller's data source.
@@ -209,6 +211,8 @@ class SorvaneScroller : public engine::UIBehaviour {
     // Eases from start to end at t (0..1 over the tween's time) along the curve.
     static float Ease(TweenType type, float start, float end, float t);
 
+    // Drops a view destroyed by other code from the active and recycled lists.
+    void ForgetCellView(SorvaneScrollerCellView* view);
     // The bookkeeping of a tween task that ended without its finish step.
     void TweenEndedEarly(bool snap);
 

@@ -211,6 +211,26 @@ TEST_F(ScrollerFixture, RefreshAndClearOperations) {
     EXPECT_TRUE(parked->IsDestroyed());
 }
 
+// A view destroyed by a script's own code leaves the lists; the range is filled again.
+TEST_F(ScrollerFixture, AViewDestroyedElsewhereIsForgotten) {
+    Make(150);
+    Feed({100, 100, 100, 100});
+    SorvaneScrollerCellView* doomed = scroller->ActiveCellViews()[1];
+    engine::Object::DestroyImmediate(doomed->gameObject());
+    EXPECT_EQ(ActiveIndices(), (std::vector<int>{0}));
+    data->sizes.clear();
+    scroller->ReloadData(); // parks the remaining view
+    ASSERT_EQ(scroller->RecycledCellViews().Count, 1);
+    engine::Object::DestroyImmediate(scroller->RecycledCellViews()[0]->gameObject());
+    EXPECT_EQ(scroller->RecycledCellViews().Count, 0);
+    Step(2); // frees the destroyed objects
+    data->sizes = {100, 100, 100, 100};
+    scroller->ReloadData();
+    scroller->SetScrollPosition(120);
+    Step();
+    EXPECT_EQ(ActiveIndices(), (std::vector<int>{1, 2}));
+}
+
 TEST_F(ScrollerFixture, ReloadFactorAndTheTwoRefreshForms) {
     Make(150, [](SorvaneScroller& s) { s.spacing = 10; });
     Feed({100, 100, 100});
