@@ -89,15 +89,6 @@ KALVORA_DECLARED_WRAP(Kalvora_SimpleShadowWrap, Class, "SimpleShadow", "Kalvora.
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(PostEffectsWrap, Class, "PostEffects", "PostEffects", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(CurveMoveWrap, Class, "CurveMove", "CurveMove", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(ListViewDelegateWrap, Class, "ListViewDelegate", "ListViewDelegate", "")
-KALVORA_DECLARED_WRAP(ListViewCellWrap, Class, "ListViewCell", "ListViewCell",
-                      "SorvaneUI.SorvaneScroller.SorvaneScrollerCellView")
-KALVORA_DECLARED_WRAP(ListViewPageScrollWrap, Class, "ListViewPageScroll", "ListViewPageScroll",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(ListViewPageScroll2Wrap, Class, "ListViewPageScroll2", "ListViewPageScroll2",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(ListViewSimpleDelegateWrap, Class, "ListViewSimpleDelegate", "ListViewSimpleDelegate",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Game_AttachSkinWrap, Class, "AttachSkin", "Game.AttachSkin", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Game_AttachSkinObjectWrap, Class, "AttachSkinObject", "Game.AttachSkinObject",
                       "Engine.ScriptBehaviour")
@@ -276,10 +267,6 @@ KALVORA_DECLARED_WRAP(Kalvora_CameraEnvLightingWrap, Class, "CameraEnvLighting",
 KALVORA_DECLARED_WRAP(Kalvora_ComponentSingleton_Kalvora_AudioManagerWrap, Class,
                       "ComponentSingleton_Kalvora_AudioManager",
                       "Kalvora.ComponentSingleton<Kalvora.AudioManager>", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(SorvaneUI_SorvaneScroller_SorvaneScrollerWrap, Class, "SorvaneScroller",
-                      "SorvaneUI.SorvaneScroller.SorvaneScroller", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(SorvaneUI_SorvaneScroller_SorvaneScrollerCellViewWrap, Class, "SorvaneScrollerCellView",
-                      "SorvaneUI.SorvaneScroller.SorvaneScrollerCellView", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Gestures_Touch_BaseFingerWrap, Class, "BaseFinger", "Gestures.Touch.BaseFinger", "")
 KALVORA_DECLARED_WRAP(TouchGestures_SwipeDirectionWrap, Enum, "SwipeDirection",
                       "TouchGestures.SwipeDirection", "")
