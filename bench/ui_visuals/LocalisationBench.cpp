@@ -93,13 +93,14 @@ void BM_Lookup_HashMap(benchmark::State& st) {
 }
 BENCHMARK(BM_Lookup_HashMap)->Arg(10)->Arg(1000)->Arg(100000);
 
+// Counts below 1,024 (the usual ones) are kept once evaluated; larger ones are evaluated.
 void BM_Plural_Parsed(benchmark::State& st) {
     auto rule = engine::PluralForms::Parse(kRussianRule);
-    int64_t n = 0, sum = 0;
+    int64_t n = st.range(0), sum = 0;
     for (auto _ : st)
-        benchmark::DoNotOptimize(sum += rule->Index(++n));
+        benchmark::DoNotOptimize(sum += rule->Index(st.range(0) + (++n % 1000)));
 }
-BENCHMARK(BM_Plural_Parsed);
+BENCHMARK(BM_Plural_Parsed)->Arg(0)->Arg(1 << 20);
 
 int RussianByHand(int64_t n) {
     return n % 10 == 1 && n % 100 != 11                                    ? 0
@@ -111,10 +112,10 @@ void BM_Plural_Hand(benchmark::State& st) {
     int64_t n = 0, sum = 0;
     for (auto _ : st) {
         benchmark::DoNotOptimize(n);
-        benchmark::DoNotOptimize(sum += RussianByHand(++n));
+        benchmark::DoNotOptimize(sum += RussianByHand(st.range(0) + (++n % 1000)));
     }
 }
-BENCHMARK(BM_Plural_Hand);
+BENCHMARK(BM_Plural_Hand)->Arg(0)->Arg(1 << 20);
 
 void BM_Load_Catalogue(benchmark::State& st) {
     const auto bytes = MakeCatalogue(st.range(0));

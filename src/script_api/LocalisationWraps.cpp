@@ -6,6 +6,7 @@
 #include "lua/LuaInt64.h"
 #include "script_api/LuaBindCall.h"
 #include "ui_visuals/I18N.h"
+#include "ui_visuals/RichTextGroup.h"
 
 namespace Kalvora {
 
@@ -137,6 +138,17 @@ void CatalogSet(I18NCatalog* catalog) {
 }
 
 } // namespace
+
+void RichTextGroupWrap::Register(LuaState& s) {
+    LuaBeginClass<RichTextGroup, engine::Behaviour>(s, kScriptName, kFullName, "Engine.ScriptBehaviour");
+    LuaBind::Function(s, "Clear", LuaMethod<&RichTextGroup::Clear>);
+    LuaBind::Function(s, "AddText", LuaMethod<&RichTextGroup::AddText>);
+    LuaBind::Function(s, "AddObject", LuaMethod<&RichTextGroup::AddObject>);
+    LuaBind::Function(s, "AddNewLine", LuaMethod<&RichTextGroup::AddNewLine>);
+    LuaBind::Function(s, "__eq", LuaEq<RichTextGroup>);
+    LuaBind::Function(s, "__tostring", LuaToString<RichTextGroup>);
+    LuaBind::EndClass(s);
+}
 
 void Kalvora_I18NWrap::Register(LuaState& s) {
     LuaBind::BeginClass(s, LuaBindKind::Static, kScriptName, kFullName, "", nullptr);

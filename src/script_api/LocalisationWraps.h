@@ -1,8 +1,14 @@
 #pragma once
-// The localisation library as the scripts see it.
+// The localisation library and the rich text group as the scripts see them.
 #include "lua/LuaState.h"
 
 namespace Kalvora {
+
+struct RichTextGroupWrap {
+    static constexpr const char* kScriptName = "RichTextGroup";
+    static constexpr const char* kFullName = "RichTextGroup";
+    static void Register(LuaState& state);
+};
 
 struct Kalvora_I18NWrap {
     static constexpr const char* kScriptName = "I18N";

@@ -201,6 +201,13 @@ std::string I18N::GetParticularPluralString(std::string_view context, std::strin
     return Formatted(c ? c->GetParticularPluralString(context, text, pluralText, n) : text, args);
 }
 
+std::string_view I18N::Translate(std::string_view context, std::string_view text, std::string_view pluralText,
+                                 int64_t n) {
+    const auto& c = S().activeCatalog;
+    if (pluralText.empty()) return c ? c->GetParticularString(context, text) : text;
+    return c ? c->GetParticularPluralString(context, text, pluralText, n) : text;
+}
+
 void I18N::ResetForTest() {
     State& s = S();
     s.activeCatalog.reset();

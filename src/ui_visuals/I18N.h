@@ -87,6 +87,12 @@ class I18N {
     static std::string GetParticularPluralString(std::string_view context, std::string_view text,
                                                  std::string_view pluralText, int64_t n, Args args);
 
+    // The translation as GetParticularString / GetParticularPluralString give it, as a view
+    // into the catalogue or the arguments, valid until the next catalogue change (translated
+    // components write it without a copy).
+    static std::string_view Translate(std::string_view context, std::string_view text,
+                                      std::string_view pluralText, int64_t n);
+
     static bool HasCatalog();
     static void ResetForTest();
 

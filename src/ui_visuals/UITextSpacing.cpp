@@ -38,6 +38,20 @@ size_t TagAt(std::u16string_view s, size_t i) {
     return 0;
 }
 
+// The text in 16-bit units into `out`, reusing its storage.
+void ToUtf16(std::string_view utf8, std::u16string& out) {
+    out.clear();
+    for (size_t i = 0; i < utf8.size();) {
+        const char32_t c = engine::NextCodePoint(utf8, i);
+        if (c >= 0x10000) {
+            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+    }
+}
+
 bool EndsWithBlank(std::u16string_view line) {
     return !line.empty() && (line.back() == u' ' || line.back() == u'\n');
 }
@@ -96,17 +110,20 @@ UIVertexList* UILetterSpacing::ModifyVertices(UIVertexList& list) {
 UIVertexList* UILetterSpacing::ModifyVertices(UIVertexList& list, engine::Text& text, float letterSpacing) {
     const float o = letterSpacing * static_cast<float>(text.fontSize());
     const engine::TextGenerator& generator = text.cachedTextGenerator();
-    const std::u16string whole = engine::Utf8ToUtf16(text.text());
+    ToUtf16(text.text(), whole_);
+    const std::u16string& whole = whole_;
     const float a = AlignmentFactor(text);
     const bool rich = text.supportRichText();
     const auto& lines = generator.lines();
     const int64_t visible = generator.characterCountVisible();
     int64_t g = 0;
     for (size_t k = 0; k < lines.size(); ++k) {
-        const size_t start = std::min<size_t>(static_cast<size_t>(std::max(lines[k].startCharIdx, 0)), whole.size());
-        const size_t end = k + 1 < lines.size()
-                               ? std::min<size_t>(static_cast<size_t>(std::max(lines[k + 1].startCharIdx, 0)), whole.size())
-                               : whole.size();
+        const size_t start =
+            std::min<size_t>(static_cast<size_t>(std::max(lines[k].startCharIdx, 0)), whole.size());
+        const size_t end =
+            k + 1 < lines.size()
+                ? std::min<size_t>(static_cast<size_t>(std::max(lines[k + 1].startCharIdx, 0)), whole.size())
+                : whole.size();
         const std::u16string_view uncut(whole.data() + start, end > start ? end - start : 0);
         line_.assign(uncut);
         int64_t length = static_cast<int64_t>(line_.size());
@@ -174,14 +191,15 @@ UIVertexList* UITextExpand::ModifyVertices(UIVertexList& list) {
 
 bool UITextExpand::IsSkipped(int32_t position, int32_t lineLength) const {
     for (int32_t s : skips)
-        if ((s >= 0 && s == position) || (s < 0 && static_cast<int64_t>(lineLength) - 1 + s == position)) return true;
+        if ((s >= 0 && s == position) || (s < 0 && static_cast<int64_t>(lineLength) - 1 + s == position))
+            return true;
     return false;
 }
 
 UIVertexList* UITextExpand::ModifyVertices(UIVertexList& list, engine::Text& text, float gapSpacing) {
     const float o = gapSpacing * static_cast<float>(text.fontSize());
     const float a = AlignmentFactor(text);
-    text_ = engine::Utf8ToUtf16(text.text());
+    ToUtf16(text.text(), text_);
     const auto count = static_cast<int64_t>(list.size());
     int64_t g = 0;
     for (size_t start = 0;;) {

@@ -53,7 +53,7 @@ class UILetterSpacing : public UIStreamMeshEffect {
     float spacing = 0;
 
   private:
-    std::u16string line_; // reused by every rebuild
+    std::u16string whole_, line_; // reused by every rebuild
     std::vector<RichTextTagMatch> matches_;
 };
 

@@ -53,6 +53,21 @@ msgstr[2] "файлов"
 
 msgid "Broken {"
 msgstr "Сломано {"
+
+msgctxt ""
+msgid "Hello"
+msgstr "Привет"
+
+msgctxt ""
+msgid "Hello {0}, you have {1}"
+msgstr "Привет {0}, у вас {1}"
+
+msgctxt ""
+msgid "apple"
+msgid_plural "apples"
+msgstr[0] "яблоко"
+msgstr[1] "яблока"
+msgstr[2] "яблок"
 )";
 
 inline const char* kChinesePo = R"(msgid ""
