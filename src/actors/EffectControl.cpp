@@ -10,8 +10,9 @@ KALVORA_TYPE(Kalvora::EffectControl, "Kalvora", engine::Behaviour);
 
 namespace Kalvora {
 
-int EffectEvent::Add(std::function<void()> callback, const void* key) {
-    callbacks_.push_back({nextId_, key, std::move(callback)});
+int EffectEvent::Add(Delegate callback) {
+    if (callback.IsEmpty()) return 0;
+    callbacks_.push_back({nextId_, std::move(callback)});
     return nextId_++;
 }
 
@@ -19,10 +20,9 @@ void EffectEvent::Remove(int id) {
     std::erase_if(callbacks_, [id](const Entry& e) { return e.id == id; });
 }
 
-void EffectEvent::RemoveKey(const void* key) {
-    if (!key) return;
+void EffectEvent::Remove(const Delegate& callback) {
     for (auto it = callbacks_.rbegin(); it != callbacks_.rend(); ++it) {
-        if (it->key == key) {
+        if (it->callback == callback) {
             callbacks_.erase(std::next(it).base());
             return;
         }
@@ -33,7 +33,7 @@ void EffectEvent::Raise() {
     if (callbacks_.empty()) return;
     const auto held = callbacks_;
     for (const auto& e : held)
-        if (e.callback) e.callback();
+        e.callback.fn();
     callbacks_.clear();
 }
 

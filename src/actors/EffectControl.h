@@ -7,6 +7,8 @@
 //   effect->FinishEvent().Add([=] { GameObjectPool::Free(instance); });
 //   effect->Play();
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,17 +22,34 @@ namespace Kalvora {
 
 enum class EffectState { Stopped = 0, Waiting = 1, Playing = 2, Paused = 3, FadingOut = 4 };
 
+// A parameterless callback; a key (a script function's identity) makes it removable by an
+// equal callback.
+struct EffectCallback {
+    EffectCallback() = default;
+    template <class F>
+    requires std::is_invocable_v<F&> EffectCallback(F f, std::shared_ptr<const void> key = nullptr)
+        : fn(std::move(f)), key(std::move(key)) {}
+    bool IsEmpty() const { return !fn; }
+    friend bool operator==(const EffectCallback& a, const EffectCallback& b) {
+        return a.key && a.key == b.key;
+    }
+
+    std::function<void()> fn;
+    std::shared_ptr<const void> key;
+};
+
 // A multicast parameterless callback. Raise calls the callbacks held when it starts, then
 // clears the event (so one added meanwhile is dropped); a callback that throws leaves the
 // event as it is and the error reaches the caller.
 class EffectEvent {
   public:
-    // The key identifies a callback for Remove(key) (a script function); null for none.
-    int Add(std::function<void()> callback, const void* key = nullptr);
+    using Delegate = EffectCallback;
+    // Returns an id for Remove(id); an empty callback is not added (0).
+    int Add(Delegate callback);
     // Removes the subscription; an unknown id does nothing.
     void Remove(int id);
-    // Removes the last subscription added with this key, if any.
-    void RemoveKey(const void* key);
+    // Removes the last subscription equal to it, if any.
+    void Remove(const Delegate& callback);
     void Clear() { callbacks_.clear(); }
     void Raise();
     size_t size() const { return callbacks_.size(); }
@@ -38,8 +57,7 @@ class EffectEvent {
   private:
     struct Entry {
         int id;
-        const void* key;
-        std::function<void()> callback;
+        Delegate callback;
     };
     std::vector<Entry> callbacks_;
     int nextId_ = 1;
