@@ -86,9 +86,14 @@ void Animator::SetRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorContr
         for (size_t l = 0; l < layers_.size(); ++l) {
             const auto& states = bound_->layers[l].states;
             layers_[l].behaviours.resize(states.size());
-            for (size_t s = 0; s < states.size(); ++s)
+            for (size_t s = 0; s < states.size(); ++s) {
                 for (const auto& b : states[s].behaviours)
                     if (b) layers_[l].behaviours[s].push_back(b->Clone());
+                layers_[l].hashes.push_back(
+                    {AnimatorStringToHash(states[s].name),
+                     AnimatorStringToHash(bound_->layers[l].name + "." + states[s].name),
+                     AnimatorStringToHash(states[s].tag)});
+            }
         }
     }
     ResetToDefaults();
@@ -171,9 +176,10 @@ AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
     if (!bound_ || state < 0) return info;
     const auto& layerData = bound_->layers[static_cast<size_t>(layer)];
     const auto& s = layerData.states[static_cast<size_t>(state)];
-    info.shortNameHash = AnimatorStringToHash(s.name);
-    info.fullPathHash = AnimatorStringToHash(layerData.name + "." + s.name);
-    info.tagHash = AnimatorStringToHash(s.tag);
+    const auto& hashes = layers_[static_cast<size_t>(layer)].hashes[static_cast<size_t>(state)];
+    info.shortNameHash = hashes.shortName;
+    info.fullPathHash = hashes.fullPath;
+    info.tagHash = hashes.tag;
     info.normalizedTime = time;
     info.length = s.length;
     info.speed = s.speed;
@@ -192,13 +198,9 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
     if (!bound_) return;
     for (int l = 0; l < layerCount(); ++l) {
         if (layer != -1 && l != layer) continue;
-        const auto& layerData = bound_->layers[static_cast<size_t>(l)];
-        for (size_t s = 0; s < layerData.states.size(); ++s) {
-            const auto& name = layerData.states[s].name;
-            if (AnimatorStringToHash(name) != stateHash &&
-                AnimatorStringToHash(layerData.name + "." + name) != stateHash)
-                continue;
-            auto& run = layers_[static_cast<size_t>(l)];
+        auto& run = layers_[static_cast<size_t>(l)];
+        for (size_t s = 0; s < run.hashes.size(); ++s) {
+            if (run.hashes[s].shortName != stateHash && run.hashes[s].fullPath != stateHash) continue;
             const bool same = run.state == static_cast<int>(s);
             if (normalizedTime == kDefaultTime && same && !run.pending) return;
             run.pending = true;

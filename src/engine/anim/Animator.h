@@ -123,6 +123,10 @@ class Animator : public Behaviour {
         int pendingState = 0;
         float pendingTime = 0;
         std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours; // per state
+        struct Hashes {
+            int shortName, fullPath, tag;
+        };
+        std::vector<Hashes> hashes; // per state, made once per controller
     };
     const AnimatorController* runtime() const { return controller_ ? controller_->runtime() : nullptr; }
     Value* Find(int hash, AnimatorControllerParameterType type);
