@@ -65,8 +65,6 @@ KALVORA_DECLARED_WRAP(Kalvora_AudioManagerWrap, Class, "AudioManager", "Kalvora.
                       "Kalvora.ComponentSingleton_Kalvora_AudioManager")
 KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_EffectControlWrap, Class, "EffectControl", "Kalvora.EffectControl",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_DeviceToolWrap, Static, "DeviceTool", "Kalvora.DeviceTool", "")
 KALVORA_DECLARED_WRAP(Kalvora_WebViewWrap, Static, "WebView", "Kalvora.WebView", "")
 KALVORA_DECLARED_WRAP(Kalvora_AudioRecorderWrap, Static, "AudioRecorder", "Kalvora.AudioRecorder", "")
