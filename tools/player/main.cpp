@@ -31,6 +31,7 @@
 #include "engine/runtime/PendingWork.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
+#include "engine/runtime/RunOnLoad.h"
 #include "engine/scene/Scene.h"
 #include "engine/support/Console.h"
 #include "engine/support/Errors.h"
@@ -274,6 +275,7 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
         if (!engine::BuildScene(*boot, kBootScene, resolver.get())) *bootRefused = true;
     });
     engine::SceneManager::LoadScene(0);
+    engine::RunOnLoad::RunAfterFirstScene();
 
     // --- frames ---
     int exitCode = 0;

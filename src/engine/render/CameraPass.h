@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "engine/assets/Material.h"
+#include "engine/assets/MaterialPropertyBlock.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
 
 class Camera;
+class GameObject;
 class Renderer;
 class RenderTexture;
 
@@ -42,6 +45,19 @@ class IPreCullHandler {
     virtual void OnPreCull() = 0;
 };
 
+// Components beside a camera called just before its draw is recorded, and after it (the
+// latter whenever the pre-cull step ran, even when a step between failed).
+class IPreRenderHandler {
+  public:
+    virtual ~IPreRenderHandler() = default;
+    virtual void OnPreRender() = 0;
+};
+class IPostRenderHandler {
+  public:
+    virtual ~IPostRenderHandler() = default;
+    virtual void OnPostRender() = 0;
+};
+
 struct ImageCopy {
     int frame = 0;
     std::string camera;
@@ -50,12 +66,33 @@ struct ImageCopy {
     std::string materialName;
 };
 
+// One material of a recorded draw, as it was at the time.
+struct MaterialDraw {
+    Ref<Material> material;
+    std::string name;
+    int renderQueue = 0;
+    std::vector<std::string> keywords;
+};
+
+// One renderer of a camera's draw: the object, its materials and its property block.
+struct RendererDraw {
+    Ref<Renderer> renderer;
+    Ref<GameObject> object;
+    std::shared_ptr<const std::vector<std::shared_ptr<Material>>> list; // the list object drawn with
+    std::vector<MaterialDraw> materials;                                // empty slots: no material
+    MaterialPropertyBlock block;
+};
+
 struct CameraRender {
     int frame = 0;
     Ref<Camera> camera;
     float depth = 0;
     Ref<RenderTexture> target;            // empty: the screen
     std::vector<Ref<Renderer>> renderers; // what the camera would draw, in cull order
+    int cullingMask = -1;
+    Matrix4x4 worldToCamera, projection;
+    std::vector<std::string> globalKeywords; // global shader keywords at the time
+    std::vector<RendererDraw> draws;         // per drawn renderer, in cull order
 };
 
 class ImageHooks {
@@ -69,6 +106,9 @@ class CameraPass {
     // Installs the pass in the current world's render phase (cameras do it when enabled).
     static void Ensure();
     static void Run();
+    // One camera's sequence (pre-cull, cull, will-render, pre-render, record, post-render,
+    // image hooks); Camera::Render calls it.
+    static void RenderCamera(Camera& camera);
     // The renderers `camera` sees now, appended to `out` in the order they woke.
     static void Cull(const Camera& camera, std::vector<Ref<Renderer>>& out);
     // What the pass recorded, oldest first; tests clear it.
