@@ -15,6 +15,7 @@
 #include "script_api/HostWraps.h"
 #include "script_api/LoaderWraps.h"
 #include "script_api/NetWraps.h"
+#include "script_api/RenderWraps.h"
 #include "script_api/UiDisplayWraps.h"
 #include "script_api/UiListWraps.h"
 #include "script_api/UiVisualWraps.h"
