@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GeometryUtility.h"
 #include "engine/render/RenderPhase.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
@@ -25,6 +26,7 @@ struct State {
     std::vector<Camera*> order; // scratch
     const Camera* running = nullptr;
     const Camera* current = nullptr;
+    std::vector<MeshDraw> meshes; // this frame's submissions
 };
 State& S() {
     static State s;
@@ -68,6 +70,33 @@ void CameraPass::Run() {
         if (!ref || !camera->isActiveAndEnabled()) continue; // destroyed or disabled by an earlier hook
         RenderCamera(*camera);
     }
+    s.meshes.clear();
+}
+
+bool CameraPass::invertCulling = false;
+
+void Graphics::DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& matrix, Material* material, int layer,
+                        Camera* camera, int subMeshIndex, const MaterialPropertyBlock* block,
+                        bool castShadows, bool receiveShadows) {
+    if (!mesh) {
+        Console::LogError("Graphics.DrawMesh: the mesh is null");
+        return;
+    }
+    MeshDraw d;
+    d.mesh = std::move(mesh);
+    d.matrix = matrix;
+    d.material = Ref<Material>(material);
+    d.layer = layer;
+    d.camera = Ref<Camera>(camera);
+    d.subMeshIndex = subMeshIndex;
+    if (block) d.block = *block;
+    d.castShadows = castShadows;
+    d.receiveShadows = receiveShadows;
+    S().meshes.push_back(std::move(d));
+}
+
+const std::vector<MeshDraw>& Graphics::pending() {
+    return S().meshes;
 }
 
 namespace {
@@ -146,6 +175,25 @@ void CameraPass::RenderCamera(Camera& camera) {
         EachOnCamera<IPreRenderHandler>(go, [](IPreRenderHandler& h) { h.OnPreRender(); });
         render.globalKeywords = Shader::globalState().keywords;
         RecordDraws(render);
+        for (const MeshDraw& m : s.meshes)
+            if ((!m.camera.get() || m.camera.get() == &camera) && MaskHasLayer(camera.cullingMask, m.layer))
+                render.meshes.push_back(m);
+        EnvironmentRecord& e = render.environment;
+        e.skybox = Ref<Material>(RenderSettings::skybox);
+        e.ambientMode = int(RenderSettings::ambientMode);
+        e.ambientIntensity = RenderSettings::ambientIntensity;
+        e.ambientLight = RenderSettings::ambientLight();
+        e.ambientEquatorColor = RenderSettings::ambientEquatorColor;
+        e.ambientGroundColor = RenderSettings::ambientGroundColor;
+        e.reflectionMode = int(RenderSettings::defaultReflectionMode);
+        e.reflectionIntensity = RenderSettings::reflectionIntensity;
+        e.fog = RenderSettings::fog;
+        e.fogColor = RenderSettings::fogColor;
+        e.fogMode = int(RenderSettings::fogMode);
+        e.fogStart = RenderSettings::fogStartDistance;
+        e.fogEnd = RenderSettings::fogEndDistance;
+        render.pixelLightCount = QualitySettings::values().pixelLightCount;
+        render.invertCulling = invertCulling;
         s.renders.push_back(std::move(render));
     } catch (const std::exception& error) {
         Console::LogException(error, &camera);

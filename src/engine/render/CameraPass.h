@@ -13,6 +13,7 @@
 
 #include "engine/assets/Material.h"
 #include "engine/assets/MaterialPropertyBlock.h"
+#include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/scene/Object.h"
 
@@ -20,6 +21,7 @@ namespace engine {
 
 class Camera;
 class GameObject;
+class Mesh;
 class Renderer;
 class RenderTexture;
 
@@ -83,6 +85,43 @@ struct RendererDraw {
     MaterialPropertyBlock block;
 };
 
+// A mesh submitted for this frame without a renderer (Graphics::DrawMesh).
+struct MeshDraw {
+    std::shared_ptr<Mesh> mesh;
+    Matrix4x4 matrix;
+    Ref<Material> material;
+    int layer = 0;
+    Ref<Camera> camera; // empty: every camera
+    int subMeshIndex = 0;
+    MaterialPropertyBlock block;
+    bool castShadows = true, receiveShadows = true;
+};
+
+class Graphics {
+  public:
+    // Submits a mesh for the cameras that render this frame (or only `camera`); the
+    // submissions are dropped after the frame's camera pass.
+    static void DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& matrix, Material* material, int layer,
+                         Camera* camera = nullptr, int subMeshIndex = 0,
+                         const MaterialPropertyBlock* block = nullptr, bool castShadows = true,
+                         bool receiveShadows = true);
+    static const std::vector<MeshDraw>& pending();
+};
+
+// The lighting environment at the time of a camera's draw.
+struct EnvironmentRecord {
+    Ref<Material> skybox;
+    int ambientMode = 0;
+    float ambientIntensity = 0;
+    Color ambientLight, ambientEquatorColor, ambientGroundColor;
+    int reflectionMode = 0;
+    float reflectionIntensity = 0;
+    bool fog = false;
+    Color fogColor;
+    int fogMode = 0;
+    float fogStart = 0, fogEnd = 0;
+};
+
 struct CameraRender {
     int frame = 0;
     Ref<Camera> camera;
@@ -93,6 +132,10 @@ struct CameraRender {
     Matrix4x4 worldToCamera, projection;
     std::vector<std::string> globalKeywords; // global shader keywords at the time
     std::vector<RendererDraw> draws;         // per drawn renderer, in cull order
+    std::vector<MeshDraw> meshes;            // this frame's submissions for this camera
+    EnvironmentRecord environment;
+    int pixelLightCount = 0;
+    bool invertCulling = false;
 };
 
 class ImageHooks {
@@ -115,6 +158,8 @@ class CameraPass {
     static const std::vector<CameraRender>& renders();
     static const std::vector<ImageCopy>& copies();
     static void ClearRecords();
+    // Flips the winding of what is drawn from now on (recorded with each draw).
+    static bool invertCulling;
 };
 
 } // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/render/GeometryUtility.h"
 #include "engine/render/LayerNames.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/RunOnLoad.h"
 #include "engine/scene/GameObject.h"
@@ -235,6 +236,46 @@ TEST_F(RenderModel, LayerNamesAndRunOnceHooks) {
     const int before = Shader::propertyLookups();
     Shader::PropertyToID("_X");
     EXPECT_EQ(Shader::propertyLookups(), before + 1);
+}
+
+TEST_F(RenderModel, SubmittedMeshesEnvironmentAndQualityAreRecordedPerCamera) {
+    Camera* a = MakeCamera("A");
+    Camera* b = MakeCamera("B", 1);
+    auto mesh = std::make_shared<Mesh>();
+    auto material = std::make_shared<Material>();
+    Graphics::DrawMesh(mesh, Matrix4x4::Translate({0, 0, 5}), material.get(), 0);
+    Graphics::DrawMesh(mesh, Matrix4x4::identity, material.get(), 0, b, 1);
+    Graphics::DrawMesh(nullptr, Matrix4x4::identity, material.get(), 0);
+    EXPECT_TRUE(LogContains("the mesh is null"));
+    // Ambient light and sky colour are one value: the later write wins.
+    RenderSettings::SetAmbientSkyColor(Color(0, 1, 0, 1));
+    RenderSettings::SetAmbientLight(Color(1, 0, 0, 1));
+    RenderSettings::skybox = material;
+    RenderSettings::fog = true;
+    QualitySettings::Set(&QualitySettings::Values::pixelLightCount, 2, "pixelLightCount");
+    QualitySettings::Set(&QualitySettings::Values::shadows, int(ShadowQuality::HardOnly), "shadows");
+    Step();
+    ASSERT_EQ(CameraPass::renders().size(), 2u);
+    const CameraRender& ra = CameraPass::renders()[0];
+    const CameraRender& rb = CameraPass::renders()[1];
+    EXPECT_EQ(ra.camera.get(), a);
+    EXPECT_EQ(ra.meshes.size(), 1u);
+    ASSERT_EQ(rb.meshes.size(), 2u);
+    EXPECT_EQ(rb.meshes[1].subMeshIndex, 1);
+    EXPECT_EQ(ra.environment.ambientLight, Color(1, 0, 0, 1));
+    EXPECT_EQ(RenderSettings::ambientSkyColor(), Color(1, 0, 0, 1));
+    EXPECT_EQ(ra.environment.skybox.get(), material.get());
+    EXPECT_TRUE(ra.environment.fog);
+    EXPECT_EQ(ra.pixelLightCount, 2);
+    EXPECT_EQ(QualitySettings::writeLog(), (std::vector<std::string>{"pixelLightCount", "shadows"}));
+    EXPECT_TRUE(Graphics::pending().empty()); // dropped after the frame's pass
+    RenderSettings::ResetForTest();
+    QualitySettings::ResetForTest();
+
+    Light* light = GameObject::Create("sun")->AddComponent<Light>();
+    EXPECT_EQ(Light::allLights(), std::vector<Light*>{light});
+    light->SetEnabled(false);
+    EXPECT_TRUE(Light::allLights().empty());
 }
 
 } // namespace
