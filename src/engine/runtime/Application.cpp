@@ -42,6 +42,11 @@ struct AppState {
     int width = 1280, height = 720;
     float dpi = 96.0f;
     bool fullScreen = true;
+#ifdef KALVORA_DEBUG_BUILD
+    bool debugBuild = true;
+#else
+    bool debugBuild = false;
+#endif
 };
 AppState& S() {
     static AppState s;
@@ -125,6 +130,13 @@ int Application::targetFrameRate() {
 void Application::SetTargetFrameRate(int fps) {
     S().targetFrameRate = fps;
 }
+bool Application::isDebugBuild() {
+    return S().debugBuild;
+}
+void Application::SetDebugBuild(bool debug) {
+    S().debugBuild = debug;
+}
+
 void Application::Reset() {
     bool resized = S().width != AppState{}.width || S().height != AppState{}.height;
     S() = AppState{};

@@ -36,6 +36,10 @@ class Application {
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
 
+    // A debug build (the CMake Debug configuration); tests may set it.
+    static bool isDebugBuild();
+    static void SetDebugBuild(bool debug);
+
     // Back to the defaults (tests).
     static void Reset();
 };
