@@ -127,6 +127,11 @@ std::shared_ptr<LuaState> Statistics::GetLuaState() const {
     return state && !state->IsDisposed() ? state : nullptr;
 }
 
+std::string Statistics::MemoryText(int kb) {
+    const int hundredths = SaturatingInt(std::floor(float(int64_t(kb) * 100) * (1.0f / 1024.0f)));
+    return engine::Format("lua: {0}MB", float(hundredths) / 100.0f);
+}
+
 void Statistics::Update() {
     timeCount_ += engine::Time::deltaTime();
     frameCount_ += 1;
@@ -137,10 +142,9 @@ void Statistics::OnGUI() {
     if (!state) return;
     lua_State* L = state->L();
     const int kb = lua_gc(L, LUA_GCCOUNT, 0);
-    const int hundredths = SaturatingInt(std::floor(float(kb * 100) * (1.0f / 1024.0f)));
     const float screenH = float(engine::Screen::height());
     const float k = screenH / 768.0f, h = itemHeight * k, w = itemWidth * k;
-    memoryLine_ = engine::Format("lua: {0}MB", float(hundredths) / 100.0f);
+    memoryLine_ = MemoryText(kb);
     engine::GUI::Label(engine::Rect(0, screenH - h, w, h), memoryLine_);
     if (engine::GUI::Button(engine::Rect(w, screenH - h, w, h), "Lua GC")) lua_gc(L, LUA_GCCOLLECT, 0);
     if (frameCount_ > 9) {

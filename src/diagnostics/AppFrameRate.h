@@ -104,6 +104,8 @@ class Statistics : public engine::GuiBehaviour {
     std::shared_ptr<LuaState> GetLuaState() const;
     void SetLuaState(const std::shared_ptr<LuaState>& state) { luaState_ = state; }
     int fps() const { return fps_; }
+    // "lua: {0}MB" with the kilobytes in megabytes, floored to two decimals.
+    static std::string MemoryText(int kilobytes);
 
     void Update() override;
     void OnGUI() override;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "DiagnosticsFixture.h"
 #include "diagnostics/DiagnosticsGUI.h"
 #include "diagnostics/DiagnosticsStyles.h"
 #include "diagnostics/TextureMaker.h"
-#include "DiagnosticsFixture.h"
 
 using namespace Kalvora;
 using engine::Color;
@@ -79,7 +79,9 @@ TEST_F(Diagnostics, StylesAreMadeOnceFromTheSkinCurrentAtTheFirstRead) {
     engine::GUI::SetSkin(nullptr); // later skins change nothing
     EXPECT_EQ(first, &DiagnosticsStyles::Title());
 
-    auto grey = [](const engine::GUIStyleState& s) { return s.background ? s.background->GetPixel(0, 0).r : -1; };
+    auto grey = [](const engine::GUIStyleState& s) {
+        return s.background ? s.background->GetPixel(0, 0).r : -1;
+    };
     auto g = [](float v) { return int(engine::Color32(Color(v, v, v, 1)).r); };
     using D = DiagnosticsStyles;
     struct Row {
@@ -87,13 +89,20 @@ TEST_F(Diagnostics, StylesAreMadeOnceFromTheSkinCurrentAtTheFirstRead) {
         int normal, hover, active, onNormal;
     };
     const Row rows[] = {
-        {D::Window(), g(0.114f), -1, -1, -1},     {D::Header(), g(0.215f), -1, -1, -1},
-        {D::Toolbar(), g(0.27f), g(0.35f), g(0.55f), g(0.44f)}, {D::Button(), g(0.27f), g(0.35f), g(0.55f), -1},
-        {D::Switch(), g(0.27f), g(0.35f), g(0.55f), g(0.8f)},   {D::Slider(), g(0.33f), -1, -1, -1},
-        {D::SliderThumb(), g(0.77f), g(0.87f), g(0.97f), -1},   {D::CloseButton(), g(0.27f), g(0.35f), g(0.55f), -1},
-        {D::AnchorToolbar(), g(0.15f), g(0.25f), g(0.35f), g(0.4f)}, {D::ColumnBar(), g(1), -1, -1, -1},
-        {D::MeterBack(), g(0.25f), -1, -1, -1},   {D::MeterFill(), g(0.5f), -1, -1, -1},
-        {D::LogRowEven(), g(0.2f), -1, -1, -1},   {D::LogRowOdd(), g(0.1f), -1, -1, -1},
+        {D::Window(), g(0.114f), -1, -1, -1},
+        {D::Header(), g(0.215f), -1, -1, -1},
+        {D::Toolbar(), g(0.27f), g(0.35f), g(0.55f), g(0.44f)},
+        {D::Button(), g(0.27f), g(0.35f), g(0.55f), -1},
+        {D::Switch(), g(0.27f), g(0.35f), g(0.55f), g(0.8f)},
+        {D::Slider(), g(0.33f), -1, -1, -1},
+        {D::SliderThumb(), g(0.77f), g(0.87f), g(0.97f), -1},
+        {D::CloseButton(), g(0.27f), g(0.35f), g(0.55f), -1},
+        {D::AnchorToolbar(), g(0.15f), g(0.25f), g(0.35f), g(0.4f)},
+        {D::ColumnBar(), g(1), -1, -1, -1},
+        {D::MeterBack(), g(0.25f), -1, -1, -1},
+        {D::MeterFill(), g(0.5f), -1, -1, -1},
+        {D::LogRowEven(), g(0.2f), -1, -1, -1},
+        {D::LogRowOdd(), g(0.1f), -1, -1, -1},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(grey(r.style.normal), r.normal) << r.style.name;
@@ -166,7 +175,8 @@ TEST_F(Diagnostics, WidgetsThroughTheDriver) {
     const auto* track = FindStyle("DiagnosticsSlider");
     ASSERT_NE(track, nullptr);
     auto t = *track;
-    driver.Drag(engine::Vector2(t.rect.x + 1, t.rect.y + 5), engine::Vector2(t.rect.x + t.rect.width - 1, t.rect.y + 5));
+    driver.Drag(engine::Vector2(t.rect.x + 1, t.rect.y + 5),
+                engine::Vector2(t.rect.x + t.rect.width - 1, t.rect.y + 5));
     EXPECT_FLOAT_EQ(slider, 50);
     EXPECT_NE(Find(GuiRecordKind::Label, "50.00"), nullptr);
 }

@@ -11,7 +11,7 @@ DeviceInfo& Device() {
     static DeviceInfo info;
     return info;
 }
-Profiler::Figures& Figures() {
+Profiler::Figures& FigureState() {
     static Profiler::Figures figures;
     return figures;
 }
@@ -37,29 +37,29 @@ float SystemInfo::screenDpi() {
 }
 
 bool Profiler::supported() {
-    return Figures().supported;
+    return FigureState().supported;
 }
 int64_t Profiler::GetTotalAllocatedMemoryLong() {
-    if (Figures().allocated >= 0) return Figures().allocated;
+    if (FigureState().allocated >= 0) return FigureState().allocated;
     struct mallinfo2 m = mallinfo2();
     return int64_t(m.uordblks + m.hblkhd);
 }
 int64_t Profiler::GetTotalReservedMemoryLong() {
-    if (Figures().reserved >= 0) return Figures().reserved;
+    if (FigureState().reserved >= 0) return FigureState().reserved;
     struct mallinfo2 m = mallinfo2();
     return int64_t(m.arena + m.hblkhd);
 }
 int64_t Profiler::GetMonoUsedSizeLong() {
-    return Figures().managedUsed;
+    return FigureState().managedUsed;
 }
 int64_t Profiler::GetMonoHeapSizeLong() {
-    return Figures().managedHeap;
+    return FigureState().managedHeap;
 }
 void Profiler::SetFigures(const Profiler::Figures& figures) {
-    Figures() = figures;
+    FigureState() = figures;
 }
 void Profiler::Reset() {
-    Figures() = Profiler::Figures{};
+    FigureState() = Profiler::Figures{};
 }
 
 } // namespace engine
