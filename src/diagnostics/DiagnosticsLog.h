@@ -3,6 +3,7 @@
 // host's creation on, keeps a bounded list, and shows the newest with a filter and three type
 // toggles. Raises HasNewError on errors and exceptions.
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,8 +47,8 @@ class DiagnosticsLog : public IDiagnosticsPane {
     void ApplyFilter();
     bool MatchesFilter(const DiagnosticsLogEntry& entry) const;
 
-    const std::vector<std::shared_ptr<DiagnosticsLogEntry>>& entries() const { return entries_; }
-    const std::vector<std::shared_ptr<DiagnosticsLogEntry>>& shownEntries() const {
+    const std::deque<std::shared_ptr<DiagnosticsLogEntry>>& entries() const { return entries_; }
+    const std::deque<std::shared_ptr<DiagnosticsLogEntry>>& shownEntries() const {
         return filtered_ ? filteredEntries_ : entries_;
     }
     bool filtered() const { return filtered_; }
@@ -60,9 +61,9 @@ class DiagnosticsLog : public IDiagnosticsPane {
     void DrawEntry(const DiagnosticsLogEntry& entry, size_t index);
 
     engine::Vector2 scrollPosition_;
-    std::vector<std::shared_ptr<DiagnosticsLogEntry>> entries_;
+    std::deque<std::shared_ptr<DiagnosticsLogEntry>> entries_;
     // The shown list is entries_ itself unless filtered_, then this copy.
-    std::vector<std::shared_ptr<DiagnosticsLogEntry>> filteredEntries_;
+    std::deque<std::shared_ptr<DiagnosticsLogEntry>> filteredEntries_;
     bool filtered_ = false;
     bool hasNewError_ = false;
     std::shared_ptr<engine::Texture2D> errorIcon_, warningIcon_, infoIcon_;
