@@ -27,15 +27,13 @@ void DiagnosticsFPSProfiler::DeclareFields(engine::FieldList<DiagnosticsFPSProfi
         .Add("sampleWindowLength", &DiagnosticsFPSProfiler::sampleWindowLength)
         .Add("warningFPSValue", &DiagnosticsFPSProfiler::warningFPSValue)
         .Add("criticalFPSValue", &DiagnosticsFPSProfiler::criticalFPSValue)
-        .Add("dockAnchor", &DiagnosticsFPSProfiler::dockAnchor)
-        .Add("dockFontSize", &DiagnosticsFPSProfiler::dockFontSize)
+        .Add("dockAnchor", static_cast<DiagnosticsDockAnchor DiagnosticsFPSProfiler::*>(
+                               &DiagnosticsFPSProfiler::dockAnchor))
+        .Add("dockFontSize",
+             static_cast<int DiagnosticsFPSProfiler::*>(&DiagnosticsFPSProfiler::dockFontSize))
         .Add("dockFPSMillisecond", &DiagnosticsFPSProfiler::dockFPSMillisecond)
         .Add("dockFPSAverage", &DiagnosticsFPSProfiler::dockFPSAverage)
         .Add("dockFPSMinMax", &DiagnosticsFPSProfiler::dockFPSMinMax);
-}
-
-DiagnosticsFPSProfiler::DiagnosticsFPSProfiler() {
-    dockBuilder_.reserve(512);
 }
 
 const std::string& DiagnosticsFPSProfiler::Name() const {
@@ -182,26 +180,11 @@ void DiagnosticsFPSProfiler::DrawStatistics() {
 }
 
 void DiagnosticsFPSProfiler::DrawDocker() {
-    auto anchor = DiagnosticsGUI::AnchorSelector(dockAnchor, "Dock Anchor: ");
-    if (anchor != dockAnchor) {
-        dockAnchor = anchor;
-        dockTextChanged_ = true;
-    }
-    int size = SaturatingInt(DiagnosticsGUI::LabeledSlider(float(dockFontSize), "Dock Font Size", 5, 25));
-    if (size != dockFontSize) {
-        dockFontSize = size;
-        dockTextChanged_ = true;
-    }
-    bool average = DiagnosticsGUI::OnOffSwitch(dockFPSAverage, "Dock FPS Average");
-    if (average != dockFPSAverage) {
-        dockFPSAverage = average;
-        dockTextChanged_ = true;
-    }
-    bool minMax = DiagnosticsGUI::OnOffSwitch(dockFPSMinMax, "Dock FPS Min Max");
-    if (minMax != dockFPSMinMax) {
-        dockFPSMinMax = minMax;
-        dockTextChanged_ = true;
-    }
+    SetDockSetting(dockAnchor, DiagnosticsGUI::AnchorSelector(dockAnchor, "Dock Anchor: "));
+    SetDockSetting(dockFontSize, SaturatingInt(DiagnosticsGUI::LabeledSlider(float(dockFontSize),
+                                                                             "Dock Font Size", 5, 25)));
+    SetDockSetting(dockFPSAverage, DiagnosticsGUI::OnOffSwitch(dockFPSAverage, "Dock FPS Average"));
+    SetDockSetting(dockFPSMinMax, DiagnosticsGUI::OnOffSwitch(dockFPSMinMax, "Dock FPS Min Max"));
 }
 
 } // namespace Kalvora

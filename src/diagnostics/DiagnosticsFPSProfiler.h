@@ -14,24 +14,18 @@ namespace Kalvora {
 int SaturatingInt(float value);
 int SaturatingInt(double value);
 
-class DiagnosticsFPSProfiler : public IDiagnosticsPane, public IDiagnosticsDockable {
+class DiagnosticsFPSProfiler : public DiagnosticsDockablePane {
   public:
     float sampleInterval = 1;
     int sampleWindowLength = 60; // below 1 counts as 1
     int warningFPSValue = 50;
     int criticalFPSValue = 20;
-    DiagnosticsDockAnchor dockAnchor = DiagnosticsDockAnchor::None;
-    int dockFontSize = 12;
     bool dockFPSMillisecond = true;
     bool dockFPSAverage = true;
     bool dockFPSMinMax = true;
 
-    DiagnosticsFPSProfiler();
     const std::string& Name() const override;
     void Draw() override;
-    DiagnosticsDockAnchor DockAnchor() const override { return dockAnchor; }
-    bool DockTextChanged() const override { return dockTextChanged_; }
-    void SetDockTextChanged(bool changed) override { dockTextChanged_ = changed; }
     const std::string& DockText() override;
 
     void ResetSamples();
@@ -57,8 +51,6 @@ class DiagnosticsFPSProfiler : public IDiagnosticsPane, public IDiagnosticsDocka
     float intervalTimeLeft_ = 0, intervalTime_ = 0;
     int intervalFrames_ = 0;
     std::deque<int> samples_;
-    bool dockTextChanged_ = true;
-    std::string dockBuilder_;
     std::string line_;
 };
 

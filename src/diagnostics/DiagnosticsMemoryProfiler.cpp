@@ -22,11 +22,6 @@ namespace opt = engine::GUILayoutOptions;
 namespace {
 constexpr int64_t kMB = 1048576;
 
-template <class T> bool Changed(T& field, T value) {
-    if (field == value) return false;
-    field = value;
-    return true;
-}
 } // namespace
 
 // --- memory ---------------------------------------------------------------------------------
@@ -34,14 +29,12 @@ template <class T> bool Changed(T& field, T value) {
 void DiagnosticsMemoryProfiler::DeclareFields(engine::FieldList<DiagnosticsMemoryProfiler>& f) {
     f.Add("warningMemoryPercent", &DiagnosticsMemoryProfiler::warningMemoryPercent)
         .Add("criticalMemoryPercent", &DiagnosticsMemoryProfiler::criticalMemoryPercent)
-        .Add("dockAnchor", &DiagnosticsMemoryProfiler::dockAnchor)
-        .Add("dockFontSize", &DiagnosticsMemoryProfiler::dockFontSize)
+        .Add("dockAnchor", static_cast<DiagnosticsDockAnchor DiagnosticsMemoryProfiler::*>(
+                               &DiagnosticsMemoryProfiler::dockAnchor))
+        .Add("dockFontSize",
+             static_cast<int DiagnosticsMemoryProfiler::*>(&DiagnosticsMemoryProfiler::dockFontSize))
         .Add("dockTotalMemory", &DiagnosticsMemoryProfiler::dockTotalMemory)
         .Add("dockManagedMemory", &DiagnosticsMemoryProfiler::dockManagedMemory);
-}
-
-DiagnosticsMemoryProfiler::DiagnosticsMemoryProfiler() {
-    dockBuilder_.reserve(256);
 }
 
 const std::string& DiagnosticsMemoryProfiler::Name() const {
@@ -145,15 +138,12 @@ void DiagnosticsMemoryProfiler::DrawMemoryBar(const std::string& title, int64_t 
 }
 
 void DiagnosticsMemoryProfiler::DrawDocker() {
-    if (Changed(dockAnchor, DiagnosticsGUI::AnchorSelector(dockAnchor, "Memory Anchor: ")))
-        dockTextChanged_ = true;
-    if (Changed(dockFontSize,
-                SaturatingInt(DiagnosticsGUI::LabeledSlider(float(dockFontSize), "Dock Font Size", 5, 25))))
-        dockTextChanged_ = true;
-    if (Changed(dockTotalMemory, DiagnosticsGUI::OnOffSwitch(dockTotalMemory, "Dock Total Memory: ")))
-        dockTextChanged_ = true;
-    if (Changed(dockManagedMemory, DiagnosticsGUI::OnOffSwitch(dockManagedMemory, "Dock Managed Memory: ")))
-        dockTextChanged_ = true;
+    SetDockSetting(dockAnchor, DiagnosticsGUI::AnchorSelector(dockAnchor, "Memory Anchor: "));
+    SetDockSetting(dockFontSize, SaturatingInt(DiagnosticsGUI::LabeledSlider(float(dockFontSize),
+                                                                             "Dock Font Size", 5, 25)));
+    SetDockSetting(dockTotalMemory, DiagnosticsGUI::OnOffSwitch(dockTotalMemory, "Dock Total Memory: "));
+    SetDockSetting(dockManagedMemory,
+                   DiagnosticsGUI::OnOffSwitch(dockManagedMemory, "Dock Managed Memory: "));
 }
 
 // --- generic --------------------------------------------------------------------------------
@@ -161,16 +151,13 @@ void DiagnosticsMemoryProfiler::DrawDocker() {
 void DiagnosticsGeneric::DeclareFields(engine::FieldList<DiagnosticsGeneric>& f) {
     f.Add("hotspotTips", &DiagnosticsGeneric::hotspotTips)
         .Add("errorTips", &DiagnosticsGeneric::errorTips)
-        .Add("dockAnchor", &DiagnosticsGeneric::dockAnchor)
-        .Add("dockFontSize", &DiagnosticsGeneric::dockFontSize)
+        .Add("dockAnchor",
+             static_cast<DiagnosticsDockAnchor DiagnosticsGeneric::*>(&DiagnosticsGeneric::dockAnchor))
+        .Add("dockFontSize", static_cast<int DiagnosticsGeneric::*>(&DiagnosticsGeneric::dockFontSize))
         .Add("dockDeviceCPU", &DiagnosticsGeneric::dockDeviceCPU)
         .Add("dockDeviceGPU", &DiagnosticsGeneric::dockDeviceGPU)
         .Add("dockDeviceMemory", &DiagnosticsGeneric::dockDeviceMemory)
         .Add("dockDeviceScreen", &DiagnosticsGeneric::dockDeviceScreen);
-}
-
-DiagnosticsGeneric::DiagnosticsGeneric() {
-    dockBuilder_.reserve(512);
 }
 
 const std::string& DiagnosticsGeneric::Name() const {
@@ -243,19 +230,13 @@ void DiagnosticsGeneric::Draw() {
     GUILayout::EndVertical();
     GUILayout::Label("Docker: ");
     GUILayout::BeginVertical(area);
-    if (Changed(dockAnchor, DiagnosticsGUI::AnchorSelector(dockAnchor, "Dock Anchor")))
-        dockTextChanged_ = true;
-    if (Changed(dockFontSize,
-                SaturatingInt(DiagnosticsGUI::LabeledSlider(float(dockFontSize), "Dock Font Size", 5, 25))))
-        dockTextChanged_ = true;
-    if (Changed(dockDeviceCPU, DiagnosticsGUI::OnOffSwitch(dockDeviceCPU, "Dock Device CPU")))
-        dockTextChanged_ = true;
-    if (Changed(dockDeviceGPU, DiagnosticsGUI::OnOffSwitch(dockDeviceGPU, "Dock Device GPU")))
-        dockTextChanged_ = true;
-    if (Changed(dockDeviceMemory, DiagnosticsGUI::OnOffSwitch(dockDeviceMemory, "Dock Device Memory")))
-        dockTextChanged_ = true;
-    if (Changed(dockDeviceScreen, DiagnosticsGUI::OnOffSwitch(dockDeviceScreen, "Dock Device Screen")))
-        dockTextChanged_ = true;
+    SetDockSetting(dockAnchor, DiagnosticsGUI::AnchorSelector(dockAnchor, "Dock Anchor"));
+    SetDockSetting(dockFontSize, SaturatingInt(DiagnosticsGUI::LabeledSlider(float(dockFontSize),
+                                                                             "Dock Font Size", 5, 25)));
+    SetDockSetting(dockDeviceCPU, DiagnosticsGUI::OnOffSwitch(dockDeviceCPU, "Dock Device CPU"));
+    SetDockSetting(dockDeviceGPU, DiagnosticsGUI::OnOffSwitch(dockDeviceGPU, "Dock Device GPU"));
+    SetDockSetting(dockDeviceMemory, DiagnosticsGUI::OnOffSwitch(dockDeviceMemory, "Dock Device Memory"));
+    SetDockSetting(dockDeviceScreen, DiagnosticsGUI::OnOffSwitch(dockDeviceScreen, "Dock Device Screen"));
     GUILayout::EndVertical();
 }
 

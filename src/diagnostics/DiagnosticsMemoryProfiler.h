@@ -11,21 +11,15 @@
 
 namespace Kalvora {
 
-class DiagnosticsMemoryProfiler : public IDiagnosticsPane, public IDiagnosticsDockable {
+class DiagnosticsMemoryProfiler : public DiagnosticsDockablePane {
   public:
     float warningMemoryPercent = 0.6f;
     float criticalMemoryPercent = 0.85f;
-    DiagnosticsDockAnchor dockAnchor = DiagnosticsDockAnchor::None;
-    int dockFontSize = 12;
     bool dockTotalMemory = true;
     bool dockManagedMemory = true;
 
-    DiagnosticsMemoryProfiler();
     const std::string& Name() const override;
     void Draw() override;
-    DiagnosticsDockAnchor DockAnchor() const override { return dockAnchor; }
-    bool DockTextChanged() const override { return dockTextChanged_; }
-    void SetDockTextChanged(bool changed) override { dockTextChanged_ = changed; }
     const std::string& DockText() override;
     const char* GetMemoryColor(float ratio) const;
     static std::string ProfilerNotice();
@@ -36,27 +30,19 @@ class DiagnosticsMemoryProfiler : public IDiagnosticsPane, public IDiagnosticsDo
     void DrawStatistics();
     void DrawDocker();
     void DrawMemoryBar(const std::string& title, int64_t used, int64_t total);
-    bool dockTextChanged_ = true;
-    std::string dockBuilder_;
 };
 
-class DiagnosticsGeneric : public IDiagnosticsPane, public IDiagnosticsDockable {
+class DiagnosticsGeneric : public DiagnosticsDockablePane {
   public:
     bool hotspotTips = true;
     bool errorTips = true;
-    DiagnosticsDockAnchor dockAnchor = DiagnosticsDockAnchor::None;
-    int dockFontSize = 12;
     bool dockDeviceCPU = true;
     bool dockDeviceGPU = true;
     bool dockDeviceMemory = true;
     bool dockDeviceScreen = true;
 
-    DiagnosticsGeneric();
     const std::string& Name() const override;
     void Draw() override;
-    DiagnosticsDockAnchor DockAnchor() const override { return dockAnchor; }
-    bool DockTextChanged() const override { return dockTextChanged_; }
-    void SetDockTextChanged(bool changed) override { dockTextChanged_ = changed; }
     const std::string& DockText() override;
     bool HotspotTips() const { return hotspotTips; }
     bool ErrorTips() const { return errorTips; }
@@ -65,8 +51,6 @@ class DiagnosticsGeneric : public IDiagnosticsPane, public IDiagnosticsDockable 
     static void DeclareFields(engine::FieldList<DiagnosticsGeneric>& f);
 
   private:
-    bool dockTextChanged_ = true;
-    std::string dockBuilder_;
 };
 
 } // namespace Kalvora

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DiagnosticsFixture.h"
+#include "engine/data/Document.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Time.h"
 
@@ -269,6 +270,31 @@ TEST_F(Host, DockStaysInScreenPixelsWhileTheBenchIsOpen) {
             EXPECT_EQ(r.rect, Rect(0, 0, 1600, 900));
         }
     EXPECT_TRUE(found);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Host, SceneDataSetsTheFieldsBeforeTheHostWakes) {
+    engine::Application::SetDebugBuild(false);
+    const char* scene =
+        R"({"kalvora": "scene", "version": 1, "objects": [{"name": "Diagnostics", "components": [
+        {"type": "Kalvora.DiagnosticsSystem", "fields": {"destroyOnRelease": false, "makePersistent": false,
+         "hotspot": {"hotKeys": [282], "hotSpots": [[0, 0, 0.1, 0.1]]},
+         "fpsProfiler": {"dockAnchor": "UpperLeft", "sampleWindowLength": 0},
+         "log": {"showError": false, "memoryLimit": 5}}}]}]})";
+    ASSERT_TRUE(engine::BuildScene(engine::Json::parse(scene), "diagnostics"));
+    auto* host = DiagnosticsSystem::Instance();
+    ASSERT_NE(host, nullptr); // kept in a release build: destroyOnRelease was off when it woke
+    EXPECT_EQ(host->hotspot.hotKeys, std::vector<KeyCode>{KeyCode::F1});
+    EXPECT_EQ(host->hotspot.hotSpots, std::vector<Rect>{Rect(0, 0, 0.1f, 0.1f)});
+    EXPECT_EQ(host->fpsProfiler.dockAnchor, DiagnosticsDockAnchor::UpperLeft);
+    EXPECT_FALSE(host->log.showError);
+    EXPECT_EQ(host->log.memoryLimit, 5);
+    Step();
+    PressKey(KeyCode::F1);
+    EXPECT_TRUE(host->benchOpen());
 }
 
 } // namespace
