@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "DiagnosticsFixture.h"
 #include "diagnostics/AppFrameRate.h"
+#include "diagnostics/DiagnosticsFPSProfiler.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/Text.h"
 #include "lua/LuaObjects.h"
@@ -44,6 +46,21 @@ TEST_F(AppDisplays, FPSSamplerCapsFramesAndRestartsWithoutListeners) {
     EXPECT_GT(quiet->sampleFrameCount(), 0);
     Step(600, 0.1f);
     EXPECT_LT(quiet->sampleFrameCount(), 20); // restarted with nobody listening
+}
+
+TEST_F(AppDisplays, RatesWithoutTimeAndSaturatingConversions) {
+    // A period whose capped sum is 0 reports nothing rather than dividing by zero.
+    auto* sampler = engine::GameObject::Create("s")->AddComponent<FPSSampler>();
+    sampler->SetSamplePeriod(0);
+    sampler->SetThresholdDeltaTime(0);
+    int heard = 0;
+    sampler->FPSEvent().Add(FPSListener{[&](int) { ++heard; }, std::make_shared<int>(0)});
+    Step(5);
+    EXPECT_EQ(heard, 0);
+    const std::pair<double, int> conversions[] = {{1e12, INT_MAX}, {-1e12, INT_MIN}, {1.0 / 0.0, INT_MAX},
+                                                  {0.0 / 0.0, 0},  {-2.9, -2},       {59.99, 59}};
+    for (auto [value, expected] : conversions)
+        EXPECT_EQ(SaturatingInt(value), expected) << value;
 }
 
 TEST_F(AppDisplays, ShowFPSSwitchMeasuringAndTheLine) {
