@@ -221,7 +221,8 @@ void DiagnosticsGeneric::Draw() {
     GUILayout::Label(d.engineName + " version: " + d.engineVersion);
     GUILayout::Label(engine::Format("Company: {0}", d.companyName));
     GUILayout::Label(engine::Format("Product: {0}", d.productName));
-    GUILayout::Label(engine::Format("Language: {0}", d.systemLanguage));
+    GUILayout::Label(
+        engine::Format("Language: {0}", engine::SystemLanguageName(engine::Application::systemLanguage())));
     GUILayout::EndVertical();
     GUILayout::Label("Workbench: ");
     GUILayout::BeginVertical(area);

@@ -199,7 +199,9 @@ TEST_F(Panes, GenericPaneTextsFromTheProvider) {
     for (const auto& r : engine::GUI::recording())
         EXPECT_EQ(r.text.find("GPU SM"), std::string::npos);
     EXPECT_NE(Find(GuiRecordKind::Label, "Kalvora Engine version: 1.0.0"), nullptr);
-    EXPECT_NE(Find(GuiRecordKind::Label, "Language: English"), nullptr);
+    EXPECT_NE(Find(GuiRecordKind::Label,
+                   "Language: " + engine::SystemLanguageName(engine::Application::systemLanguage())),
+              nullptr);
 }
 
 // --- the log pane ---------------------------------------------------------------------------

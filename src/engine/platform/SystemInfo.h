@@ -1,7 +1,8 @@
 #pragma once
 // Device and application information and the profiler's memory figures, as the engine reports
 // them. Headless, every item comes from a settable provider whose defaults describe this
-// stand-in (documented per field below); tests and the player may replace it.
+// stand-in (documented per field below); tests and the player may replace it. The system
+// language is Application's.
 #include <cstdint>
 #include <string>
 
@@ -23,7 +24,6 @@ struct DeviceInfo {
     std::string engineVersion = "1.0.0";
     std::string companyName = "Kalvora";
     std::string productName = "Kalvora";
-    std::string systemLanguage = "English";
 };
 
 class SystemInfo {

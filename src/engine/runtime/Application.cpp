@@ -47,6 +47,7 @@ struct AppState {
 #else
     bool debugBuild = false;
 #endif
+    SystemLanguage language = SystemLanguage::Unknown;
 };
 AppState& S() {
     static AppState s;
@@ -135,6 +136,12 @@ bool Application::isDebugBuild() {
 }
 void Application::SetDebugBuild(bool debug) {
     S().debugBuild = debug;
+}
+SystemLanguage Application::systemLanguage() {
+    return S().language;
+}
+void Application::SetSystemLanguage(SystemLanguage language) {
+    S().language = language;
 }
 
 void Application::Reset() {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/runtime/SystemLanguage.h"
+
 namespace engine {
 
 class Application {
@@ -39,6 +41,9 @@ class Application {
     // A debug build (the CMake Debug configuration); tests may set it.
     static bool isDebugBuild();
     static void SetDebugBuild(bool debug);
+    // The device's language; Unknown until the player or a test sets it.
+    static SystemLanguage systemLanguage();
+    static void SetSystemLanguage(SystemLanguage language);
 
     // Back to the defaults (tests).
     static void Reset();
