@@ -1,13 +1,18 @@
 // The renderer component's pre-render step, the custom-bounds culling pass and a render-effect
-// manager's setup, each against a plain loop doing the least the same job needs.
+// manager's setup, each against a plain loop doing the least the same job needs; the camera
+// pass recording an unchanged frame of 10, 10^3 and 10^4 mesh renderers (allocations per frame
+// once warm), against a bare loop copying the same renderer handles.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <memory>
 #include <vector>
 
+#include "engine/assets/Material.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraPass.h"
 #include "engine/render/GeometryUtility.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/GameObject.h"
@@ -184,5 +189,39 @@ void BM_SetupRenderer(benchmark::State& state) {
     Effect::manager = nullptr;
 }
 BENCHMARK(BM_SetupRenderer)->Arg(1)->Arg(0);
+
+// An unchanged frame's records reuse the previous frame's storage.
+void BM_CameraPass_UnchangedFrame(benchmark::State& state) {
+    BenchWorld world;
+    GameObject::Create("cam")->AddComponent<Camera>();
+    auto list = std::make_shared<MaterialList>(MaterialList{std::make_shared<Material>()});
+    list->front()->SetName("a material name longer than a short string");
+    for (int i = 0; i < state.range(0); ++i)
+        GameObject::Create("r")->AddComponent<MeshRenderer>()->SetSharedMaterialList(list);
+    for (int i = 0; i < 3; ++i)
+        World::Current().Step(0.01f);
+    {
+        kalvora::bench::AllocationCounter allocations(state);
+        for (auto _ : state)
+            World::Current().Step(0.01f); // a frame: the records of the last one are reused
+    }
+    CameraPass::ClearRecords();
+}
+BENCHMARK(BM_CameraPass_UnchangedFrame)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_CameraPass_CopyHandles(benchmark::State& state) {
+    BenchWorld world;
+    std::vector<Ref<Renderer>> all, copy;
+    for (int i = 0; i < state.range(0); ++i)
+        all.emplace_back(GameObject::Create("r")->AddComponent<MeshRenderer>());
+    copy.reserve(all.size());
+    for (auto _ : state) {
+        copy.clear();
+        for (const auto& r : all)
+            if (r.get() && r->enabled()) copy.push_back(r);
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_CameraPass_CopyHandles)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 
 #include "engine/render/Camera.h"
 #include "engine/render/GeometryUtility.h"
@@ -21,7 +22,12 @@ namespace engine {
 namespace {
 struct State {
     int step = 0;
-    std::vector<CameraRender> renders;
+    std::vector<CameraRender> renders; // [0, used) are the records; the rest wait for reuse
+    size_t used = 0;
+    int frame = -1;
+    bool keepHistory = false;
+    std::deque<CameraRender> scratch; // one per nesting level; a deque keeps outer ones in place
+    int depth = 0;
     std::vector<ImageCopy> copies;
     std::vector<Camera*> order; // scratch
     const Camera* running = nullptr;
@@ -60,12 +66,15 @@ void CameraPass::Ensure() {
 
 void CameraPass::Run() {
     State& s = S();
-    s.order = Camera::allCameras();
-    std::stable_sort(s.order.begin(), s.order.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    // A nested render (Camera::Render from a hook) may reuse the scratch list: walk a copy.
-    const std::vector<Camera*> order = s.order;
-    for (Camera* camera : order) {
+    // Its own copy of the camera list (cameras made or destroyed by hooks change the engine's),
+    // kept from frame to frame so a frame allocates nothing.
+    const auto& all = Camera::allCameras();
+    s.order.assign(all.begin(), all.end());
+    // Insertion sort: stable, in place, and the list is short and usually sorted already.
+    for (size_t i = 1; i < s.order.size(); ++i)
+        for (size_t j = i; j > 0 && s.order[j]->depth < s.order[j - 1]->depth; --j)
+            std::swap(s.order[j], s.order[j - 1]);
+    for (Camera* camera : s.order) {
         Ref<Camera> ref(camera);
         if (!ref || !camera->isActiveAndEnabled()) continue; // destroyed or disabled by an earlier hook
         RenderCamera(*camera);
@@ -100,25 +109,52 @@ const std::vector<MeshDraw>& Graphics::pending() {
 }
 
 namespace {
+// Element i of v, made when missing; the elements keep their storage from earlier frames.
+template <class T> T& Slot(std::vector<T>& v, size_t i) {
+    if (i == v.size()) v.emplace_back();
+    return v[i];
+}
+
 void RecordDraws(CameraRender& render) {
+    size_t n = 0;
     for (const Ref<Renderer>& ref : render.renderers) {
         Renderer* r = ref.get();
         if (!r || r->IsDestroyed()) continue;
-        RendererDraw draw;
+        RendererDraw& draw = Slot(render.draws, n++);
         draw.renderer = ref;
         draw.object = Ref<GameObject>(r->gameObject());
         draw.list = r->sharedMaterialList();
+        size_t k = 0;
         for (const auto& m : r->sharedMaterials()) {
+            MaterialDraw& md = Slot(draw.materials, k++);
             if (!m || m->IsDestroyed()) {
-                draw.materials.emplace_back();
+                md = MaterialDraw();
                 continue;
             }
-            draw.materials.push_back({Ref<Material>(m), m->name(), m->renderQueue(), m->shaderKeywords()});
+            md.material = Ref<Material>(m);
+            md.name = m->name();
+            md.renderQueue = m->renderQueue();
+            md.keywords = m->shaderKeywords();
         }
+        draw.materials.resize(k);
         draw.block = r->propertyBlock();
-        render.draws.push_back(std::move(draw));
     }
+    render.draws.resize(n);
 }
+
+// The slot the next record goes into: a new frame reuses the last one's, unless history is kept.
+CameraRender& NextRecord(State& s) {
+    const int frame = Time::frameCount();
+    if (!s.keepHistory && frame != s.frame) s.used = 0;
+    s.frame = frame;
+    return Slot(s.renders, s.used++);
+}
+
+struct Nesting {
+    State& s;
+    explicit Nesting(State& state) : s(state) { ++s.depth; }
+    ~Nesting() { --s.depth; }
+};
 
 // Restores the current camera and runs the post-render handlers when the sequence ends.
 struct SequenceEnd {
@@ -156,7 +192,11 @@ void CameraPass::RenderCamera(Camera& camera) {
     EachOnCamera<IPreCullHandler>(go, [](IPreCullHandler& h) { h.OnPreCull(); });
     if (!ref || (wasOn && !camera.isActiveAndEnabled())) return;
     try {
-        CameraRender render;
+        if (s.scratch.size() <= size_t(s.depth)) s.scratch.emplace_back();
+        CameraRender& render = s.scratch[size_t(s.depth)];
+        Nesting nesting(s);
+        render.renderers.clear();
+        render.meshes.clear();
         render.frame = Time::frameCount();
         render.camera = ref;
         render.depth = camera.depth;
@@ -175,9 +215,11 @@ void CameraPass::RenderCamera(Camera& camera) {
         EachOnCamera<IPreRenderHandler>(go, [](IPreRenderHandler& h) { h.OnPreRender(); });
         render.globalKeywords = Shader::globalState().keywords;
         RecordDraws(render);
+        size_t meshes = 0;
         for (const MeshDraw& m : s.meshes)
             if ((!m.camera.get() || m.camera.get() == &camera) && MaskHasLayer(camera.cullingMask, m.layer))
-                render.meshes.push_back(m);
+                Slot(render.meshes, meshes++) = m;
+        render.meshes.resize(meshes);
         EnvironmentRecord& e = render.environment;
         e.skybox = Ref<Material>(RenderSettings::skybox);
         e.ambientMode = int(RenderSettings::ambientMode);
@@ -194,7 +236,8 @@ void CameraPass::RenderCamera(Camera& camera) {
         e.fogEnd = RenderSettings::fogEndDistance;
         render.pixelLightCount = QualitySettings::values().pixelLightCount;
         render.invertCulling = invertCulling;
-        s.renders.push_back(std::move(render));
+        // The record takes the built buffers; the scratch keeps the slot's old ones for reuse.
+        std::swap(NextRecord(s), render);
     } catch (const std::exception& error) {
         Console::LogException(error, &camera);
     }
@@ -245,15 +288,24 @@ void ImageHooks::Blit(const RenderImage& source, const RenderImage& destination,
     s.copies.push_back(std::move(copy));
 }
 
-const std::vector<CameraRender>& CameraPass::renders() {
-    return S().renders;
+std::span<const CameraRender> CameraPass::renders() {
+    const State& s = S();
+    return {s.renders.data(), s.used};
+}
+void CameraPass::SetKeepHistory(bool keep) {
+    S().keepHistory = keep;
+}
+bool CameraPass::keepHistory() {
+    return S().keepHistory;
 }
 const std::vector<ImageCopy>& CameraPass::copies() {
     return S().copies;
 }
 void CameraPass::ClearRecords() {
-    S().renders.clear();
-    S().copies.clear();
+    State& s = S();
+    s.used = 0;
+    s.frame = -1;
+    s.copies.clear();
 }
 
 } // namespace engine

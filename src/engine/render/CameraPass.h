@@ -8,6 +8,7 @@
 // screen). A hook copies the image with ImageHooks::Blit, with or without a material, and the copy is
 // recorded. A camera with no hook goes straight to its destination.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -154,8 +155,12 @@ class CameraPass {
     static void RenderCamera(Camera& camera);
     // The renderers `camera` sees now, appended to `out` in the order they woke.
     static void Cull(const Camera& camera, std::vector<Ref<Renderer>>& out);
-    // What the pass recorded, oldest first; tests clear it.
-    static const std::vector<CameraRender>& renders();
+    // What the pass recorded, oldest first: the last frame's renders (every frame's while
+    // history is kept); tests clear it. The storage of a frame is reused by the next one, so
+    // an unchanged frame records without allocating.
+    static std::span<const CameraRender> renders();
+    static void SetKeepHistory(bool keep);
+    static bool keepHistory();
     static const std::vector<ImageCopy>& copies();
     static void ClearRecords();
     // Flips the winding of what is drawn from now on (recorded with each draw).

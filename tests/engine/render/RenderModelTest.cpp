@@ -148,6 +148,26 @@ TEST_F(RenderModel, CullingKeepsRenderersInTheFrustumAndWithinTheirLayersDistanc
     EXPECT_EQ(Drawn(camera), (std::vector<std::string>{"near", "far", "close", "bare"}));
 }
 
+TEST_F(RenderModel, OnlyTheLastFrameIsKeptUnlessHistoryIsAskedFor) {
+    Camera* a = MakeCamera("A", 0);
+    MakeCamera("B", 1);
+    Cube("box", {0, 0, 5});
+    Step(3);
+    ASSERT_EQ(CameraPass::renders().size(), 2u) << "one record per camera, of the last frame";
+    EXPECT_EQ(CameraPass::renders()[0].frame, CameraPass::renders()[1].frame);
+    EXPECT_EQ(Drawn(a), std::vector<std::string>{"box"});
+    // A camera rendered on request in a later frame starts that frame's records.
+    Step();
+    a->Render();
+    EXPECT_EQ(CameraPass::renders().size(), 3u);
+    CameraPass::SetKeepHistory(true);
+    Step(2);
+    EXPECT_EQ(CameraPass::renders().size(), 7u) << "history keeps every frame";
+    CameraPass::SetKeepHistory(false);
+    Step();
+    EXPECT_EQ(CameraPass::renders().size(), 2u);
+}
+
 TEST_F(RenderModel, TheDrawRecordHoldsMatricesMaterialsAndTheBlock) {
     Camera* camera = MakeCamera("cam");
     camera->SetProjectionMatrix(Matrix4x4::Perspective(90, 1, 1, 100));
