@@ -38,6 +38,7 @@ class FrameListenerHandle {
 
   private:
     friend class Scheduler;
+    friend class SdkScheduler; // the device bridge's twin hands out the same handles
     explicit FrameListenerHandle(std::shared_ptr<ListenerNode<Action>> node) : node_(std::move(node)) {}
     std::shared_ptr<ListenerNode<Action>> node_;
 };
