@@ -5,8 +5,14 @@
 //            helper), against a raw protected call of an empty Lua function.
 //   ScriptLoads: 1,000 scripts of 4 KiB in 10 bundles read through the loader and chunk
 //            loaded, against chunk loading the same bytes from memory.
+//   Cache: UtilGame.CacheData and GetCacheData from a script over 1,000 keys, against a Lua
+//            table set and get of the same keys.
+//   Md5File: MD5.GetMD5FromFile of 1 MB and 100 MB, against reading the file into memory.
+//   CharacterCount / Substring: StringUtil over texts of 10, 10^3 and 10^5 characters,
+//            against a hand-written loop over the UTF-8 bytes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,9 +34,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/support/Console.h"
 #include "host/GameRoot.h"
+#include "host/HostSurface.h"
 #include "host/LuaBundleLoader.h"
+#include "host/ScriptUtilities.h"
 #include "lua/LuaFileReader.h"
 #include "lua/LuaState.h"
+#include "script_api/LuaBinder.h"
 
 namespace fs = std::filesystem;
 using namespace Kalvora;
@@ -260,6 +269,163 @@ void BM_ScriptLoads_Memory(benchmark::State& st) {
     lua_close(L);
 }
 BENCHMARK(BM_ScriptLoads_Memory)->Unit(benchmark::kMillisecond);
+
+// --- utilities ---
+
+// A started state with the host's surfaces bound, and 1,000 keys in the global "keys".
+struct BoundState {
+    MemoryReader reader;
+    std::unique_ptr<LuaState> state;
+    BoundState() {
+        LuaFileReader::Install(&reader);
+        InstallHostSurfaces();
+        state = std::make_unique<LuaState>();
+        state->Start();
+        state->LuaSetTop(0);
+        LuaBinder::Bind(*state);
+        state->DoString("keys = {} for i = 1, 1000 do keys[i] = 'key' .. i end");
+    }
+    ~BoundState() {
+        state.reset();
+        LuaFileReader::Install(nullptr);
+        engine::Console::ClearCapture();
+    }
+};
+
+void BM_Cache_UtilGame(benchmark::State& st) {
+    BoundState b;
+    b.state->DoString(R"(
+        function run()
+            local C, G, k = UtilGame.CacheData, UtilGame.GetCacheData, keys
+            for i = 1, 1000 do C(k[i], i) end
+            local s = 0
+            for i = 1, 1000 do s = s + G(k[i]) end
+            return s
+        end)");
+    LuaFunction run = b.state->GetFunction("run");
+    for (auto _ : st)
+        benchmark::DoNotOptimize(run.Call<double>());
+    st.SetItemsProcessed(st.iterations() * 2000);
+}
+BENCHMARK(BM_Cache_UtilGame);
+
+void BM_Cache_LuaTable(benchmark::State& st) {
+    BoundState b;
+    b.state->DoString(R"(
+        local t = {}
+        function run()
+            local k = keys
+            for i = 1, 1000 do t[k[i]] = i end
+            local s = 0
+            for i = 1, 1000 do s = s + t[k[i]] end
+            return s
+        end)");
+    LuaFunction run = b.state->GetFunction("run");
+    for (auto _ : st)
+        benchmark::DoNotOptimize(run.Call<double>());
+    st.SetItemsProcessed(st.iterations() * 2000);
+}
+BENCHMARK(BM_Cache_LuaTable);
+
+struct BigFile {
+    fs::path path;
+    explicit BigFile(int64_t bytes) {
+        path = fs::temp_directory_path() / ("kalvora-md5bench-" + std::to_string(::getpid()));
+        std::ofstream out(path, std::ios::binary);
+        std::string chunk(1 << 20, 'k');
+        for (int64_t left = bytes; left > 0; left -= static_cast<int64_t>(chunk.size()))
+            out.write(chunk.data(), static_cast<std::streamsize>(std::min<int64_t>(left, chunk.size())));
+    }
+    ~BigFile() {
+        std::error_code ec;
+        fs::remove(path, ec);
+    }
+};
+
+void BM_Md5File_Digest(benchmark::State& st) {
+    BigFile file(st.range(0) << 20);
+    for (auto _ : st)
+        benchmark::DoNotOptimize(MD5::GetMD5FromFile(file.path.string()));
+    st.SetBytesProcessed(st.iterations() * (st.range(0) << 20));
+}
+BENCHMARK(BM_Md5File_Digest)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_Md5File_ReadOnly(benchmark::State& st) {
+    BigFile file(st.range(0) << 20);
+    std::vector<char> buffer(st.range(0) << 20);
+    for (auto _ : st) {
+        std::ifstream in(file.path, std::ios::binary);
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    st.SetBytesProcessed(st.iterations() * (st.range(0) << 20));
+}
+BENCHMARK(BM_Md5File_ReadOnly)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Characters mixing one-, three- and four-byte forms.
+std::string MixedText(int64_t characters) {
+    const char* pieces[] = {"a", "中", "b", "😀", "c"};
+    std::string text;
+    for (int64_t i = 0; i < characters; ++i)
+        text += pieces[i % 5];
+    return text;
+}
+
+// What a careful hand version does: one pass over the bytes, counting lead bytes and the
+// second unit of four-byte characters.
+int32_t HandCount(std::string_view text) {
+    int32_t units = 0;
+    for (unsigned char c : text)
+        units += ((c & 0xC0) != 0x80) + (c >= 0xF0);
+    return units;
+}
+
+size_t HandOffset(std::string_view text, int32_t unit) {
+    size_t i = 0;
+    for (int32_t u = 0; i < text.size() && u < unit; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c & 0xC0) != 0x80) u += 1 + (c >= 0xF0);
+    }
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+        ++i;
+    return i;
+}
+
+void BM_CharacterCount_StringUtil(benchmark::State& st) {
+    const std::string text = MixedText(st.range(0));
+    for (auto _ : st)
+        benchmark::DoNotOptimize(StringUtil::GetCharacterCount(text));
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_CharacterCount_StringUtil)->Arg(10)->Arg(1000)->Arg(100000);
+
+void BM_CharacterCount_Hand(benchmark::State& st) {
+    const std::string text = MixedText(st.range(0));
+    for (auto _ : st)
+        benchmark::DoNotOptimize(HandCount(text));
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_CharacterCount_Hand)->Arg(10)->Arg(1000)->Arg(100000);
+
+void BM_Substring_StringUtil(benchmark::State& st) {
+    const std::string text = MixedText(st.range(0));
+    const int32_t units = StringUtil::GetCharacterCount(text);
+    for (auto _ : st)
+        benchmark::DoNotOptimize(StringUtil::Substring(text, units / 4, units / 2));
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_Substring_StringUtil)->Arg(10)->Arg(1000)->Arg(100000);
+
+void BM_Substring_Hand(benchmark::State& st) {
+    const std::string text = MixedText(st.range(0));
+    const int32_t units = HandCount(text);
+    for (auto _ : st) {
+        const size_t from = HandOffset(text, units / 4), to = HandOffset(text, units / 4 + units / 2);
+        benchmark::DoNotOptimize(text.substr(from, to - from));
+    }
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_Substring_Hand)->Arg(10)->Arg(1000)->Arg(100000);
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "host/GameRoot.h"
+#include "host/HostSurface.h"
 
 #include <cmath>
 
@@ -221,7 +222,7 @@ engine::Routine GameRoot::StartGame() {
         Step("LuaSetTop");
         state.LuaSetTop(0);
         Step("LuaBinder.Bind");
-        InstallGameRootSurface();
+        InstallHostSurfaces();
         LuaBinder::Bind(state);
         // Delegates are made from script functions on demand by the binding's templates:
         // the factory has nothing to set up, the step only keeps its place.

@@ -33,7 +33,6 @@
 
 namespace Kalvora {
 
-KALVORA_DECLARED_WRAP(UtilGameWrap, Static, "UtilGame", "UtilGame", "")
 KALVORA_DECLARED_WRAP(MoveableObjectWrap, Class, "MoveableObject", "MoveableObject", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(LockRotationWrap, Class, "LockRotation", "LockRotation", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(CameraFollowWrap, Class, "CameraFollow", "CameraFollow", "Engine.ScriptBehaviour")
@@ -86,9 +85,6 @@ KALVORA_DECLARED_WRAP(Kalvora_UIVariableBindSliderWrap, Class, "UIVariableBindSl
 KALVORA_DECLARED_WRAP(Kalvora_SimpleShadowWrap, Class, "SimpleShadow", "Kalvora.SimpleShadow",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(PostEffectsWrap, Class, "PostEffects", "PostEffects", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(MD5Wrap, Static, "MD5", "MD5", "")
-KALVORA_DECLARED_WRAP(MD52Wrap, Static, "MD52", "MD52", "")
-KALVORA_DECLARED_WRAP(StringUtilWrap, Static, "StringUtil", "StringUtil", "")
 KALVORA_DECLARED_WRAP(CurveMoveWrap, Class, "CurveMove", "CurveMove", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ListViewDelegateWrap, Class, "ListViewDelegate", "ListViewDelegate", "")
 KALVORA_DECLARED_WRAP(ListViewCellWrap, Class, "ListViewCell", "ListViewCell",
@@ -119,7 +115,6 @@ KALVORA_DECLARED_WRAP(ActorQingGongObjectWrap, Class, "ActorQingGongObject", "Ac
                       "Engine.ScriptableObject")
 KALVORA_DECLARED_WRAP(ButtonClickScaleWrap, Class, "ButtonClickScale", "ButtonClickScale",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(IosAuditWrap, Static, "IosAudit", "IosAudit", "")
 KALVORA_DECLARED_WRAP(Engine_ScriptBehaviourWrap, Class, "ScriptBehaviour", "Engine.ScriptBehaviour",
                       "Engine.Behaviour")
 KALVORA_DECLARED_TYPED_WRAP(Engine_RectTransformWrap, "RectTransform", "Engine.RectTransform",
@@ -206,7 +201,6 @@ KALVORA_DECLARED_WRAP(Engine_UI_ButtonWrap, Class, "Button", "Engine.UI.Button",
 KALVORA_DECLARED_WRAP(Engine_UI_ToggleWrap, Class, "Toggle", "Engine.UI.Toggle", "Engine.UI.Selectable")
 KALVORA_DECLARED_WRAP(Engine_UI_ToggleGroupWrap, Class, "ToggleGroup", "Engine.UI.ToggleGroup",
                       "Engine.EventSystems.UIBehaviour")
-KALVORA_DECLARED_WRAP(Engine_UI_TextWrap, Class, "Text", "Engine.UI.Text", "Engine.UI.MaskableGraphic")
 KALVORA_DECLARED_TYPED_WRAP(Engine_UI_ImageWrap, "Image", "Engine.UI.Image", "Engine.UI.MaskableGraphic",
                             engine::Image, engine::MaskableGraphic)
 KALVORA_DECLARED_TYPED_WRAP(Engine_UI_RawImageWrap, "RawImage", "Engine.UI.RawImage",

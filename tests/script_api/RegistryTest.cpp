@@ -2,6 +2,7 @@
 // placements scripts rely on, the lazy engine classes, repeat binds and the failure path.
 #include "lua/LuaTestSupport.h"
 #include "script_api/LuaBinder.h"
+#include "script_api/MemberTable.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -17,25 +18,8 @@ using namespace KalvoraTest;
 
 namespace {
 
-std::string DataFile(const char* name) {
-    return (std::filesystem::path(KALVORA_SOURCE_ROOT) / "tests/script_api/data" / name).string();
-}
-
 std::vector<std::vector<std::string>> ReadTable(const char* name) {
-    std::ifstream in(DataFile(name));
-    std::vector<std::vector<std::string>> rows;
-    std::string line;
-    std::getline(in, line); // header
-    while (std::getline(in, line)) {
-        std::vector<std::string> cells;
-        std::stringstream ss(line);
-        std::string cell;
-        while (std::getline(ss, cell, '\t'))
-            cells.push_back(cell);
-        if (!line.empty() && line.back() == '\t') cells.emplace_back();
-        rows.push_back(cells);
-    }
-    return rows;
+    return ReadConformanceTable(name);
 }
 
 // Matches a table field against an actual value; a placeholder <...> learns its name on first
@@ -157,22 +141,8 @@ TEST_F(Registry, ListingMatchesTheCheckedInTablesStepByStep) {
     }
     EXPECT_TRUE(LogContains("Register lua type cost time: "));
 
-    // Members, for the classes whose surface is bound so far.
-    std::map<std::string, std::vector<std::string>> bound;
-    for (const auto& r : rows)
-        if (!r.items.empty()) bound[r.modulePath.empty() ? r.name : r.modulePath + "." + r.name] = r.items;
-    // Nested delegate constructors registered later, in a reopened class table, follow the
-    // class's own items.
-    for (const auto& r : rows)
-        if (r.action == "delegate" && bound.count(r.modulePath)) bound[r.modulePath].push_back(r.name);
-    std::map<std::string, std::vector<std::string>> expectedMembers;
-    for (const auto& m : ReadTable("members.tsv"))
-        expectedMembers[m[0]].push_back(m[1]);
-    for (const auto& [cls, members] : expectedMembers) {
-        auto it = bound.find(cls);
-        if (it == bound.end()) continue;
-        EXPECT_EQ(it->second, members) << cls;
-    }
+    // Members: every listed class, except those the host hands in (checked with the host).
+    ExpectMembersAsTabled(rows, nullptr, &HostSurfaceClasses());
 }
 
 TEST_F(Registry, PlacementsScriptsRelyOn) {

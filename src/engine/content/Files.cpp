@@ -1,5 +1,7 @@
 #include "engine/content/Files.h"
 
+#include <chrono>
+
 #include "engine/content/Paths.h"
 
 #include <unistd.h>
@@ -220,6 +222,20 @@ std::optional<std::vector<std::string>> Files::ReadAllLines(const std::string& p
     auto text = ReadAllText(path, error);
     if (!text) return std::nullopt;
     return SplitLines(*text);
+}
+
+std::optional<int64_t> Files::LastWriteTimeTicks(const std::string& path, std::string* error) {
+    std::error_code ec;
+    const auto written = fs::last_write_time(path, ec);
+    if (ec) {
+        SetError(error, "Cannot read the write time of " + Quoted(path) + ": " + ec.message());
+        return std::nullopt;
+    }
+    // 11644473600 s lie between 1601-01-01 and 1970-01-01.
+    constexpr int64_t kTicksTo1970 = 116444736000000000LL;
+    const auto sinceUnix = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::file_clock::to_sys(written).time_since_epoch());
+    return kTicksTo1970 + sinceUnix.count() / 100;
 }
 
 bool Files::WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {

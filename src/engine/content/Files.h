@@ -46,6 +46,10 @@ class Files {
     // UTF-8, no byte-order mark, no line end added.
     static bool WriteAllText(const std::string& path, std::string_view text, std::string* error = nullptr);
 
+    // The file's last write time as 100-ns ticks since 1601-01-01 UTC (the form development
+    // tools on desktop hosts compare); nullopt when it cannot be read.
+    static std::optional<int64_t> LastWriteTimeTicks(const std::string& path, std::string* error = nullptr);
+
     static std::string DecodeText(std::span<const uint8_t> bytes);
     static std::vector<std::string> SplitLines(std::string_view text);
 };

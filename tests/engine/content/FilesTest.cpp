@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 using engine::Files;
 using engine::Path;
 using Lines = std::vector<std::string>;
@@ -166,4 +169,17 @@ TEST(AppPaths, SetAndReset) {
     engine::AppPaths::Reset();
     EXPECT_EQ(engine::AppPaths::persistentDataPath(), "");
     EXPECT_EQ(engine::AppPaths::streamingAssetsPath(), "");
+}
+
+TEST(Files, WriteTimesAreTicksSince1601) {
+    testing_content::TempFolder dir;
+    dir.Put("a.lua", "x");
+    // 2021-01-01 00:00:00 UTC is 1609459200 s after 1970 and 132539328000000000 ticks after 1601.
+    const auto when =
+        std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1609459200)));
+    std::filesystem::last_write_time(dir / "a.lua", when);
+    EXPECT_EQ(Files::LastWriteTimeTicks(dir / "a.lua"), 132539328000000000LL);
+    std::string error;
+    EXPECT_FALSE(Files::LastWriteTimeTicks(dir / "none", &error));
+    EXPECT_NE(error.find("none"), std::string::npos);
 }
