@@ -1,7 +1,5 @@
 #pragma once
-// Callbacks of the device bridge. A DeviceDelegate is a shared callable with identity: copies
-// compare equal, and delegates made with the same key (the binding layer passes the script
-// function's target) compare equal, so removing "the same function" works. Empty: none.
+// Callbacks of the device bridge: a DeviceDelegate is the framework's keyed delegate.
 //
 // A DeviceEvent is the multicast form: subscribers in the order added; Remove takes out the
 // last added equal one, and removing the last leaves the event unset. Invoke walks a snapshot
@@ -13,43 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/KeyedDelegate.h"
+
 namespace Kalvora {
 
-template <class Sig> class DeviceDelegate;
-
-template <class... A> class DeviceDelegate<void(A...)> {
-  public:
-    using Function = std::function<void(A...)>;
-
-    DeviceDelegate() = default;
-    DeviceDelegate(std::nullptr_t) {}
-    template <class F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, DeviceDelegate> &&
-             !std::is_same_v<std::remove_cvref_t<F>, std::nullptr_t> && std::is_invocable_v<F&, A...>)
-        DeviceDelegate(F&& f) {
-        Function fn(std::forward<F>(f));
-        if (fn) fn_ = std::make_shared<const Function>(std::move(fn));
-    }
-    static DeviceDelegate WithKey(Function fn, std::shared_ptr<const void> key) {
-        DeviceDelegate d(std::move(fn));
-        if (!d.IsEmpty()) d.key_ = std::move(key);
-        return d;
-    }
-
-    bool IsEmpty() const { return !fn_; }
-    explicit operator bool() const { return bool(fn_); }
-    void operator()(A... args) const {
-        if (fn_) (*fn_)(std::forward<A>(args)...);
-    }
-    friend bool operator==(const DeviceDelegate& a, const DeviceDelegate& b) {
-        if (a.key_ || b.key_) return a.key_ == b.key_;
-        return a.fn_ == b.fn_;
-    }
-
-  private:
-    std::shared_ptr<const Function> fn_;
-    std::shared_ptr<const void> key_;
-};
+template <class Sig> using DeviceDelegate = KeyedDelegate<Sig>;
 
 template <class Sig> class DeviceEvent;
 

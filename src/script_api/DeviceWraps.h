@@ -8,15 +8,6 @@
 
 namespace Kalvora {
 
-// A device callback made from a script function is keyed by the function's target, so the
-// same function adds and removes as one subscriber.
-template <class... A> struct LuaDelegateOf<DeviceDelegate<void(A...)>> {
-    static DeviceDelegate<void(A...)> Make(const LuaDelegate& d) {
-        if (d.IsEmpty()) return {};
-        return DeviceDelegate<void(A...)>::WithKey([d](A... args) { d.Invoke(args...); }, d.Target());
-    }
-};
-
 #define KALVORA_DEVICE_WRAP(Wrap, Script, Full)                                                              \
     struct Wrap {                                                                                            \
         static constexpr const char* kScriptName = Script;                                                   \

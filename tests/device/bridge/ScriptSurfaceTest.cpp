@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "BridgeFixture.h"
 #include "lua/LuaNatives.h"
@@ -114,6 +115,18 @@ TEST_F(DeviceSurface, ScriptSubscribersAddRemoveAndSurviveADisposedState) {
     HostCalls({ChannelAgentHost::Target::Dialog}); // the dialog's callback outlived its state
     Step();
     EXPECT_EQ(native, 1);
+}
+
+TEST_F(DeviceSurface, ACallbackDroppedOnAHostThreadIsFreedOnTheMainThread) {
+    state->Collect();
+    Run("ImagePicker.PickFromCamera(1, 1, function(a, b) end)");
+    auto journal = ChannelAgentHost::Journal(); // holds the picker's listener
+    ChannelAgentHost::Install();                // the stand-in lets go of its own copies
+    const size_t before = state->PendingReleases();
+    std::thread([j = std::move(journal)]() mutable { j.clear(); }).join();
+    EXPECT_GT(state->PendingReleases(), before) << "queued, not freed on the host thread";
+    state->Collect();
+    EXPECT_EQ(state->PendingReleases(), 0u);
 }
 
 } // namespace
