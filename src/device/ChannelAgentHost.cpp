@@ -26,6 +26,9 @@ using Kind = JavaValue::Kind;
 
 constexpr const char* kTextClass = "com.kalvora.standin.Text";
 constexpr const char* kAndroid = "com.kalvora.android.";
+// A long run must not grow without bound: the oldest calls and notifications give way.
+constexpr size_t kJournalLimit = 4096;
+constexpr size_t kNotificationLimit = 1024;
 
 struct Job {
     ChannelAgentHost::Callback callback;
@@ -41,7 +44,8 @@ struct HostState {
     std::mutex lock;
     std::map<std::string, JavaValue, std::less<>> answers;
     std::map<std::string, std::pair<std::string, std::string>, std::less<>> failures;
-    std::vector<ChannelAgentHost::Call> journal;
+    std::deque<ChannelAgentHost::Call> journal;
+    long long journalDropped = 0; // oldest calls let go of to bound the journal
     std::vector<ChannelAgentHost::Notification> notifications;
     bool instanceMissing = false;
     engine::JavaObjectRef agent;
@@ -71,6 +75,10 @@ void Enter(const char* cls, const char* method, const JavaArgs& args) {
     {
         std::lock_guard g(S().lock);
         S().journal.push_back({cls, method, args});
+        if (S().journal.size() > kJournalLimit) {
+            S().journal.pop_front();
+            ++S().journalDropped;
+        }
         auto it = S().failures.find(std::string(cls) + "." + method);
         if (it == S().failures.end()) it = S().failures.find(std::string_view(method));
         if (it == S().failures.end()) return;
@@ -166,6 +174,7 @@ void KeepNotification(const JavaArgs& a, bool repeating) {
     auto& list = S().notifications;
     std::erase_if(list, [&](const auto& o) { return o.id == n.id; });
     list.push_back(std::move(n));
+    if (list.size() > kNotificationLimit) list.erase(list.begin());
 }
 
 void RegisterAndroid() {
@@ -288,7 +297,11 @@ void HostThread() {
         s.busy = true;
         lock.unlock();
         std::string method;
-        if (auto proxy = Resolve(job.callback, method)) {
+        auto proxy = Resolve(job.callback, method);
+        if (!proxy)
+            engine::Console::LogWarning("Stand-in host: no listener for " + method +
+                                        " yet; the callback is dropped");
+        if (proxy) {
             try {
                 proxy->Invoke(method, job.callback.args);
             } catch (const std::exception& e) {
@@ -353,6 +366,7 @@ void ChannelAgentHost::Install(engine::NString channelID, engine::NString agentI
     s.answers["ChannelAgent.getInitUrl"] = text(std::move(initUrl));
     s.failures.clear();
     s.journal.clear();
+    s.journalDropped = 0;
     s.notifications.clear();
     s.instanceMissing = false;
     s.agent = std::move(agent);
@@ -382,6 +396,7 @@ void ChannelAgentHost::Uninstall() {
     s.dialogListeners.clear();
     s.failures.clear();
     s.journal.clear();
+    s.journalDropped = 0;
     s.timed.clear();
     s.instanceMissing = false;
 }
@@ -413,12 +428,13 @@ void ChannelAgentHost::ClearFailures() {
 
 std::vector<ChannelAgentHost::Call> ChannelAgentHost::Journal() {
     std::lock_guard g(S().lock);
-    return S().journal;
+    return {S().journal.begin(), S().journal.end()};
 }
 
 void ChannelAgentHost::ClearJournal() {
     std::lock_guard g(S().lock);
     S().journal.clear();
+    S().journalDropped = 0;
 }
 
 int ChannelAgentHost::CallCount(std::string_view method) {
@@ -499,6 +515,8 @@ std::vector<std::string> ChannelAgentHost::ReportLines() {
             calls += " [" + std::to_string(bytes) + " bytes]";
         }
     }
+    if (S().journalDropped > 0)
+        calls = "(" + std::to_string(S().journalDropped) + " earlier not kept) " + calls;
     lines.push_back("host calls: " + (calls.empty() ? std::string("none") : calls));
     for (const auto& n : S().notifications)
         lines.push_back("notification " + std::to_string(n.id) + " at " + std::to_string(n.triggerAtMillis) +
@@ -531,11 +549,6 @@ std::string ChannelAgentHost::LoadScript(std::string_view text) {
             if (key.find('.') == std::string::npos) return "answer key \"" + key + "\" is not Class.method";
             JavaValue jv = value(v, error);
             if (!error.empty()) return "answer \"" + key + "\": " + error;
-            // Numbers of float methods stay floats.
-            if (jv.GetKind() == Kind::Int && key.find("Brightness") != std::string::npos)
-                jv = JavaValue(float(jv.AsInt()));
-            if (jv.GetKind() == Kind::Int && key.find("NotchScreenHeight") != std::string::npos)
-                jv = JavaValue(float(jv.AsInt()));
             answers.emplace_back(key, std::move(jv));
         }
     }
