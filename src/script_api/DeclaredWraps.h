@@ -6,8 +6,10 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/MeshEffect.h"
+#include "engine/ui/Selectable.h"
 #include "script_api/LuaBindCall.h"
 
 // The same for a class whose engine type exists: the declaration ties the type to its script
@@ -62,15 +64,6 @@ KALVORA_DECLARED_WRAP(Kalvora_KalvoraRendererWrap, Class, "KalvoraRenderer", "Ka
 KALVORA_DECLARED_WRAP(Kalvora_AudioManagerWrap, Class, "AudioManager", "Kalvora.AudioManager",
                       "Kalvora.ComponentSingleton_Kalvora_AudioManager")
 KALVORA_DECLARED_WRAP(Kalvora_I18NWrap, Static, "I18N", "Kalvora.I18N", "")
-KALVORA_DECLARED_WRAP(Kalvora_UINameTableWrap, Class, "UINameTable", "Kalvora.UINameTable",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_UIEventTableWrap, Class, "UIEventTable", "Kalvora.UIEventTable",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_UIVariableTableWrap, Class, "UIVariableTable", "Kalvora.UIVariableTable",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_UIVariableWrap, Class, "UIVariable", "Kalvora.UIVariable", "")
-KALVORA_DECLARED_WRAP(Kalvora_EventTriggerListenerWrap, Class, "EventTriggerListener",
-                      "Kalvora.EventTriggerListener", "Engine.EventSystems.EventTrigger")
 KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(RichTextGroupWrap, Class, "RichTextGroup", "RichTextGroup", "Engine.ScriptBehaviour")
@@ -80,21 +73,10 @@ KALVORA_DECLARED_WRAP(Kalvora_QualityConfigWrap, Class, "QualityConfig", "Kalvor
                       "Engine.ScriptableObject")
 KALVORA_DECLARED_WRAP(QualityControlActiveWrap, Class, "QualityControlActive", "QualityControlActive",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_UIVariableBindSliderWrap, Class, "UIVariableBindSlider",
-                      "Kalvora.UIVariableBindSlider", "Kalvora.UIVariableBind")
 KALVORA_DECLARED_WRAP(Kalvora_SimpleShadowWrap, Class, "SimpleShadow", "Kalvora.SimpleShadow",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(PostEffectsWrap, Class, "PostEffects", "PostEffects", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(CurveMoveWrap, Class, "CurveMove", "CurveMove", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(ListViewDelegateWrap, Class, "ListViewDelegate", "ListViewDelegate", "")
-KALVORA_DECLARED_WRAP(ListViewCellWrap, Class, "ListViewCell", "ListViewCell",
-                      "SorvaneUI.SorvaneScroller.SorvaneScrollerCellView")
-KALVORA_DECLARED_WRAP(ListViewPageScrollWrap, Class, "ListViewPageScroll", "ListViewPageScroll",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(ListViewPageScroll2Wrap, Class, "ListViewPageScroll2", "ListViewPageScroll2",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(ListViewSimpleDelegateWrap, Class, "ListViewSimpleDelegate", "ListViewSimpleDelegate",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Game_AttachSkinWrap, Class, "AttachSkin", "Game.AttachSkin", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Game_AttachSkinObjectWrap, Class, "AttachSkinObject", "Game.AttachSkinObject",
                       "Engine.ScriptBehaviour")
@@ -102,7 +84,6 @@ KALVORA_DECLARED_WRAP(GridFindWayWrap, Class, "GridFindWay", "GridFindWay", "")
 KALVORA_DECLARED_WRAP(GridCellTypeWrap, Enum, "GridCellType", "GridCellType", "")
 KALVORA_DECLARED_WRAP(TouchGesturesWrap, Class, "TouchGestures", "TouchGestures", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(GestureWrap, Class, "Gesture", "Gesture", "Gestures.Touch.BaseFinger")
-KALVORA_DECLARED_WRAP(ShrinkButtonWrap, Class, "ShrinkButton", "ShrinkButton", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ApplicationBrightnessWrap, Static, "ApplicationBrightness", "ApplicationBrightness", "")
 KALVORA_DECLARED_WRAP(OcclusionObjectWrap, Class, "OcclusionObject", "OcclusionObject",
                       "Engine.ScriptBehaviour")
@@ -113,16 +94,12 @@ KALVORA_DECLARED_WRAP(TrailRendererControllerWrap, Class, "TrailRendererControll
 KALVORA_DECLARED_WRAP(QingGongStateWrap, Enum, "QingGongState", "QingGongState", "")
 KALVORA_DECLARED_WRAP(ActorQingGongObjectWrap, Class, "ActorQingGongObject", "ActorQingGongObject",
                       "Engine.ScriptableObject")
-KALVORA_DECLARED_WRAP(ButtonClickScaleWrap, Class, "ButtonClickScale", "ButtonClickScale",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Engine_ScriptBehaviourWrap, Class, "ScriptBehaviour", "Engine.ScriptBehaviour",
                       "Engine.Behaviour")
 KALVORA_DECLARED_TYPED_WRAP(Engine_RectTransformWrap, "RectTransform", "Engine.RectTransform",
                             "Engine.Transform", engine::RectTransform, engine::Transform)
 KALVORA_DECLARED_TYPED_WRAP(Engine_CanvasWrap, "Canvas", "Engine.Canvas", "Engine.Behaviour", engine::Canvas,
                             engine::Behaviour)
-KALVORA_DECLARED_TYPED_WRAP(Engine_CanvasGroupWrap, "CanvasGroup", "Engine.CanvasGroup", "Engine.Behaviour",
-                            engine::CanvasGroup, engine::Behaviour)
 KALVORA_DECLARED_TYPED_WRAP(Engine_CameraWrap, "Camera", "Engine.Camera", "Engine.Behaviour", engine::Camera,
                             engine::Behaviour)
 KALVORA_DECLARED_WRAP(Engine_LightWrap, Class, "Light", "Engine.Light", "Engine.Behaviour")
@@ -191,18 +168,14 @@ KALVORA_DECLARED_WRAP(Engine_UI_LayoutRebuilderWrap, Class, "LayoutRebuilder", "
                       "")
 KALVORA_DECLARED_TYPED_WRAP(Engine_UI_CanvasScalerWrap, "CanvasScaler", "Engine.UI.CanvasScaler",
                             "Engine.EventSystems.UIBehaviour", engine::CanvasScaler, engine::UIBehaviour)
-KALVORA_DECLARED_WRAP(Engine_UI_SelectableWrap, Class, "Selectable", "Engine.UI.Selectable",
-                      "Engine.EventSystems.UIBehaviour")
+KALVORA_DECLARED_TYPED_WRAP(Engine_UI_SelectableWrap, "Selectable", "Engine.UI.Selectable",
+                            "Engine.EventSystems.UIBehaviour", engine::Selectable, engine::UIBehaviour)
 KALVORA_DECLARED_TYPED_WRAP(Engine_UI_GraphicWrap, "Graphic", "Engine.UI.Graphic",
                             "Engine.EventSystems.UIBehaviour", engine::Graphic, engine::UIBehaviour)
 KALVORA_DECLARED_TYPED_WRAP(Engine_UI_MaskableGraphicWrap, "MaskableGraphic", "Engine.UI.MaskableGraphic",
                             "Engine.UI.Graphic", engine::MaskableGraphic, engine::Graphic)
-KALVORA_DECLARED_WRAP(Engine_UI_ButtonWrap, Class, "Button", "Engine.UI.Button", "Engine.UI.Selectable")
-KALVORA_DECLARED_WRAP(Engine_UI_ToggleWrap, Class, "Toggle", "Engine.UI.Toggle", "Engine.UI.Selectable")
 KALVORA_DECLARED_WRAP(Engine_UI_ToggleGroupWrap, Class, "ToggleGroup", "Engine.UI.ToggleGroup",
                       "Engine.EventSystems.UIBehaviour")
-KALVORA_DECLARED_TYPED_WRAP(Engine_UI_ImageWrap, "Image", "Engine.UI.Image", "Engine.UI.MaskableGraphic",
-                            engine::Image, engine::MaskableGraphic)
 KALVORA_DECLARED_TYPED_WRAP(Engine_UI_RawImageWrap, "RawImage", "Engine.UI.RawImage",
                             "Engine.UI.MaskableGraphic", engine::RawImage, engine::MaskableGraphic)
 KALVORA_DECLARED_TYPED_WRAP(Engine_UI_OutlineWrap, "Outline", "Engine.UI.Outline", "Engine.UI.Shadow",
@@ -213,10 +186,7 @@ KALVORA_DECLARED_TYPED_WRAP(Engine_UI_BaseMeshEffectWrap, "BaseMeshEffect", "Eng
                             "Engine.EventSystems.UIBehaviour", engine::BaseMeshEffect, engine::UIBehaviour)
 KALVORA_DECLARED_WRAP(Engine_UI_ScrollRectWrap, Class, "ScrollRect", "Engine.UI.ScrollRect",
                       "Engine.EventSystems.UIBehaviour")
-KALVORA_DECLARED_WRAP(Engine_UI_InputFieldWrap, Class, "InputField", "Engine.UI.InputField",
-                      "Engine.UI.Selectable")
 KALVORA_DECLARED_WRAP(Engine_UI_DropdownWrap, Class, "Dropdown", "Engine.UI.Dropdown", "Engine.UI.Selectable")
-KALVORA_DECLARED_WRAP(Engine_UI_SliderWrap, Class, "Slider", "Engine.UI.Slider", "Engine.UI.Selectable")
 KALVORA_DECLARED_WRAP(Engine_UI_Selectable_TransitionWrap, Enum, "Transition",
                       "Engine.UI.Selectable.Transition", "")
 KALVORA_DECLARED_WRAP(Engine_UI_Button_ButtonClickedEventWrap, Class, "ButtonClickedEvent",
@@ -251,16 +221,20 @@ KALVORA_DECLARED_WRAP(Engine_Events_UIEvent_floatWrap, Class, "UIEvent_float", "
 KALVORA_DECLARED_TYPED_WRAP(Engine_EventSystems_UIBehaviourWrap, "UIBehaviour",
                             "Engine.EventSystems.UIBehaviour", "Engine.ScriptBehaviour", engine::UIBehaviour,
                             engine::Behaviour)
-KALVORA_DECLARED_WRAP(Engine_EventSystems_EventTriggerWrap, Class, "EventTrigger",
-                      "Engine.EventSystems.EventTrigger", "Engine.ScriptBehaviour")
+KALVORA_DECLARED_TYPED_WRAP(Engine_EventSystems_EventTriggerWrap, "EventTrigger",
+                            "Engine.EventSystems.EventTrigger", "Engine.ScriptBehaviour",
+                            engine::EventTrigger, engine::Behaviour)
 KALVORA_DECLARED_WRAP(Engine_EventSystems_AbstractEventDataWrap, Class, "AbstractEventData",
                       "Engine.EventSystems.AbstractEventData", "")
-KALVORA_DECLARED_WRAP(Engine_EventSystems_BaseEventDataWrap, Class, "BaseEventData",
-                      "Engine.EventSystems.BaseEventData", "Engine.EventSystems.AbstractEventData")
-KALVORA_DECLARED_WRAP(Engine_EventSystems_PointerEventDataWrap, Class, "PointerEventData",
-                      "Engine.EventSystems.PointerEventData", "Engine.EventSystems.BaseEventData")
-KALVORA_DECLARED_WRAP(Engine_EventSystems_AxisEventDataWrap, Class, "AxisEventData",
-                      "Engine.EventSystems.AxisEventData", "Engine.EventSystems.BaseEventData")
+KALVORA_DECLARED_TYPED_WRAP(Engine_EventSystems_BaseEventDataWrap, "BaseEventData",
+                            "Engine.EventSystems.BaseEventData", "Engine.EventSystems.AbstractEventData",
+                            engine::BaseEventData, void)
+KALVORA_DECLARED_TYPED_WRAP(Engine_EventSystems_PointerEventDataWrap, "PointerEventData",
+                            "Engine.EventSystems.PointerEventData", "Engine.EventSystems.BaseEventData",
+                            engine::PointerEventData, engine::BaseEventData)
+KALVORA_DECLARED_TYPED_WRAP(Engine_EventSystems_AxisEventDataWrap, "AxisEventData",
+                            "Engine.EventSystems.AxisEventData", "Engine.EventSystems.BaseEventData",
+                            engine::AxisEventData, engine::BaseEventData)
 KALVORA_DECLARED_WRAP(Engine_SceneManagement_SceneManagerWrap, Class, "SceneManager",
                       "Engine.SceneManagement.SceneManager", "")
 KALVORA_DECLARED_WRAP(Engine_SceneManagement_LoadSceneModeWrap, Enum, "LoadSceneMode",
@@ -274,8 +248,6 @@ KALVORA_DECLARED_WRAP(Engine_Playables_PlayableDirectorWrap, Class, "PlayableDir
 KALVORA_DECLARED_WRAP(Engine_Playables_PlayStateWrap, Enum, "PlayState", "Engine.Playables.PlayState", "")
 KALVORA_DECLARED_WRAP(Engine_Rendering_ShadowCastingModeWrap, Enum, "ShadowCastingMode",
                       "Engine.Rendering.ShadowCastingMode", "")
-KALVORA_DECLARED_WRAP(Kalvora_ToggleClickHandlerWrap, Class, "ToggleClickHandler",
-                      "Kalvora.ToggleClickHandler", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_GameObjectAttachWrap, Class, "GameObjectAttach", "Kalvora.GameObjectAttach",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_CameraEnvLightingWrap, Class, "CameraEnvLighting", "Kalvora.CameraEnvLighting",
@@ -283,12 +255,6 @@ KALVORA_DECLARED_WRAP(Kalvora_CameraEnvLightingWrap, Class, "CameraEnvLighting",
 KALVORA_DECLARED_WRAP(Kalvora_ComponentSingleton_Kalvora_AudioManagerWrap, Class,
                       "ComponentSingleton_Kalvora_AudioManager",
                       "Kalvora.ComponentSingleton<Kalvora.AudioManager>", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_UIVariableBindWrap, Class, "UIVariableBind", "Kalvora.UIVariableBind",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(SorvaneUI_SorvaneScroller_SorvaneScrollerWrap, Class, "SorvaneScroller",
-                      "SorvaneUI.SorvaneScroller.SorvaneScroller", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(SorvaneUI_SorvaneScroller_SorvaneScrollerCellViewWrap, Class, "SorvaneScrollerCellView",
-                      "SorvaneUI.SorvaneScroller.SorvaneScrollerCellView", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Gestures_Touch_BaseFingerWrap, Class, "BaseFinger", "Gestures.Touch.BaseFinger", "")
 KALVORA_DECLARED_WRAP(TouchGestures_SwipeDirectionWrap, Enum, "SwipeDirection",
                       "TouchGestures.SwipeDirection", "")

@@ -17,7 +17,10 @@
 #include "script_api/LoaderWraps.h"
 #include "script_api/NetWraps.h"
 #include "script_api/UiDisplayWraps.h"
+#include "script_api/UiEventWraps.h"
 #include "script_api/UiListWraps.h"
+#include "script_api/UiScrollerWraps.h"
+#include "script_api/UiVariableWraps.h"
 #include "script_api/UiVisualWraps.h"
 #include "script_api/UiWidgetWraps.h"
 
@@ -348,12 +351,10 @@ void Register(LuaState& s) {
     LuaRegisterDelegate<AssetUpdateDelegate>(s, "UpdateDelegate", "Kalvora.AssetManager.UpdateDelegate");
     Close(s);
     Open(s, "EventTriggerListener");
-    LuaBind::Delegate(s, "PointerEventDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "BaseEventDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "AxisEventDelegate", LuaDelegateCtor<LuaDelegate>);
+    RegisterListenerDelegates(s);
     Close(s);
     Open(s, "ToggleClickHandler");
-    LuaBind::Delegate(s, "PointerEventDelegate", LuaDelegateCtor<LuaDelegate>);
+    RegisterToggleClickDelegates(s);
     Close(s);
     Open(s, "NetClient");
     LuaRegisterDelegate<NetClient::DisconnectDelegate>(s, "DisconnectDelegate",
@@ -372,12 +373,7 @@ void Register(LuaState& s) {
     Open(s, "SorvaneScroller");
     SorvaneUI_SorvaneScroller_SorvaneScrollerWrap::Register(s);
     SorvaneUI_SorvaneScroller_SorvaneScrollerCellViewWrap::Register(s);
-    LuaBind::Delegate(s, "CellViewVisibilityChangedDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "CellViewWillRecycleDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "ScrollerScrolledDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "ScrollerSnappedDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "ScrollerScrollingChangedDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "ScrollerTweeningChangedDelegate", LuaDelegateCtor<LuaDelegate>);
+    RegisterScrollerDelegates(s);
     Close(s);
     Close(s);
     Open(s, "Gestures");
@@ -520,17 +516,23 @@ void Register(LuaState& s) {
     LuaRegisterDelegate<UIDrag::DropCallBackAction>(s, "DropCallBackAction", "UIDrag.DropCallBackAction");
     Close(s);
     Open(s, "ListViewDelegate");
-    LuaBind::Delegate(s, "NumberOfCellsDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "CellViewSizeDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "CellViewDelegate", LuaDelegateCtor<LuaDelegate>);
+    LuaRegisterDelegate<ListViewDelegate::NumberOfCellsDelegate>(s, "NumberOfCellsDelegate",
+                                                                 "ListViewDelegate.NumberOfCellsDelegate");
+    LuaRegisterDelegate<ListViewDelegate::CellViewSizeDelegate>(s, "CellViewSizeDelegate",
+                                                                "ListViewDelegate.CellViewSizeDelegate");
+    LuaRegisterDelegate<ListViewDelegate::CellViewDelegate>(s, "CellViewDelegate",
+                                                            "ListViewDelegate.CellViewDelegate");
     Close(s);
     Open(s, "ListViewCell");
-    LuaBind::Delegate(s, "RefreshCell", LuaDelegateCtor<LuaDelegate>);
+    LuaRegisterDelegate<ListViewCell::RefreshCell>(s, "RefreshCell", "ListViewCell.RefreshCell");
     Close(s);
     Open(s, "ListViewSimpleDelegate");
-    LuaBind::Delegate(s, "NumberOfCellsDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "CellSizeDelegate", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "CellRefreshDelegate", LuaDelegateCtor<LuaDelegate>);
+    LuaRegisterDelegate<ListViewSimpleDelegate::NumberOfCellsDelegate>(
+        s, "NumberOfCellsDelegate", "ListViewSimpleDelegate.NumberOfCellsDelegate");
+    LuaRegisterDelegate<ListViewSimpleDelegate::CellSizeDelegate>(s, "CellSizeDelegate",
+                                                                  "ListViewSimpleDelegate.CellSizeDelegate");
+    LuaRegisterDelegate<ListViewSimpleDelegate::CellRefreshDelegate>(
+        s, "CellRefreshDelegate", "ListViewSimpleDelegate.CellRefreshDelegate");
     Close(s);
     Open(s, "PageViewSimpleDelegate");
     RegisterPageViewSimpleDelegateDelegates(s);

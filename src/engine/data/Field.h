@@ -16,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -411,6 +412,31 @@ template <class E> struct ValueTraits<std::vector<E>> {
             ValueTraits<E>::Copy(from[i], to[i], c);
     }
 };
+// Values that may be missing (a null text, an absent array): null in documents.
+template <class E> struct ValueTraits<std::optional<E>> {
+    static constexpr FieldKind kind = ValueTraits<E>::kind;
+    static void Read(std::optional<E>& v, const Json& j, FieldReader& r) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        E value{};
+        ValueTraits<E>::Read(value, j, r);
+        v = std::move(value);
+    }
+    static Json Write(const std::optional<E>& v, FieldWriter& w) {
+        return v ? ValueTraits<E>::Write(*v, w) : Json(nullptr);
+    }
+    static void Copy(const std::optional<E>& from, std::optional<E>& to, const FieldCloner& c) {
+        if (!from) {
+            to.reset();
+            return;
+        }
+        if (!to) to.emplace();
+        ValueTraits<E>::Copy(*from, *to, c);
+    }
+};
+
 template <> struct ValueTraits<std::vector<bool>> {
     static constexpr FieldKind kind = FieldKind::Array;
     static void Read(std::vector<bool>& v, const Json& j, FieldReader& r) {
@@ -462,6 +488,34 @@ struct ValueTraits<M, std::enable_if_t<detail::kIsRecord<M> && !std::is_base_of_
     static void Copy(const M& from, M& to, const FieldCloner& c) {
         for (auto& f : List())
             f->Copy(&from, &to, c);
+    }
+};
+
+// Records held by reference (an element that may be null, an object scripts share): a copy
+// gets records of its own.
+template <class M>
+requires(detail::kIsRecord<M> && !std::is_base_of_v<Object, M>) struct ValueTraits<std::shared_ptr<M>> {
+    static constexpr FieldKind kind = FieldKind::Record;
+    static void Read(std::shared_ptr<M>& v, const Json& j, FieldReader& r) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        auto record = std::make_shared<M>();
+        ValueTraits<M>::Read(*record, j, r);
+        v = std::move(record);
+    }
+    static Json Write(const std::shared_ptr<M>& v, FieldWriter& w) {
+        return v ? ValueTraits<M>::Write(*v, w) : Json(nullptr);
+    }
+    static void Copy(const std::shared_ptr<M>& from, std::shared_ptr<M>& to, const FieldCloner& c) {
+        if (!from) {
+            to.reset();
+            return;
+        }
+        auto record = std::make_shared<M>();
+        ValueTraits<M>::Copy(*from, *record, c);
+        to = std::move(record);
     }
 };
 

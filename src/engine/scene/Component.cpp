@@ -6,6 +6,7 @@
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Transform.h"
 #include "engine/support/Console.h"
+#include "engine/support/InlineList.h"
 
 namespace engine {
 
@@ -112,21 +113,24 @@ void Deactivate(Component* component, bool stopTasks) {
 void SetHierarchyLive(GameObject* root, bool live) {
     if (!root->activeSelf()) return;
     // Copy: hooks may add or remove components and children.
-    auto components = root->components();
-    for (auto& c : components) {
-        if (c->gameObject() != root) continue;
+    InlineList<std::shared_ptr<Component>, 8> components;
+    for (const auto& c : root->components())
+        components.push_back(c);
+    components.ForEach([&](const std::shared_ptr<Component>& c) {
+        if (c->gameObject() != root) return;
         if (live) {
             if (root->IsLive()) Activate(c.get());
         } else {
             Deactivate(c.get(), true);
         }
-    }
-    std::vector<GameObject*> children;
+    });
+    InlineList<GameObject*, 16> children;
     auto* t = root->transform();
     for (int i = 0; i < t->childCount(); ++i)
         children.push_back(t->GetChild(i)->gameObject());
-    for (auto* child : children)
+    children.ForEach([&](GameObject* child) {
         if (child->Parent() == root) SetHierarchyLive(child, live);
+    });
 }
 
 void DestroyComponent(Component* component) {

@@ -47,7 +47,11 @@ void Object::DestroyImmediate(Object* object) {
     if (!IsAlive(object)) return;
     // Keep the object in memory until the end of the frame even when its owner lets go now.
     auto keep = object->weak_from_this().lock();
-    if (!object->DestroyNow()) return;
+    object->destroying_ = true;
+    if (!object->DestroyNow()) {
+        object->destroying_ = false;
+        return;
+    }
     object->MarkDestroyed();
     if (keep) {
         if (auto* world = World::TryCurrent()) world->Graveyard(std::move(keep));

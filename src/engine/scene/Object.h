@@ -50,6 +50,10 @@ class Object : public std::enable_shared_from_this<Object> {
     HideFlags hideFlags() const { return hideFlags_; }
     void SetHideFlags(HideFlags flags) { hideFlags_ = flags; }
     bool IsDestroyed() const { return destroyed_; }
+    // True from the start of DestroyImmediate's tear-down (its disable and task-stop steps
+    // included) until the object is gone, so tear-down code can tell destruction apart from a
+    // plain deactivation.
+    bool IsBeingDestroyed() const { return destroying_ || destroyed_; }
 
     // Deferred to the end of the current frame (or after `delay` seconds of game time).
     static void Destroy(Object* object, float delay = 0.0f);
@@ -71,6 +75,7 @@ class Object : public std::enable_shared_from_this<Object> {
     std::string name_;
     HideFlags hideFlags_ = HideFlags::None;
     bool destroyed_ = false;
+    bool destroying_ = false;
 };
 
 // True when the object exists and is not destroyed.

@@ -8,6 +8,7 @@
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Scene.h"
 #include "engine/support/Errors.h"
+#include "engine/support/InlineList.h"
 
 namespace engine {
 
@@ -175,9 +176,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 void Transform::NotifyParentChanged() {
     if (!gameObject()->IsLive()) return;
     gameObject()->VisitHierarchy([](const GameObject* g) {
-        auto components = g->components();
-        for (auto& c : components)
+        InlineList<std::shared_ptr<Component>, 8> components;
+        for (const auto& c : g->components())
+            components.push_back(c);
+        components.ForEach([](const std::shared_ptr<Component>& c) {
             lifecycle::Guard(c.get(), [&] { c->OnTransformParentChanged(); });
+        });
         return false;
     });
 }

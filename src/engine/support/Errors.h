@@ -48,6 +48,7 @@ KALVORA_DECLARE_ERROR(ArgumentNullException, ArgumentException, "System.Argument
 KALVORA_DECLARE_ERROR(ArgumentOutOfRangeException, ArgumentException, "System.ArgumentOutOfRangeException")
 KALVORA_DECLARE_ERROR(InvalidOperationException, Exception, "System.InvalidOperationException")
 KALVORA_DECLARE_ERROR(FormatException, Exception, "System.FormatException")
+KALVORA_DECLARE_ERROR(OverflowException, Exception, "System.OverflowException")
 KALVORA_DECLARE_ERROR(NullReferenceException, Exception, "System.NullReferenceException")
 KALVORA_DECLARE_ERROR(KeyNotFoundException, Exception, "System.Collections.Generic.KeyNotFoundException")
 KALVORA_DECLARE_ERROR(IndexOutOfRangeException, Exception, "System.IndexOutOfRangeException")
