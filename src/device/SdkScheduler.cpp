@@ -16,9 +16,11 @@ namespace {
 struct SdkState {
     engine::Ref<SdkScheduler> instance;
     TaskLists lists;
-    // The engine frame already stepped, so a second live component skips it.
+    // The engine frame already stepped, so a second live component skips it. Forgotten when
+    // the last component goes (a new world counts its frames from the start again).
     const engine::World* steppedWorld = nullptr;
     int steppedFrame = -1;
+    int components = 0;
 };
 
 // Never destroyed: host threads may post while the process ends.
@@ -31,8 +33,15 @@ SdkState& S() {
 
 SdkScheduler::SdkScheduler() {
     ClearLists();
+    ++S().components;
 }
-SdkScheduler::~SdkScheduler() = default;
+SdkScheduler::~SdkScheduler() {
+    auto& s = S();
+    if (--s.components == 0) {
+        s.steppedWorld = nullptr;
+        s.steppedFrame = -1;
+    }
+}
 
 void SdkScheduler::ClearLists() {
     S().lists.Clear();
