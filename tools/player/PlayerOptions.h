@@ -1,6 +1,8 @@
 #pragma once
 // Command line of kalvora-player.
 #include <optional>
+
+#include "engine/runtime/SystemLanguage.h"
 #include <string>
 
 #include "common/ToolCli.h"
@@ -22,6 +24,7 @@ struct PlayerOptions {
     std::optional<long> maxScriptErrors; // end the run once this many errors were logged
     int answerWaitMs = 100;              // fixed step: how long a frame waits for a server's answer
     std::string deviceScript;            // the stand-in host's answers and timed callbacks (JSON)
+    engine::SystemLanguage language = engine::SystemLanguage::Unknown; // the device language reported
 };
 
 struct ParseResult {
