@@ -19,13 +19,7 @@ namespace {
 struct SchedulerState {
     engine::Ref<Scheduler> instance;
     LoggerPtr logger = LogSystem::GetLogger("Scheduler");
-    ListenerList<Action> frameTasks;
-    std::vector<Action> executing;
-    std::mutex postLock;
-    std::vector<Action> postTasks;
-    std::atomic<bool> posted{false}; // postTasks is not empty; written under postLock
-    std::vector<Action> nextFrameTasks;
-    std::vector<DelayTime> delayTasks;
+    TaskLists lists;
     void (*endOfPass)() = nullptr;
 };
 
@@ -61,16 +55,7 @@ Scheduler::Scheduler() {
 Scheduler::~Scheduler() = default;
 
 void Scheduler::ClearLists() {
-    auto& s = S();
-    s.frameTasks.Clear();
-    s.executing.clear();
-    {
-        std::lock_guard lock(s.postLock);
-        s.postTasks.clear();
-        s.posted.store(false, std::memory_order_relaxed);
-    }
-    s.nextFrameTasks.clear();
-    s.delayTasks.clear();
+    S().lists.Clear();
 }
 
 void Scheduler::Awake() {
@@ -84,27 +69,24 @@ void Scheduler::Update() {
 }
 
 FrameListenerHandle Scheduler::AddFrameListener(Action action) {
-    return FrameListenerHandle(S().frameTasks.AddLast(std::move(action)));
+    return FrameListenerHandle(S().lists.frameTasks.AddLast(std::move(action)));
 }
 
 void Scheduler::RemoveFrameListener(const FrameListenerHandle& handle) {
     if (!handle.node_) throw engine::ArgumentNullException("Value cannot be null.\nParameter name: node");
-    S().frameTasks.Remove(handle.node_);
+    S().lists.frameTasks.Remove(handle.node_);
 }
 
 void Scheduler::PostTask(Action task) {
-    auto& s = S();
-    std::lock_guard lock(s.postLock);
-    s.postTasks.push_back(std::move(task));
-    s.posted.store(true, std::memory_order_release);
+    S().lists.Post(std::move(task));
 }
 
 void Scheduler::Delay(Action task) {
-    S().nextFrameTasks.push_back(std::move(task));
+    S().lists.nextFrameTasks.push_back(std::move(task));
 }
 
 void Scheduler::Delay(Action task, float time) {
-    S().delayTasks.push_back(DelayTime{engine::Time::realtimeSinceStartup() + time, std::move(task)});
+    S().lists.delayTasks.push_back(DelayTime{engine::Time::realtimeSinceStartup() + time, std::move(task)});
 }
 
 Scheduler* Scheduler::Instance() {
@@ -142,24 +124,18 @@ void Scheduler::SetEndOfPassHook(void (*hook)()) {
 }
 
 std::size_t Scheduler::FrameListenerCount() {
-    return S().frameTasks.Count();
+    return S().lists.frameTasks.Count();
 }
 
 std::size_t Scheduler::PendingTaskCount() {
-    auto& s = S();
-    std::size_t posted;
-    {
-        std::lock_guard lock(s.postLock);
-        posted = s.postTasks.size();
-    }
-    return posted + s.nextFrameTasks.size() + s.delayTasks.size();
+    return S().lists.PendingCount();
 }
 
 void Scheduler::RunPass() {
     auto& s = S();
 
     // 1. Frame listeners; one that fails is logged and removed.
-    s.frameTasks.Walk(
+    s.lists.frameTasks.Walk(
         [](const Action& callback) { callback(); },
         [](const Action& callback) {
             // An empty callback throws; it is reported as the null-object error.
@@ -167,51 +143,21 @@ void Scheduler::RunPass() {
                                    : std::make_exception_ptr(engine::NullReferenceException(kNullCallback)));
         });
 
-    // 2. Posted tasks. The flag spares the lock when nothing was posted: a task posted after
-    // the check runs in the next pass, as one posted after this step would.
-    if (s.posted.load(std::memory_order_acquire)) {
-        std::lock_guard lock(s.postLock);
-        for (auto& task : s.postTasks)
-            s.executing.push_back(std::move(task));
-        s.postTasks.clear();
-        s.posted.store(false, std::memory_order_relaxed);
-    }
-
-    // 3. Next-update tasks.
-    if (!s.nextFrameTasks.empty()) {
-        for (auto& task : s.nextFrameTasks)
-            s.executing.push_back(std::move(task));
-        s.nextFrameTasks.clear();
-    }
-
-    // 4. Delayed tasks: due ones in the order they were added; the rest keep their order.
-    if (!s.delayTasks.empty()) {
-        const float now = engine::Time::realtimeSinceStartup();
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < s.delayTasks.size(); ++i) {
-            auto& record = s.delayTasks[i];
-            if (record.Time <= now) {
-                s.executing.push_back(std::move(record.Task));
-            } else {
-                if (kept != i) s.delayTasks[kept] = std::move(record);
-                ++kept;
-            }
-        }
-        s.delayTasks.resize(kept);
-    }
+    // 2. to 4.
+    s.lists.Gather();
 
     // 5.
-    if (!s.executing.empty()) Executing();
+    if (!s.lists.executing.empty()) Executing();
 
     // 6.
     if (s.endOfPass) s.endOfPass();
 }
 
 void Scheduler::Executing() {
-    auto& s = S();
-    for (std::size_t i = 0; i < s.executing.size(); ++i) {
+    auto& executing = S().lists.executing;
+    for (std::size_t i = 0; i < executing.size(); ++i) {
         // Moved out before the call: a task may empty the lists (destroying the scheduler).
-        Action task = std::move(s.executing[i]);
+        Action task = std::move(executing[i]);
         std::exception_ptr failure;
         try {
             Call(task);
@@ -223,11 +169,11 @@ void Scheduler::Executing() {
             ReportFailure(failure);
         } catch (...) {
             // Logging itself failed: the pass ends here; tasks not yet run wait for the next.
-            s.executing.erase(s.executing.begin(), s.executing.begin() + std::ptrdiff_t(i + 1));
+            executing.erase(executing.begin(), executing.begin() + std::ptrdiff_t(i + 1));
             throw;
         }
     }
-    s.executing.clear();
+    executing.clear();
 }
 
 } // namespace Kalvora

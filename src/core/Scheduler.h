@@ -17,12 +17,11 @@
 #include <memory>
 
 #include "core/ListenerList.h"
+#include "core/TaskLists.h"
 #include "engine/runtime/Coroutine.h"
 #include "engine/scene/Component.h"
 
 namespace Kalvora {
-
-using Action = std::function<void()>;
 
 // The removal handle of one frame listener: its list node. Empty when default-made.
 class FrameListenerHandle {
@@ -38,13 +37,9 @@ class FrameListenerHandle {
 
   private:
     friend class Scheduler;
+    friend class SdkScheduler; // the device bridge's twin hands out the same handles
     explicit FrameListenerHandle(std::shared_ptr<ListenerNode<Action>> node) : node_(std::move(node)) {}
     std::shared_ptr<ListenerNode<Action>> node_;
-};
-
-struct DelayTime {
-    float Time = 0; // due, in real time since start-up
-    Action Task;
 };
 
 class Scheduler final : public engine::Behaviour {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,13 @@ inline void LuaPush(lua_State* L, std::string_view value) {
 }
 inline void LuaPush(lua_State* L, const std::string& value) {
     lua_pushlstring(L, value.data(), value.size());
+}
+// A missing text is nil.
+inline void LuaPush(lua_State* L, const std::optional<std::string>& value) {
+    if (value)
+        LuaPush(L, *value);
+    else
+        lua_pushnil(L);
 }
 inline void LuaPush(lua_State* L, const LuaByteBuffer& value) {
     if (value.data)

@@ -1,10 +1,7 @@
 #pragma once
 // Callbacks of the network client and its multicast events.
 //
-// A NetDelegate is a shared callable with identity: copies compare equal, and a delegate made
-// with a key (the binding layer passes the script function's target) equals every other
-// delegate made with the same key, so removing "the same function" works as scripts expect.
-// An empty delegate means "no callback" and calling it does nothing.
+// A NetDelegate is the framework's keyed delegate (core/KeyedDelegate.h).
 //
 // A NetEvent is an ordered list of delegates. Adding appends (an empty delegate is ignored),
 // removing takes out the most recently added equal entry. Raising walks a snapshot, so a
@@ -18,47 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/KeyedDelegate.h"
+
 namespace Kalvora {
 
-template <class Sig> class NetDelegate;
-
-template <class... A> class NetDelegate<void(A...)> {
-  public:
-    using Function = std::function<void(A...)>;
-
-    NetDelegate() = default;
-    NetDelegate(std::nullptr_t) {}
-    template <class F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, NetDelegate> &&
-             !std::is_same_v<std::remove_cvref_t<F>, std::nullptr_t> && std::is_invocable_v<F&, A...>)
-        NetDelegate(F&& f) {
-        Function fn(std::forward<F>(f));
-        if (fn) fn_ = std::make_shared<const Function>(std::move(fn));
-    }
-
-    // A delegate whose identity is `key`: two delegates with the same key compare equal.
-    static NetDelegate WithKey(Function fn, std::shared_ptr<const void> key) {
-        NetDelegate d(std::move(fn));
-        if (!d.IsEmpty()) d.key_ = std::move(key);
-        return d;
-    }
-
-    bool IsEmpty() const { return !fn_; }
-    explicit operator bool() const { return bool(fn_); }
-
-    void operator()(A... args) const {
-        if (fn_) (*fn_)(std::forward<A>(args)...);
-    }
-
-    friend bool operator==(const NetDelegate& a, const NetDelegate& b) {
-        if (a.key_ || b.key_) return a.key_ == b.key_;
-        return a.fn_ == b.fn_;
-    }
-
-  private:
-    std::shared_ptr<const Function> fn_;
-    std::shared_ptr<const void> key_;
-};
+template <class Sig> using NetDelegate = KeyedDelegate<Sig>;
 
 template <class Sig> class NetEvent;
 

@@ -61,22 +61,10 @@ KALVORA_DECLARED_WRAP(Kalvora_AudioManagerWrap, Class, "AudioManager", "Kalvora.
                       "Kalvora.ComponentSingleton_Kalvora_AudioManager")
 KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_DeviceToolWrap, Static, "DeviceTool", "Kalvora.DeviceTool", "")
-KALVORA_DECLARED_WRAP(Kalvora_WebViewWrap, Static, "WebView", "Kalvora.WebView", "")
-KALVORA_DECLARED_WRAP(Kalvora_AudioRecorderWrap, Static, "AudioRecorder", "Kalvora.AudioRecorder", "")
-KALVORA_DECLARED_WRAP(Kalvora_AudioPlayerWrap, Static, "AudioPlayer", "Kalvora.AudioPlayer", "")
-KALVORA_DECLARED_WRAP(Kalvora_ImagePickerWrap, Static, "ImagePicker", "Kalvora.ImagePicker", "")
 KALVORA_DECLARED_WRAP(Kalvora_QualityConfigWrap, Class, "QualityConfig", "Kalvora.QualityConfig",
                       "Engine.ScriptableObject")
 KALVORA_DECLARED_WRAP(QualityControlActiveWrap, Class, "QualityControlActive", "QualityControlActive",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_ChannelAgentWrap, Static, "ChannelAgent", "Kalvora.ChannelAgent", "")
-KALVORA_DECLARED_WRAP(Kalvora_ChannelUserInfoWrap, Class, "ChannelUserInfo", "Kalvora.ChannelUserInfo", "")
-KALVORA_DECLARED_WRAP(Kalvora_DialogManagerWrap, Static, "DialogManager", "Kalvora.DialogManager", "")
-KALVORA_DECLARED_WRAP(Kalvora_LocalNotificationWrap, Static, "LocalNotification", "Kalvora.LocalNotification",
-                      "")
-KALVORA_DECLARED_WRAP(Kalvora_LocalNotification_CalendarUnitWrap, Enum, "CalendarUnit",
-                      "Kalvora.LocalNotification.CalendarUnit", "")
 KALVORA_DECLARED_WRAP(Kalvora_SimpleShadowWrap, Class, "SimpleShadow", "Kalvora.SimpleShadow",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(PostEffectsWrap, Class, "PostEffects", "PostEffects", "Engine.ScriptBehaviour")

@@ -7,6 +7,7 @@
 // Kinds beyond the basic ones: own value types (opt in with LuaValueType<T>, held boxed), enums
 // (declared with LuaEnum<E>, one cached value object per value), delegates (LuaDelegateOf<D>)
 // and host objects (pointers, std::shared_ptr, engine::Ref).
+#include "core/KeyedDelegate.h"
 #include "engine/scene/Object.h"
 #include "lua/LuaCallback.h"
 #include "lua/LuaDelegate.h"
@@ -32,8 +33,6 @@
 #include <vector>
 
 namespace Kalvora {
-
-template <class Sig> class NetDelegate;
 
 // ---- own value types -------------------------------------------------------------------
 
@@ -137,7 +136,7 @@ template <> struct LuaTraits<detail::LuaAnyArray> {
 };
 
 // How a delegate type is made from the binding layer's delegate. Specialised below for
-// std::function, NetDelegate, LuaCallback and LuaDelegate.
+// std::function, KeyedDelegate (NetDelegate, DeviceDelegate), LuaCallback and LuaDelegate.
 template <class D> struct LuaDelegateOf;
 
 template <> struct LuaDelegateOf<LuaDelegate> {
@@ -160,10 +159,10 @@ template <class R, class... A> struct LuaDelegateOf<std::function<R(A...)>> {
     }
 };
 
-template <class... A> struct LuaDelegateOf<NetDelegate<void(A...)>> {
-    static NetDelegate<void(A...)> Make(const LuaDelegate& d) {
+template <class... A> struct LuaDelegateOf<KeyedDelegate<void(A...)>> {
+    static KeyedDelegate<void(A...)> Make(const LuaDelegate& d) {
         if (d.IsEmpty()) return {};
-        return NetDelegate<void(A...)>::WithKey([d](A... args) { d.Invoke(args...); }, d.Target());
+        return KeyedDelegate<void(A...)>::WithKey([d](A... args) { d.Invoke(args...); }, d.Target());
     }
 };
 

@@ -12,6 +12,7 @@
 #include "script_api/AssetWraps.h"
 #include "script_api/CoreWraps.h"
 #include "script_api/DeclaredWraps.h"
+#include "script_api/DeviceWraps.h"
 #include "script_api/DiagnosticsWraps.h"
 #include "script_api/EngineWraps.h"
 #include "script_api/HostWraps.h"

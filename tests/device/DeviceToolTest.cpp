@@ -46,11 +46,10 @@ TEST_F(DeviceToolTest, SafeAreaFromTheNotchAnswer) {
         EXPECT_EQ(w, c.w) << c.answer;
         EXPECT_EQ(h, c.h) << c.answer;
     }
-    null = true;
+    null = true; // a missing reply fails, as a bad part does
     engine::Rect area(9, 9, 9, 9);
     int32_t w = 7, h = 7;
-    DeviceTool::GetScreenSafeAreaFix(area, w, h);
-    EXPECT_EQ(area, engine::Rect(0, 0, 0, 0));
+    EXPECT_THROW(DeviceTool::GetScreenSafeAreaFix(area, w, h), engine::NullReferenceException);
 }
 
 TEST_F(DeviceToolTest, BadNumbersAndAMissingHostClassReachTheCaller) {

@@ -99,6 +99,11 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                 return tools::ParseLong(v, n) && n >= 0 && n <= 10000;
             },
             "needs milliseconds from 0 to 10000"));
+    app.add_option("--device-script", o.deviceScript,
+                   "a JSON file of the stand-in device host's answers and timed callbacks "
+                   "(docs/player.md)")
+        ->type_name("FILE")
+        ->check(tools::Check([](const std::string& v) { return !v.empty(); }, "needs a file"));
     std::string level;
     app.add_option("--log-level", level, "engine console filter: debug|info|warning|error (default debug)")
         ->type_name("L")

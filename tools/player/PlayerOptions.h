@@ -23,6 +23,7 @@ struct PlayerOptions {
     bool allowScriptErrors = false;      // errors logged do not change the exit code
     std::optional<long> maxScriptErrors; // end the run once this many errors were logged
     int answerWaitMs = 100;              // fixed step: how long a frame waits for a server's answer
+    std::string deviceScript;            // the stand-in host's answers and timed callbacks (JSON)
     engine::SystemLanguage language = engine::SystemLanguage::Unknown; // the device language reported
 };
 

@@ -240,6 +240,16 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
     // distribution channel's agent.
     engine::PlayerActivity::Install();
     Kalvora::ChannelAgentHost::Install();
+    if (!options.deviceScript.empty()) {
+        auto script = engine::Files::ReadAllText(options.deviceScript, &error);
+        const std::string wrong = script ? Kalvora::ChannelAgentHost::LoadScript(*script)
+                                         : "can not read it" + (error.empty() ? "" : ": " + error);
+        if (!wrong.empty()) {
+            Fail("--device-script " + options.deviceScript + ": " + wrong);
+            Kalvora::ChannelAgentHost::Uninstall();
+            return kExitBadPackage;
+        }
+    }
 
     Say("package " + package);
     Say("data " + data);
@@ -292,6 +302,9 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
             endReason = "interrupted";
             break;
         }
+        // The stand-in host's timed callbacks follow the player's clock (virtual with a fixed
+        // step: a due one is work in flight, so it reaches the same frame in every run).
+        Kalvora::ChannelAgentHost::AdvanceClock(clock->Now());
         float dt;
         if (options.fixedStep) {
             dt = *options.fixedStep;
@@ -354,6 +367,9 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
     if (answersLate > 0)
         Say(Plural(answersLate, "frame") + " began before an awaited answer came (--answer-wait " +
             std::to_string(options.answerWaitMs) + " ms)");
+    for (const auto& line : Kalvora::ChannelAgentHost::ReportLines())
+        Say(line);
+    Kalvora::ChannelAgentHost::Uninstall();
     const long errors = g_logged.errors.load(), warnings = g_logged.warnings.load();
     if (exitCode == 0 && errors > 0 && !options.allowScriptErrors) exitCode = kExitScriptErrors;
     char summary[256];
