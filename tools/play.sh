@@ -2,7 +2,8 @@
 # The main job of `./kalvora play`: builds the demo package, starts the demo game server on a
 # free port, runs the headless player on the demo until its scripts quit, stops the server
 # and exits with the player's code. Extra arguments go to the player (e.g. --fixed-step
-# --frames 600, --log-file, --quiet).
+# --frames 600, --log-file, --quiet); `./kalvora play` gives none, and then the demo runs at
+# a fixed step with the demo screen's input script (demo/input/screen.txt) and the report.
 #
 # Environment: KALVORA_BUILD_DIR (default build/release), KALVORA_DEMO_DIR (default
 # build/demo), KALVORA_PLAY_SECONDS (a safety limit of real time, default 60), KALVORA_RUN (a
@@ -66,11 +67,15 @@ PORT="$(tr -dc '0-9' < "$PORT_FILE")"
 say "demo server listening on 127.0.0.1:$PORT"
 
 # 3. The scripts read the server's address from a packed file of the package.
-printf '{"host": "127.0.0.1", "port": %s, "name": "hero", "timeout": 10}\n' "$PORT" > "$PACKAGE/demo_config.json"
+#    KALVORA_DEMO_ROWS sets the length of the screen's list (default 10000).
+printf '{"host": "127.0.0.1", "port": %s, "name": "hero", "timeout": 10, "rows": %d}\n' "$PORT" "${KALVORA_DEMO_ROWS:-10000}" > "$PACKAGE/demo_config.json"
 
 # 4. The player, in real time with its console on standard error, until the scripts quit.
 say "running the player"
 set +e
+if [ "$#" = 0 ]; then
+  set -- --fixed-step --frame-stamps --report --input-script "$ROOT/demo/input/screen.txt"
+fi
 "${RUN[@]}" "$PLAYER" --package "$PACKAGE" --data "$DEMO/data" --seconds "$LIMIT" "$@"
 CODE=$?
 set -e

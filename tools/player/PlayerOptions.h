@@ -21,6 +21,9 @@ struct PlayerOptions {
     bool allowScriptErrors = false;      // errors logged do not change the exit code
     std::optional<long> maxScriptErrors; // end the run once this many errors were logged
     int answerWaitMs = 100;              // fixed step: how long a frame waits for a server's answer
+    std::string inputScript;             // input events to inject, one a line at a frame number
+    bool report = false;                 // at exit: the applied input events and the drawn UI graphics
+    bool frameStamps = false;            // echoed console lines begin with the frame number
 };
 
 struct ParseResult {
