@@ -10,7 +10,8 @@ RUNS="${2:-9}"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
-"$BUILD/tools/kalvora-bundle" --content "$ROOT/demo" --description "$ROOT/demo/content.json" \
+bash "$ROOT/tools/demo_content.sh" "$WORK/content"
+"$BUILD/tools/kalvora-bundle" --content "$WORK/content" --description "$WORK/content/content.json" \
   --package "$WORK/package" > /dev/null
 mkdir -p "$WORK/package/Scenes"
 cp "$ROOT/demo/Scenes/Boot.json" "$ROOT/demo/Scenes/Loading.json" "$WORK/package/Scenes/"

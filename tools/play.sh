@@ -29,12 +29,15 @@ done
 
 say() { echo "play: $*" >&2; }
 
-# 1. The package: bundles, manifest and lists from the demo content, then the boot scene
+# 1. The package: bundles, manifest and lists from the demo content (staged with its
+#    catalogues compiled, tools/demo_content.sh), then the boot scene
 #    and what it references, which ship beside the bundles.
 PACKAGE="$DEMO/package"
 mkdir -p "$PACKAGE" "$DEMO/server"
 say "building the demo package in $PACKAGE"
-"${RUN[@]}" "$BUNDLE" --content demo --description demo/content.json --package "$PACKAGE" --server "$DEMO/server" >&2
+bash tools/demo_content.sh "$DEMO/content"
+"${RUN[@]}" "$BUNDLE" --content "$DEMO/content" --description "$DEMO/content/content.json" --package "$PACKAGE" \
+  --server "$DEMO/server" >&2
 mkdir -p "$PACKAGE/Scenes"
 cp demo/Scenes/Boot.json demo/Scenes/Loading.json "$PACKAGE/Scenes/"
 
