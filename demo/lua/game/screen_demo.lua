@@ -2,7 +2,8 @@
 -- variables set and read back through their binds, its "confirm" event listened to, a button
 -- whose clicks arrive as a player's would (the player's input script), a recycling list of
 -- `rows` rows filled from the scripts' data and scrolled by a drag, and a gradient label
--- with one colour set here. One log line per step.
+-- with one colour set here, and a translated label whose catalogue the scripts pick. One log
+-- line per step.
 local ScreenDemo = class("ScreenDemo")
 
 -- How long the screen waits for a click and a scroll before the demo goes on without them.
@@ -11,6 +12,10 @@ local WAIT_FRAMES = 150
 local STILL_FRAMES = 10
 
 local function GameObjects() return Kalvora.Singleton_Kalvora_GameObjectPool.Instance end
+local function Scriptables() return Kalvora.Singleton_Kalvora_ScriptablePool.Instance end
+
+-- The source text of the translated label (its TextI18N in the template holds the same).
+local TRANSLATED = "Your inventory"
 
 function ScreenDemo:ctor(rows, run)
     self.id = AssetID.New("ui/screen", "DemoScreen.prefab")
@@ -28,8 +33,32 @@ function ScreenDemo:ctor(rows, run)
     for i = 1, rows do self.data[i] = string.format("Item %05d", i) end
 end
 
+-- The catalogue table first: the language must be written before anything reads it (the
+-- screen's translated label does once it exists), since the first read stores the device's
+-- language and a write of the same value then reloads nothing.
 function ScreenDemo:Start()
     self.state = "loading"
+    self.catalogId = AssetID.New("data/demo", "DemoCatalog.asset")
+    Scriptables():Load(self.catalogId, function(catalog)
+        if catalog == nil then
+            print_error("demo: can not load " .. tostring(self.catalogId))
+        else
+            self.catalog = catalog
+            self:ChooseLanguage(catalog)
+        end
+        self:Spawn()
+    end)
+end
+
+function ScreenDemo:ChooseLanguage(catalog)
+    self.listener = I18N.ListenLanguageChanged(function()
+        print_log("demo: translated: " .. I18N.GetString(TRANSLATED))
+    end)
+    I18N.Catalog = catalog
+    I18N.Language = Engine.Application.systemLanguage
+end
+
+function ScreenDemo:Spawn()
     GameObjects():SpawnAsset(self.id, function(instance)
         if instance == nil then
             print_error("demo: can not spawn " .. tostring(self.id))
@@ -126,6 +155,14 @@ end
 
 -- Gives the screen back to its pool (destroyed before a restart, like the other instances).
 function ScreenDemo:Release(destroy)
+    if self.listener then
+        I18N.UnlistenLanguageChanged(self.listener)
+        self.listener = nil
+    end
+    if self.catalog then
+        Scriptables():Free(self.catalog)
+        self.catalog = nil
+    end
     if self.instance then
         GameObjects():Free(self.instance, destroy == true)
         self.instance = nil
