@@ -1,6 +1,8 @@
 #pragma once
 // Command line of kalvora-player.
 #include <optional>
+
+#include "engine/runtime/SystemLanguage.h"
 #include <string>
 
 #include "common/ToolCli.h"
@@ -24,6 +26,7 @@ struct PlayerOptions {
     std::string inputScript;             // input events to inject, one a line at a frame number
     bool report = false;                 // at exit: the applied input events and the drawn UI graphics
     bool frameStamps = false;            // echoed console lines begin with the frame number
+    engine::SystemLanguage language = engine::SystemLanguage::Unknown; // the device language reported
 };
 
 struct ParseResult {
