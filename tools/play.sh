@@ -3,7 +3,8 @@
 # free port, runs the headless player on the demo until its scripts quit, stops the server
 # and exits with the player's code. Extra arguments go to the player (e.g. --fixed-step
 # --frames 600, --log-file, --quiet); `./kalvora play` gives none, and then the demo runs at
-# a fixed step with the demo screen's input script (demo/input/screen.txt) and the report.
+# a fixed step, in German, with the demo screen's input script (demo/input/screen.txt) and
+# the report.
 #
 # Environment: KALVORA_BUILD_DIR (default build/release), KALVORA_DEMO_DIR (default
 # build/demo), KALVORA_PLAY_SECONDS (a safety limit of real time, default 60), KALVORA_RUN (a
@@ -77,7 +78,7 @@ printf '{"host": "127.0.0.1", "port": %s, "name": "hero", "timeout": 10, "rows":
 say "running the player"
 set +e
 if [ "$#" = 0 ]; then
-  set -- --fixed-step --frame-stamps --report --input-script "$ROOT/demo/input/screen.txt"
+  set -- --fixed-step --frame-stamps --report --language German --input-script "$ROOT/demo/input/screen.txt"
 fi
 "${RUN[@]}" "$PLAYER" --package "$PACKAGE" --data "$DEMO/data" --seconds "$LIMIT" "$@"
 CODE=$?

@@ -50,10 +50,9 @@ function ScreenDemo:Start()
     end)
 end
 
+-- The label's TextI18N follows the catalogue by itself; the script looks the text up once the
+-- catalogue has arrived (ShowTranslation, every frame until then).
 function ScreenDemo:ChooseLanguage(catalog)
-    self.listener = I18N.ListenLanguageChanged(function()
-        print_log("demo: translated: " .. I18N.GetString(TRANSLATED))
-    end)
     I18N.Catalog = catalog
     I18N.Language = Engine.Application.systemLanguage
 end
@@ -117,8 +116,18 @@ function ScreenDemo:Open(screen)
     self.state = self.run == 1 and "waiting" or "filling"
 end
 
+function ScreenDemo:ShowTranslation()
+    if self.translated or not self.catalog then return end
+    local text = I18N.GetString(TRANSLATED)
+    if text ~= TRANSLATED then
+        self.translated = text
+        print_log("demo: translated: " .. text)
+    end
+end
+
 -- Called every frame; true once the screen has done what it shows.
 function ScreenDemo:Update()
+    self:ShowTranslation()
     if self.state == "done" then return true end
     -- The cells come in a late update; the canvas draws them in the frame after.
     if self.state == "filling" and self.cellCount > 0 then self.filled = (self.filled or 0) + 1 end
@@ -155,10 +164,6 @@ end
 
 -- Gives the screen back to its pool (destroyed before a restart, like the other instances).
 function ScreenDemo:Release(destroy)
-    if self.listener then
-        I18N.UnlistenLanguageChanged(self.listener)
-        self.listener = nil
-    end
     if self.catalog then
         Scriptables():Free(self.catalog)
         self.catalog = nil
