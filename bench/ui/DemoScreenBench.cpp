@@ -28,12 +28,20 @@
 #include "ui/ListViewAdapters.h"
 #include "ui/SorvaneScroller.h"
 #include "ui/UIVariableTable.h"
+#include "ui_visuals/I18N.h"
+#include "ui_visuals/TextI18N.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr float kDt = 1.0f / 30.0f;
+
+// The template names the translated label's type by name alone: referencing it links the
+// object file that registers it.
+[[maybe_unused]] void (*const volatile g_contentTypes[])(engine::FieldList<Kalvora::TextI18N>&) = {
+    &Kalvora::TextI18N::DeclareFields,
+};
 
 std::string ReadScreen() {
     namespace fs = std::filesystem;
@@ -56,6 +64,7 @@ struct DemoScreen {
         engine::Screen::SetResolution(1280, 720);
         MapAssetResolver fonts;
         fonts.Add("ui/screen", "DemoFont.font", Font::GetDefault());
+        fonts.Add("ui/screen", "DemoFonts.asset", std::make_shared<Kalvora::I18NFont>());
         tpl = LoadTemplate(ReadScreen(), "DemoScreen.prefab", &fonts);
         if (!tpl) return;
         root = Instantiate(tpl.get());
