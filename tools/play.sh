@@ -2,7 +2,9 @@
 # The main job of `./kalvora play`: builds the demo package, starts the demo game server on a
 # free port, runs the headless player on the demo until its scripts quit, stops the server
 # and exits with the player's code. Extra arguments go to the player (e.g. --fixed-step
-# --frames 600, --log-file, --quiet).
+# --frames 600, --log-file, --quiet); `./kalvora play` gives none, and then the demo runs at
+# a fixed step, in German, with the demo screen's input script (demo/input/screen.txt) and
+# the report.
 #
 # Environment: KALVORA_BUILD_DIR (default build/release), KALVORA_DEMO_DIR (default
 # build/demo), KALVORA_PLAY_SECONDS (a safety limit of real time, default 60), KALVORA_RUN (a
@@ -28,12 +30,15 @@ done
 
 say() { echo "play: $*" >&2; }
 
-# 1. The package: bundles, manifest and lists from the demo content, then the boot scene
+# 1. The package: bundles, manifest and lists from the demo content (staged with its
+#    catalogues compiled, tools/demo_content.sh), then the boot scene
 #    and what it references, which ship beside the bundles.
 PACKAGE="$DEMO/package"
 mkdir -p "$PACKAGE" "$DEMO/server"
 say "building the demo package in $PACKAGE"
-"${RUN[@]}" "$BUNDLE" --content demo --description demo/content.json --package "$PACKAGE" --server "$DEMO/server" >&2
+bash tools/demo_content.sh "$DEMO/content"
+"${RUN[@]}" "$BUNDLE" --content "$DEMO/content" --description "$DEMO/content/content.json" --package "$PACKAGE" \
+  --server "$DEMO/server" >&2
 mkdir -p "$PACKAGE/Scenes"
 cp demo/Scenes/Boot.json demo/Scenes/Loading.json "$PACKAGE/Scenes/"
 
@@ -66,11 +71,15 @@ PORT="$(tr -dc '0-9' < "$PORT_FILE")"
 say "demo server listening on 127.0.0.1:$PORT"
 
 # 3. The scripts read the server's address from a packed file of the package.
-printf '{"host": "127.0.0.1", "port": %s, "name": "hero", "timeout": 10}\n' "$PORT" > "$PACKAGE/demo_config.json"
+#    KALVORA_DEMO_ROWS sets the length of the screen's list (default 10000).
+printf '{"host": "127.0.0.1", "port": %s, "name": "hero", "timeout": 10, "rows": %d}\n' "$PORT" "${KALVORA_DEMO_ROWS:-10000}" > "$PACKAGE/demo_config.json"
 
 # 4. The player, in real time with its console on standard error, until the scripts quit.
 say "running the player"
 set +e
+if [ "$#" = 0 ]; then
+  set -- --fixed-step --frame-stamps --report --language German --input-script "$ROOT/demo/input/screen.txt"
+fi
 "${RUN[@]}" "$PLAYER" --package "$PACKAGE" --data "$DEMO/data" --seconds "$LIMIT" "$@"
 CODE=$?
 set -e

@@ -1,6 +1,8 @@
 -- Entry script of the demo game. The application root runs this file once per script state
 -- and then calls the six globals defined at the end. The demo goes through three steps:
 --   1. spawn a few templates and load a data asset through the pools;
+--   1b. open a screen driven by the scripts (game.screen_demo), clicked and scrolled by the
+--       player's input script;
 --   2. talk to the demo game server (login, ping, echo, stats, bye);
 --   3. restart the application once, check that the scripts come back, then quit.
 
@@ -8,12 +10,14 @@ local Config = require("game.config")
 local Session = require("game.session")
 local PoolDemo = require("game.pool_demo")
 local NetDemo = require("game.net_demo")
+local ScreenDemo = require("game.screen_demo")
 
 local session = Session.Begin()
 print_log(string.format("demo: main.lua started (run %d, start %d of this data folder)", session.run, session.starts))
 
 local config = Config.Load()
 local pools = nil
+local screen = nil
 local net = nil
 local stage = "pools"
 local stageStarted = Engine.Time.realtimeSinceStartup
@@ -29,6 +33,7 @@ local function Finish(code, message)
         print_error("demo: " .. message)
     end
     if pools then pcall(pools.Release, pools) end
+    -- The screen stays open to the end: the player's report lists what it drew.
     Session.End()
     Engine.PlayerPrefs.SetInt("demo_last_exit", code)
     Engine.Application.Quit(code)
@@ -50,6 +55,14 @@ local function Step()
         Enter("pools_wait")
     elseif stage == "pools_wait" then
         if pools:Done() then
+            screen = ScreenDemo.New(config.rows, session.run)
+            screen:Start()
+            Enter("screen")
+        elseif StageTime() > config.timeout then
+            Finish(1, "the pools did not answer in time")
+        end
+    elseif stage == "screen" then
+        if screen:Update() then
             if session.run == 1 then
                 net = NetDemo.New(config)
                 net:Start()
@@ -58,7 +71,7 @@ local function Step()
                 Enter("after_restart")
             end
         elseif StageTime() > config.timeout then
-            Finish(1, "the pools did not answer in time")
+            Finish(1, "the screen did not open in time")
         end
     elseif stage == "net" then
         net:Update()
@@ -75,6 +88,7 @@ local function Step()
         -- and their templates go back to the pools at the next pass, before the restart
         -- clears the pools.
         pools:Release(true)
+        screen:Release(true)
         Enter("restart_next")
     elseif stage == "restart_next" then
         -- Restart from a frame, not from inside a network callback: the old script state is

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ScriptableObject.h"
 #include "engine/content/PlayerPrefs.h"
+#include "engine/data/Type.h"
 #include "engine/math/Rect.h"
 #include "engine/platform/Tween.h"
 #include "engine/runtime/Application.h"
@@ -44,6 +45,19 @@ const std::string& ObjectName(const engine::Object& o) {
 void SetObjectName(engine::Object& o, std::string name) {
     o.SetName(std::move(name));
 }
+// The engine's look-up by type name: the first component of the object of that type or one
+// below it; nil for a name that no component type has.
+Component* GetComponentByName(const GameObject& go, std::string_view typeName) {
+    const engine::Type* type = engine::Type::Find(typeName);
+    if (!type || !type->IsComponent()) return nullptr;
+    for (auto* c : go.GetComponents<Component>())
+        if (const engine::Type* t = engine::TypeOf(*c); t && type->IsAssignableFrom(t)) return c;
+    return nullptr;
+}
+Component* ComponentSibling(const Component& c, std::string_view typeName) {
+    return c.gameObject() ? GetComponentByName(*c.gameObject(), typeName) : nullptr;
+}
+
 void DestroyObject1(engine::Object* o) {
     engine::Object::Destroy(o);
 }
@@ -107,6 +121,7 @@ void Engine_GameObjectWrap::Register(LuaState& s) {
     LuaBeginClass<GameObject>(s, kScriptName, kFullName, "");
     LuaBind::Function(s, "SetActive", LuaMethod<&GameObject::SetActive>);
     LuaBind::Function(s, "CompareTag", LuaMethod<&GameObject::CompareTag>);
+    LuaBind::Function(s, "GetComponent", LuaMethod<&GetComponentByName>);
     LuaBind::Function(s, "Find", LuaStatic<&GameObject::Find>);
     LuaBind::Function(s, "FindWithTag", LuaStatic<&GameObject::FindWithTag>);
     LuaBind::Function(s, "Destroy", LuaOverloads<S<&DestroyObject1>, S<&DestroyObject2>>);
@@ -125,6 +140,7 @@ void Engine_GameObjectWrap::Register(LuaState& s) {
 void Engine_ComponentWrap::Register(LuaState& s) {
     LuaBeginClass<Component>(s, kScriptName, kFullName, "");
     LuaBind::Function(s, "CompareTag", LuaMethod<&Component::CompareTag>);
+    LuaBind::Function(s, "GetComponent", LuaMethod<&ComponentSibling>);
     LuaBind::Function(s, "__eq", LuaEq<Component>);
     LuaBind::Function(s, "__tostring", LuaToString<Component>);
     LuaBind::Variable(s, "name", LuaGetter<&ObjectName>, LuaSetter<&SetObjectName>);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The player's verdict on a run whose scripts raise errors: GameUpdate raises on every frame.
 # Without --allow-script-errors the exit code is 4, with it 0; --max-script-errors N ends the
-# run after N errors; the last line counts the errors and warnings logged.
+# run after N errors; the last line counts the errors and warnings logged. A bad input script
+# stops the player before its first frame.
 # Usage: script_errors.sh BUILD_DIR [EMULATOR...]
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -49,4 +50,15 @@ play 0 "frame limit after 10 frames, [0-9.]+ s; [1-9] errors, 1 warning logged; 
   --allow-script-errors
 play 4 "error limit after [0-9]+ frames, [0-9.]+ s; 3 errors, 1 warning logged; exit 4$" --frames 100 \
   --max-script-errors 3
-echo "script errors: exit 4 without --allow-script-errors, 0 with it, --max-script-errors ends the run"
+# An input script line that cannot be read ends the player before its first frame, with 2.
+printf '5 down 10 10\n# a comment\n4 up 10 10\n' > "$WORK/input.txt"
+"${RUN[@]}" "$BUILD/tools/kalvora-player" --package "$WORK/package" --data "$WORK/data" --fixed-step \
+  --input-script "$WORK/input.txt" > "$WORK/log" 2>&1
+code=$?
+[ "$code" = 2 ] || fail "bad input script: exit code $code, expected 2"
+grep -q -F "input script $WORK/input.txt: line 3: frame 4 comes after frame 5" "$WORK/log" ||
+  fail "bad input script: the line is not named"
+if grep -q "LuaState start" "$WORK/log"; then fail "bad input script: frames ran"; fi
+
+echo "script errors: exit 4 without --allow-script-errors, 0 with it, --max-script-errors ends the run;"
+echo "an input script line that cannot be read: exit 2 before the first frame"

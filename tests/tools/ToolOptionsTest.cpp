@@ -78,6 +78,9 @@ TEST(ToolOptions, Player) {
             {{"--language", "Klingon"}, 2, "", "--language: needs a language name or number from 0 to 42"},
             {{"--language=43"}, 2, "", "--language: needs a language name or number"},
             {{"--frames", "5", "--package=pkg", "--data", "d", "--quiet", "--log-file"}, -1, "", ""},
+            {{"--input-script"}, 2, "", "--input-script"},
+            {{"--input-script="}, 2, "", "--input-script: 1 required FILE missing"},
+            {{"--input-script", "in.txt", "--report", "--frame-stamps"}, -1, "", ""},
         },
         [](int argc, const char* const* argv) { return player::ParseOptions(argc, argv).outcome; });
 }
@@ -128,6 +131,11 @@ TEST(ToolOptions, PlayerValuesInBothForms) {
     ASSERT_TRUE(r.outcome.run) << r.outcome.err;
     EXPECT_EQ(r.options.fixedStep, 1.0f / 30.0f);
     EXPECT_EQ(r.options.frames, 3);
+    std::vector<const char*> input{"p", "--input-script=demo/in.txt", "--report", "--frame-stamps"};
+    r = player::ParseOptions(int(input.size()), input.data());
+    ASSERT_TRUE(r.outcome.run) << r.outcome.err;
+    EXPECT_EQ(r.options.inputScript, "demo/in.txt");
+    EXPECT_TRUE(r.options.report && r.options.frameStamps);
     // Defaults.
     std::vector<const char*> none{"p"};
     r = player::ParseOptions(1, none.data());

@@ -35,7 +35,8 @@ constexpr const char* kFooter =
     "Without --frames/--seconds the player runs until the scripts quit or it gets SIGINT/SIGTERM.\n"
     "\n"
     "Exit codes: 0 clean end (or the scripts' quit code), 2 bad arguments or an unusable\n"
-    "package (folder or Scenes/Boot.json missing or refused), 3 the application root\n"
+    "package (folder or Scenes/Boot.json missing or refused) or an input script line\n"
+    "refused (its number is named), 3 the application root\n"
     "reported a failed start-up (manifest, main.lua), 4 the run logged errors (scripts\n"
     "raising, print_error) and would otherwise have ended with 0, 1 any other failure.";
 
@@ -133,6 +134,15 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
            "end the run once N errors were logged")
         ->type_name("N")
         ->check(tools::Check(PositiveLong, "needs a positive whole number"));
+
+    app.add_option("--input-script", o.inputScript,
+                   "inject the input events of FILE, one a line at a frame number (docs/player.md); "
+                   "repeatable with --fixed-step")
+        ->type_name("FILE")
+        ->check(tools::Check([](const std::string& v) { return !v.empty(); }, "needs a file"));
+    app.add_flag("--report", o.report,
+                 "at exit, print the frame of each applied input event and one line per drawn UI graphic");
+    app.add_flag("--frame-stamps", o.frameStamps, "echoed console lines begin with \"[frame N] \"");
 
     r.outcome = tools::Parse(app, argc, argv);
     if (!r.outcome.run) return r;

@@ -24,6 +24,9 @@ struct PlayerOptions {
     std::optional<long> maxScriptErrors; // end the run once this many errors were logged
     int answerWaitMs = 100;              // fixed step: how long a frame waits for a server's answer
     std::string deviceScript;            // the stand-in host's answers and timed callbacks (JSON)
+    std::string inputScript;             // input events to inject, one a line at a frame number
+    bool report = false;                 // at exit: the applied input events and the drawn UI graphics
+    bool frameStamps = false;            // echoed console lines begin with the frame number
     engine::SystemLanguage language = engine::SystemLanguage::Unknown; // the device language reported
 };
 

@@ -17,6 +17,7 @@
 
 #include "PackageResolver.h"
 #include "PlayerOptions.h"
+#include "PlayerReport.h"
 #include "assets/PoolStrategy.h"
 #include "core/LogFile.h"
 #include "core/LogSystem.h"
@@ -68,6 +69,9 @@ extern "C" void OnSignal(int) {
 }
 
 bool g_quiet = false;
+bool g_frameStamps = false;
+// The frame being stepped (1 is the first), for the console lines' stamps.
+std::atomic<long> g_frame{0};
 
 // Error and warning lines the console kept during the run; lines come from any thread.
 struct LogCounts {
@@ -78,6 +82,10 @@ LogCounts g_logged;
 
 void CountConsoleLines() {
     engine::Console::SetListener([](const engine::ConsoleLine& line) {
+        // With stamps the player echoes the lines itself (the console's own echo is off).
+        if (g_frameStamps && !g_quiet)
+            std::fprintf(stderr, "[frame %ld] %s\n", g_frame.load(std::memory_order_relaxed),
+                         line.message.c_str());
         switch (line.type) {
         case engine::LogType::Error:
         case engine::LogType::Exception:
@@ -216,6 +224,18 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
         return kExitBadPackage;
     }
 
+    // --- the input script: refused before the first frame ---
+    std::optional<InputFeed> input;
+    if (!options.inputScript.empty()) {
+        InputScript script = ReadInputScript(options.inputScript);
+        if (!script.error.empty()) {
+            Fail("input script " + script.error);
+            return kExitBadPackage;
+        }
+        Say("input script " + options.inputScript + ": " + Plural(long(script.events.size()), "event"));
+        input.emplace(std::move(script.events));
+    }
+
     // --- the program's folders ---
     std::string data = options.dataFolder.empty() ? DefaultDataFolder() : options.dataFolder;
     data = fs::absolute(data, ec).lexically_normal().string();
@@ -318,6 +338,8 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
             dt = float(std::clamp(now - last, 0.0, kMaxDeltaTime));
             last = now;
         }
+        g_frame.store(frame + 1, std::memory_order_relaxed);
+        if (input) input->BeforeFrame(frame + 1);
         world.Step(dt);
         ++frame;
 
@@ -360,6 +382,14 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
     // --- the end ---
     const double elapsed = clock->Now();
     engine::Application::RaiseQuit();
+    if (options.report) {
+        if (input)
+            for (const auto& line : input->Applied())
+                std::printf("report: %s\n", line.c_str());
+        for (const auto& line : DrawnGraphicsReport())
+            std::printf("report: %s\n", line.c_str());
+        std::fflush(stdout);
+    }
     engine::PlayerPrefs::Save();
     engine::World::Destroy();
     FlushLogFile(logFile);
@@ -388,8 +418,9 @@ int main(int argc, char** argv) {
     if (!parsed.outcome.run) return kalvora::tools::Finish(parsed.outcome);
     const PlayerOptions& options = parsed.options;
     g_quiet = options.quiet;
+    g_frameStamps = options.frameStamps;
     engine::Console::SetFilter(options.logFilter);
-    engine::Console::SetEcho(!options.quiet);
+    engine::Console::SetEcho(!options.quiet && !options.frameStamps);
     engine::Console::SetCaptureLimit(0); // the capture is for tests
     CountConsoleLines();
 

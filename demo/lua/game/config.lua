@@ -5,7 +5,8 @@ local cjson = require("cjson.safe")
 local Config = {}
 
 local FILE = "demo_config.json"
-local DEFAULTS = { host = "127.0.0.1", port = 7420, name = "hero", timeout = 10 }
+-- rows: the length of the screen's recycling list.
+local DEFAULTS = { host = "127.0.0.1", port = 7420, name = "hero", timeout = 10, rows = 10000 }
 
 function Config.Load()
     local config = {}
@@ -25,6 +26,7 @@ function Config.Load()
     end
     config.port = tonumber(config.port) or DEFAULTS.port
     config.timeout = tonumber(config.timeout) or DEFAULTS.timeout
+    config.rows = math.max(0, math.floor(tonumber(config.rows) or DEFAULTS.rows))
     print_log(string.format("demo: server %s:%d, player '%s'", config.host, config.port, config.name))
     return config
 end
