@@ -9,9 +9,11 @@
 #include "net/NetClient.h"
 #include "net/NetClientExtensions.h"
 #include "script_api/AssetWraps.h"
+#include "script_api/ClickWraps.h"
 #include "script_api/CoreWraps.h"
 #include "script_api/DeclaredWraps.h"
 #include "script_api/EngineWraps.h"
+#include "script_api/GridWraps.h"
 #include "script_api/HostWraps.h"
 #include "script_api/LoaderWraps.h"
 #include "script_api/NetWraps.h"
@@ -509,7 +511,8 @@ void Register(LuaState& s) {
         s, "ReceiveMessageDelegate", "Kalvora.NetClientExtensions.ReceiveMessageDelegate");
     Close(s);
     Open(s, "ClickManager");
-    LuaBind::Delegate(s, "ClickGroundDelegate", LuaDelegateCtor<LuaDelegate>);
+    LuaRegisterDelegate<ClickManager::ClickGroundDelegate>(s, "ClickGroundDelegate",
+                                                           "ClickManager.ClickGroundDelegate");
     Close(s);
     Open(s, "UIDrag");
     LuaRegisterDelegate<UIDrag::DropCallBackAction>(s, "DropCallBackAction", "UIDrag.DropCallBackAction");
