@@ -146,8 +146,8 @@ struct Ref {
     std::pair<int, int> nearest(int x, int y, int range) const {
         if (!isBlock(x, y, false)) return {x, y};
         for (int i = 1; i <= range; i++) {
-            int c[8][2] = {{x + i, y}, {x + i, y + i}, {x, y + i},     {x - i, y},
-                           {x - i, y - i}, {x, y - i}, {x + i, y - i}, {x - i, y + i}};
+            int c[8][2] = {{x + i, y},     {x + i, y + i}, {x, y + i},     {x - i, y},
+                           {x - i, y - i}, {x, y - i},     {x + i, y - i}, {x - i, y + i}};
             for (auto& p : c)
                 if (!isBlock(p[0], p[1], false)) return {p[0], p[1]};
         }
@@ -165,7 +165,8 @@ struct Ref {
                 if (parent[c] == -1 || n == 10000) break;
                 int p = parent[c];
                 int px = p % w, py = p / w;
-                if ((long long)(px - ex) * (px - ex) + (long long)(py - ey) * (py - ey) > (long long)range * range)
+                if ((long long)(px - ex) * (px - ex) + (long long)(py - ey) * (py - ey) >
+                    (long long)range * range)
                     break;
                 c = p;
             }
@@ -206,13 +207,24 @@ TEST(GridFindWayDifferential, SeededMapsAgreeEverywhere) {
         const int obstacleShare = int(rng() % 40);
         for (auto& c : cells) {
             const int r = int(rng() % 100);
-            c = r < obstacleShare ? 0 : r < 70 ? 1 : r < 97 ? uint8_t(2 + rng() % 8) : uint8_t(10 + rng() % 200);
+            c = r < obstacleShare ? 0
+                : r < 70          ? 1
+                : r < 97          ? uint8_t(2 + rng() % 8)
+                                  : uint8_t(10 + rng() % 200);
         }
         Kalvora::GridFindWay grid(W, H);
         grid.LoadData(W, H, kalvora::test::MakeMask(cells));
-        Ref ref{W, H, std::vector<int>(cells.begin(), cells.end()), std::vector<int>(W * H, 0),
-                std::vector<long long>(W * H), std::vector<char>(W * H), std::vector<int>(W * H, -1),
-                std::vector<int>(W * H, -1), 0, 0, {}};
+        Ref ref{W,
+                H,
+                std::vector<int>(cells.begin(), cells.end()),
+                std::vector<int>(W * H, 0),
+                std::vector<long long>(W * H),
+                std::vector<char>(W * H),
+                std::vector<int>(W * H, -1),
+                std::vector<int>(W * H, -1),
+                0,
+                0,
+                {}};
         for (int k = 0; k < 30; ++k) {
             const int x = int(rng() % W), y = int(rng() % H);
             grid.SetBlock(x, y);
@@ -237,7 +249,8 @@ TEST(GridFindWayDifferential, SeededMapsAgreeEverywhere) {
             grid.GenerateInflexPoints(range);
             ref.inflex(range);
             std::vector<std::pair<int, int>> got;
-            for (const auto& p : grid.inflexPoints()) got.emplace_back(p.X, p.Y);
+            for (const auto& p : grid.inflexPoints())
+                got.emplace_back(p.X, p.Y);
             ASSERT_EQ(got, ref.pts) << map << "/" << q;
             pathPoints += int(got.size());
 

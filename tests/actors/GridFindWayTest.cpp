@@ -5,6 +5,7 @@
 #include <deque>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/support/Errors.h"
@@ -127,6 +128,40 @@ TEST(GridFindWay, ThinnedPaths) {
         EXPECT_NE(std::string(e.what()).find("index 0"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("length 0"), std::string::npos) << e.what();
     }
+}
+
+TEST(GridFindWay, MicroMapRecords) {
+    // 3 x 3 open: (0, 0) expands right, down, diagonal; (1, 0) adds (2, 0) and (2, 1); (0, 1)
+    // adds (0, 2) and (1, 2); (1, 1) meets the end diagonally.
+    auto g = Grid({"...", "...", "..."});
+    ASSERT_TRUE(g->FindWay(0, 0, 2, 2, false));
+    struct Rec {
+        int x, y, parent, dir;
+        int64_t G;
+        bool closed;
+    } expected[] = {
+        {0, 0, -1, -1, 0, true},    {1, 0, 0, 0, 15000, true},  {2, 0, 1, 0, 30000, false},
+        {0, 1, 0, 1, 15000, true},  {1, 1, 0, 5, 15000, true},  {2, 1, 1, 5, 30000, false},
+        {0, 2, 3, 1, 30000, false}, {1, 2, 3, 5, 30000, false}, {2, 2, 4, 5, 0, false},
+    };
+    for (const auto& e : expected) {
+        const auto& c = g->cells()[size_t(e.x + e.y * 3)];
+        EXPECT_EQ(std::make_tuple(c.Parent, int(c.Dir), c.G, c.Block),
+                  std::make_tuple(e.parent, e.dir, e.G, e.closed))
+            << e.x << "," << e.y;
+    }
+    g->GenerateInflexPoints(0);
+    EXPECT_EQ(Path(*g), (std::vector<GridPoint>{{0, 0}, {2, 2}}));
+    // The stop point is the last cell within range of the end: (1, 1) lies at sqrt 2.
+    g->GenerateInflexPoints(1);
+    EXPECT_EQ(Path(*g), (std::vector<GridPoint>{{0, 0}, {2, 2}}));
+    g->GenerateInflexPoints(2);
+    EXPECT_EQ(Path(*g), (std::vector<GridPoint>{{0, 0}, {1, 1}}));
+
+    // A diagonal squeeze between two obstacles is a single step.
+    auto d = Grid({".#", "#."});
+    ASSERT_TRUE(d->FindWay(0, 0, 1, 1, false));
+    EXPECT_EQ(Chain(*d), (std::vector<GridPoint>{{1, 1}, {0, 0}}));
 }
 
 TEST(GridFindWay, RoadBendsTheRoute) {
