@@ -333,7 +333,7 @@ BENCHMARK(BM_Grid)->Apply(GridArgs)->Unit(benchmark::kMicrosecond);
 void BM_LoadData(benchmark::State& state) {
     const int n = int(state.range(0));
     const bool byHand = state.range(1) != 0;
-    const auto cells = MakeCells(kRooms, n);
+    const auto cells = MakeCells(kRandom, n);
     const auto packed = Pack(cells);
     const std::string text = engine::EncodeBase64(packed.data(), packed.size());
     GridFindWay grid(n, n);
@@ -356,7 +356,10 @@ void BM_LoadData(benchmark::State& state) {
     }
     state.counters["mask bytes"] = double(text.size());
     if (byHand) {
-        state.counters["decoder bytes"] = double(lzma_memusage(&s));
+        lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
+        lzma_properties_decode(&filters[0], nullptr, packed.data(), 5);
+        state.counters["decoder bytes"] = double(lzma_raw_decoder_memusage(filters));
+        free(filters[0].options);
     } else {
         engine::MaskDecoder probe;
         std::vector<uint8_t> o;

@@ -41,7 +41,7 @@ void GridFindWay::LoadData(int width, int height, std::string_view mask) {
     if (!decoder_) decoder_ = std::make_unique<engine::MaskDecoder>();
     std::vector<uint8_t> data;
     std::string error;
-    if (!decoder_->DecodeText(mask, area + kMaskSlack, data, error)) throw engine::Exception(error);
+    if (!decoder_->DecodeText(mask, area + kMaskSlack, data, error, area)) throw engine::Exception(error);
     if (data.size() < area)
         throw engine::Exception("mask decompresses to " + std::to_string(data.size()) +
                                 " bytes, fewer than the " + std::to_string(area) + " cells of " +

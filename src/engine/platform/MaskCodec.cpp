@@ -99,17 +99,17 @@ MaskDecoder::~MaskDecoder() {
 }
 
 bool MaskDecoder::DecodeText(std::string_view base64, size_t cap, std::vector<uint8_t>& out,
-                             std::string& error) {
+                             std::string& error, size_t expected) {
     out.clear();
     if (!DecodeBase64(base64, scratch_, error)) return false;
-    const bool ok = Decode(scratch_.data(), scratch_.size(), cap, out, error);
+    const bool ok = Decode(scratch_.data(), scratch_.size(), cap, out, error, expected);
     scratch_.clear();
     scratch_.shrink_to_fit();
     return ok;
 }
 
 bool MaskDecoder::Decode(const uint8_t* packed, size_t size, size_t cap, std::vector<uint8_t>& out,
-                         std::string& error) {
+                         std::string& error, size_t expected) {
     out.clear();
     if (size < 5) {
         error = kTooShort;
@@ -126,6 +126,7 @@ bool MaskDecoder::Decode(const uint8_t* packed, size_t size, size_t cap, std::ve
     // than the output cap is never needed.
     const uint64_t clamp = std::max<uint64_t>(LZMA_DICT_SIZE_MIN, std::min<uint64_t>(cap, UINT32_MAX));
     if (options->dict_size > clamp) options->dict_size = uint32_t(clamp);
+    lastMemory_ = lzma_raw_decoder_memusage(filters);
     ret = lzma_raw_decoder(&stream_->strm, filters);
     free(options); // liblzma allocates the options with the default allocator
     if (ret != LZMA_OK) {
@@ -136,13 +137,19 @@ bool MaskDecoder::Decode(const uint8_t* packed, size_t size, size_t cap, std::ve
     s.next_in = packed + 5;
     s.avail_in = size - 5;
     // One byte of room beyond the cap tells an over-long stream from one that fills it.
-    out.resize(std::min<size_t>(cap + 1, std::max<size_t>(4096, (size - 5) * 4)));
+    // Sizes stay below cap + 1 without overflow on 32-bit targets.
+    const size_t limit = cap + 1;
+    size_t guess = (size - 5) > limit / 4 ? limit : std::max<size_t>(4096, (size - 5) * 4);
+    // One byte beyond the expected size, so a stream of exactly that size ends without a
+    // regrowth.
+    if (expected > 0) guess = std::min(limit, expected + 1);
+    out.resize(std::min(limit, guess));
     size_t written = 0;
     bool ok = false;
     for (;;) {
         if (written == out.size()) {
             if (out.size() > cap) break;
-            out.resize(std::min<size_t>(cap + 1, out.size() * 2));
+            out.resize(out.size() > limit / 2 ? limit : out.size() * 2);
         }
         s.next_out = out.data() + written;
         s.avail_out = out.size() - written;
@@ -158,11 +165,9 @@ bool MaskDecoder::Decode(const uint8_t* packed, size_t size, size_t cap, std::ve
         } else {
             error = LzmaMessage(ret);
         }
-        lastMemory_ = lzma_memusage(&s);
         out.clear();
         return false;
     }
-    lastMemory_ = lzma_memusage(&s);
     if (!ok || written > cap) {
         error = "mask decompresses to more than " + std::to_string(cap) + " bytes";
         out.clear();

@@ -26,14 +26,16 @@ class MaskDecoder {
     MaskDecoder(const MaskDecoder&) = delete;
     MaskDecoder& operator=(const MaskDecoder&) = delete;
 
-    // Decodes `packed` (property bytes and raw stream) into `out`, at most `cap` bytes.
-    // On failure returns false with `error` set and leaves `out` empty.
-    bool Decode(const uint8_t* packed, size_t size, size_t cap, std::vector<uint8_t>& out,
-                std::string& error);
+    // Decodes `packed` (property bytes and raw stream) into `out`, at most `cap` bytes;
+    // `expected` (0: unknown) sizes the output buffer up front. On failure returns false with
+    // `error` set and leaves `out` empty.
+    bool Decode(const uint8_t* packed, size_t size, size_t cap, std::vector<uint8_t>& out, std::string& error,
+                size_t expected = 0);
     // Base64 text, then Decode.
-    bool DecodeText(std::string_view base64, size_t cap, std::vector<uint8_t>& out, std::string& error);
+    bool DecodeText(std::string_view base64, size_t cap, std::vector<uint8_t>& out, std::string& error,
+                    size_t expected = 0);
 
-    // Memory the decoder held after its last run (liblzma's own figure), in bytes.
+    // Memory the decoder needs for the last stream's (clamped) properties, in bytes.
     uint64_t lastMemoryUsage() const { return lastMemory_; }
 
   private:

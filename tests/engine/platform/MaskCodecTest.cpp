@@ -104,6 +104,7 @@ TEST(MaskDecoder, ForgedDictionaryIsClampedToTheCap) {
     std::string error;
     ASSERT_TRUE(decoder.Decode(packed.data(), packed.size(), 1000 + (1 << 20), out, error)) << error;
     EXPECT_EQ(out.size(), 1000u);
+    EXPECT_GT(decoder.lastMemoryUsage(), 0u);
     EXPECT_LT(decoder.lastMemoryUsage(), uint64_t(8) << 20);
 }
 
