@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/data/Field.h"
 #include "engine/text/NString.h"
 
 namespace engine {

@@ -60,11 +60,7 @@ KALVORA_DECLARED_WRAP(Kalvora_KalvoraRendererWrap, Class, "KalvoraRenderer", "Ka
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_AudioManagerWrap, Class, "AudioManager", "Kalvora.AudioManager",
                       "Kalvora.ComponentSingleton_Kalvora_AudioManager")
-KALVORA_DECLARED_WRAP(Kalvora_I18NWrap, Static, "I18N", "Kalvora.I18N", "")
 KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(RichTextGroupWrap, Class, "RichTextGroup", "RichTextGroup", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_EffectControlWrap, Class, "EffectControl", "Kalvora.EffectControl",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_DeviceToolWrap, Static, "DeviceTool", "Kalvora.DeviceTool", "")
 KALVORA_DECLARED_WRAP(Kalvora_WebViewWrap, Static, "WebView", "Kalvora.WebView", "")

@@ -226,6 +226,9 @@ void Engine_ApplicationWrap::Register(LuaState& s) {
     LuaBind::StaticVariable(s, "platform", LuaStaticGetter<&AppPlatform>, nullptr);
     LuaBind::StaticVariable(s, "targetFrameRate", LuaStaticGetter<&engine::Application::targetFrameRate>,
                             LuaStaticSetter<&engine::Application::SetTargetFrameRate>);
+    // The language value has no script class: scripts read it and hand it back.
+    LuaBind::StaticVariable(s, "systemLanguage", LuaStaticGetter<&engine::Application::systemLanguage>,
+                            nullptr);
     LuaBind::EndClass(s);
 }
 

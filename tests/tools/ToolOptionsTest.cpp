@@ -56,37 +56,57 @@ template <class Parse> void RunTable(const char* program, const std::vector<Case
 const std::string kVersionLine = std::string(" ") + tools::Version() + "\n";
 
 TEST(ToolOptions, Player) {
-    RunTable("kalvora-player",
-             {
-                 {{}, -1, "", ""},
-                 {{"--help"}, 0, "--fixed-step [DT]", ""},
-                 {{"-h"}, 0, "Exit codes: 0 clean end", ""},
-                 {{"--version"}, 0, "kalvora-player" + kVersionLine, ""},
-                 {{"--bogus"}, 2, "", "--bogus"},
-                 {{"stray"}, 2, "", "stray"},
-                 {{"--frames"}, 2, "", "--frames"},
-                 {{"--package"}, 2, "", "--package"},
-                 {{"--frames", "0"}, 2, "", "--frames: needs a positive whole number"},
-                 {{"--frames=x"}, 2, "", "--frames: needs a positive whole number"},
-                 {{"--fps", "1001"}, 2, "", "--fps: needs a whole number from 1 to 1000"},
-                 {{"--seconds=-1"}, 2, "", "--seconds: needs a positive number"},
-                 {{"--fixed-step", "1.5"}, 2, "", "--fixed-step: needs a step in seconds"},
-                 {{"--log-level", "loud"}, 2, "", "--log-level: needs debug, info, warning or error"},
-                 {{"--max-script-errors", "0"}, 2, "", "--max-script-errors: needs a positive whole number"},
-                 {{"--answer-wait=10001"}, 2, "", "--answer-wait: needs milliseconds from 0 to 10000"},
-                 {{"--frames", "5", "--package=pkg", "--data", "d", "--quiet", "--log-file"}, -1, "", ""},
-             },
-             [](int argc, const char* const* argv) { return player::ParseOptions(argc, argv).outcome; });
+    RunTable(
+        "kalvora-player",
+        {
+            {{}, -1, "", ""},
+            {{"--help"}, 0, "--fixed-step [DT]", ""},
+            {{"-h"}, 0, "Exit codes: 0 clean end", ""},
+            {{"--version"}, 0, "kalvora-player" + kVersionLine, ""},
+            {{"--bogus"}, 2, "", "--bogus"},
+            {{"stray"}, 2, "", "stray"},
+            {{"--frames"}, 2, "", "--frames"},
+            {{"--package"}, 2, "", "--package"},
+            {{"--frames", "0"}, 2, "", "--frames: needs a positive whole number"},
+            {{"--frames=x"}, 2, "", "--frames: needs a positive whole number"},
+            {{"--fps", "1001"}, 2, "", "--fps: needs a whole number from 1 to 1000"},
+            {{"--seconds=-1"}, 2, "", "--seconds: needs a positive number"},
+            {{"--fixed-step", "1.5"}, 2, "", "--fixed-step: needs a step in seconds"},
+            {{"--log-level", "loud"}, 2, "", "--log-level: needs debug, info, warning or error"},
+            {{"--max-script-errors", "0"}, 2, "", "--max-script-errors: needs a positive whole number"},
+            {{"--answer-wait=10001"}, 2, "", "--answer-wait: needs milliseconds from 0 to 10000"},
+            {{"--language", "Klingon"}, 2, "", "--language: needs a language name or number from 0 to 42"},
+            {{"--language=43"}, 2, "", "--language: needs a language name or number"},
+            {{"--frames", "5", "--package=pkg", "--data", "d", "--quiet", "--log-file"}, -1, "", ""},
+        },
+        [](int argc, const char* const* argv) { return player::ParseOptions(argc, argv).outcome; });
 }
 
 TEST(ToolOptions, PlayerValuesInBothForms) {
     for (auto form :
-         {std::vector<const char*>{"p", "--package", "pkg", "--frames", "12", "--seconds", "2.5", "--fps",
-                                   "60", "--fixed-step", "0.05", "--log-level", "warning",
-                                   "--max-script-errors", "3", "--allow-script-errors", "--answer-wait", "0"},
+         {std::vector<const char*>{"p",
+                                   "--package",
+                                   "pkg",
+                                   "--frames",
+                                   "12",
+                                   "--seconds",
+                                   "2.5",
+                                   "--fps",
+                                   "60",
+                                   "--fixed-step",
+                                   "0.05",
+                                   "--log-level",
+                                   "warning",
+                                   "--max-script-errors",
+                                   "3",
+                                   "--allow-script-errors",
+                                   "--answer-wait",
+                                   "0",
+                                   "--language",
+                                   "Russian"},
           std::vector<const char*>{"p", "--package=pkg", "--frames=12", "--seconds=2.5", "--fps=60",
                                    "--fixed-step=0.05", "--log-level=warning", "--max-script-errors=3",
-                                   "--allow-script-errors", "--answer-wait=0"}}) {
+                                   "--allow-script-errors", "--answer-wait=0", "--language=30"}}) {
         auto r = player::ParseOptions(int(form.size()), form.data());
         ASSERT_TRUE(r.outcome.run) << r.outcome.err;
         const auto& o = r.options;
@@ -99,6 +119,7 @@ TEST(ToolOptions, PlayerValuesInBothForms) {
         EXPECT_EQ(o.maxScriptErrors, 3);
         EXPECT_TRUE(o.allowScriptErrors);
         EXPECT_EQ(o.answerWaitMs, 0);
+        EXPECT_EQ(o.language, engine::SystemLanguage::Russian);
         EXPECT_FALSE(o.quiet);
     }
     // The step is optional: a following option is not taken as its value.
@@ -117,6 +138,7 @@ TEST(ToolOptions, PlayerValuesInBothForms) {
     EXPECT_EQ(r.options.fps, 30);
     EXPECT_EQ(r.options.answerWaitMs, 100);
     EXPECT_EQ(r.options.logFilter, engine::LogType::Log);
+    EXPECT_EQ(r.options.language, engine::SystemLanguage::Unknown);
 }
 
 TEST(ToolOptions, Bundle) {

@@ -108,6 +108,17 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                 return ParseLogLevel(v, t);
             },
             "needs debug, info, warning or error"));
+    app.add_option_function<std::string>(
+           "--language", [&o](const std::string& v) { o.language = engine::ParseSystemLanguage(v); },
+           "the device language the game reads: a name (English, Russian, ChineseSimplified ...) or its "
+           "number")
+        ->type_name("LANG")
+        ->check(tools::Check(
+            [](const std::string& v) {
+                return v == "Unknown" || v == "42" ||
+                       engine::ParseSystemLanguage(v) != engine::SystemLanguage::Unknown;
+            },
+            "needs a language name or number from 0 to 42"));
     app.add_flag("--log-file", o.logFile, "also write Log/DiagnosisLog.txt in the data folder");
     app.add_flag("--quiet", o.quiet, "do not echo console lines to standard error");
     app.add_flag("--allow-script-errors", o.allowScriptErrors,

@@ -1,6 +1,8 @@
 #pragma once
 // Command line of kalvora-player.
 #include <optional>
+
+#include "engine/runtime/SystemLanguage.h"
 #include <string>
 
 #include "common/ToolCli.h"
@@ -21,6 +23,7 @@ struct PlayerOptions {
     bool allowScriptErrors = false;      // errors logged do not change the exit code
     std::optional<long> maxScriptErrors; // end the run once this many errors were logged
     int answerWaitMs = 100;              // fixed step: how long a frame waits for a server's answer
+    engine::SystemLanguage language = engine::SystemLanguage::Unknown; // the device language reported
 };
 
 struct ParseResult {

@@ -233,6 +233,7 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
     engine::Application::SetVersion(kVersion);
     engine::Application::SetPlatform("Linux");
     engine::Application::SetTargetFrameRate(options.fixedStep ? -1 : options.fps);
+    engine::Application::SetSystemLanguage(options.language);
 
     // The host application's side of the device bridge: the package's asset manager and the
     // distribution channel's agent.

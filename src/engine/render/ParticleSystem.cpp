@@ -18,25 +18,34 @@ template <class Fn> void ParticleSystem::ForSelfAndChildren(bool withChildren, F
 }
 
 void ParticleSystem::Awake() {
-    if (playOnAwake) playing_ = true;
+    if (playOnAwake) playing_ = emitting_ = true;
 }
 
 void ParticleSystem::Update() {
-    if (playing_ && !paused_) time_ += Time::deltaTime();
+    if (playing_ && !paused_) time_ += Time::deltaTime() * simulationSpeed_;
 }
 
 void ParticleSystem::Play(bool withChildren) {
     ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
         p.playing_ = true;
         p.paused_ = false;
+        p.emitting_ = true;
     });
 }
 
-void ParticleSystem::Stop(bool withChildren) {
-    ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
+void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
+    ForSelfAndChildren(withChildren, [behavior](ParticleSystem& p) {
+        p.emitting_ = false;
+        if (behavior == ParticleSystemStopBehavior::StopEmitting) return;
         p.playing_ = false;
         p.paused_ = false;
         p.time_ = 0;
+    });
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+    ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
+        if (p.playing_) p.paused_ = true;
     });
 }
 

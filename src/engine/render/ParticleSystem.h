@@ -9,15 +9,25 @@
 
 namespace engine {
 
+enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
+
 class ParticleSystem : public Behaviour {
   public:
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true);
+    void Stop(bool withChildren = true,
+              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmittingAndClear);
+    // Freezes the clock until the next Play.
+    void Pause(bool withChildren = true);
     // Advances by t seconds (restart: from 0); fixedTimeStep is recorded, the time is t either way.
     void Simulate(float t, bool withChildren = true, bool restart = true, bool fixedTimeStep = true);
 
     bool isPlaying() const { return playing_ && !paused_; }
     bool isPaused() const { return paused_; }
+    // Stopped emitting: the clock runs on while the live particles die out.
+    bool isEmitting() const { return playing_ && !paused_ && emitting_; }
+    // Multiplies the clock (the main module's simulation speed).
+    float simulationSpeed() const { return simulationSpeed_; }
+    void SetSimulationSpeed(float speed) { simulationSpeed_ = speed; }
     float time() const { return time_; }
     // Seconds added by Simulate since creation, and how often it was called.
     double simulatedTime() const { return simulated_; }
@@ -33,8 +43,8 @@ class ParticleSystem : public Behaviour {
   private:
     template <class Fn> void ForSelfAndChildren(bool withChildren, Fn fn);
 
-    bool playing_ = false, paused_ = false, lastFixed_ = false;
-    float time_ = 0;
+    bool playing_ = false, paused_ = false, lastFixed_ = false, emitting_ = false;
+    float time_ = 0, simulationSpeed_ = 1;
     double simulated_ = 0;
     int simulateCount_ = 0;
 };

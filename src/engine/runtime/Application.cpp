@@ -42,6 +42,7 @@ struct AppState {
     int width = 1280, height = 720;
     float dpi = 96.0f;
     bool fullScreen = true;
+    SystemLanguage language = SystemLanguage::Unknown;
 };
 AppState& S() {
     static AppState s;
@@ -125,6 +126,13 @@ int Application::targetFrameRate() {
 void Application::SetTargetFrameRate(int fps) {
     S().targetFrameRate = fps;
 }
+SystemLanguage Application::systemLanguage() {
+    return S().language;
+}
+void Application::SetSystemLanguage(SystemLanguage language) {
+    S().language = language;
+}
+
 void Application::Reset() {
     bool resized = S().width != AppState{}.width || S().height != AppState{}.height;
     S() = AppState{};

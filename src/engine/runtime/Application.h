@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/runtime/SystemLanguage.h"
+
 namespace engine {
 
 class Application {
@@ -35,6 +37,10 @@ class Application {
 
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
+
+    // The device's language; Unknown until the player or a test sets it.
+    static SystemLanguage systemLanguage();
+    static void SetSystemLanguage(SystemLanguage language);
 
     // Back to the defaults (tests).
     static void Reset();

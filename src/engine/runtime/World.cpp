@@ -363,6 +363,8 @@ void World::Step(float dt) {
     ++phaseSeq_;
     RunTasks(WaitKind::NextFrame);
     ++phaseSeq_;
+    RunServices(FramePhase::Animation);
+    ++phaseSeq_;
     RunBehaviours<&Behaviour::LateUpdate, kLateUpdateHook>();
     ++phaseSeq_;
     RunServices(FramePhase::Render);

@@ -10,6 +10,7 @@
 //  5. pending Start calls
 //  6. Update on behaviours, in registration (enable) order
 //  7. resumable tasks (next frame, timed waits, wait objects, predicates, inner tasks)
+//     then Animation services (the animators' step)
 //  8. LateUpdate on behaviours
 //  9. Render services (per-camera steps)
 // 10. end-of-frame tasks
@@ -33,7 +34,7 @@ class Component;
 class Scene;
 class SceneManager;
 
-enum class FramePhase { Input, Render, EndOfFrame };
+enum class FramePhase { Input, Animation, Render, EndOfFrame };
 
 class World {
   public:

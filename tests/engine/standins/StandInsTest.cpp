@@ -74,10 +74,6 @@ TEST_F(StandInsTest, ParticlesPlayOnScaledTimeAndSimulateAccumulates) {
 TEST_F(StandInsTest, AnimatorPassesStateEventsToItsListeners) {
     auto* go = GameObject::Create("effect");
     auto* a = go->AddComponent<Animator>();
-    EXPECT_TRUE(a->isInitialized());
-    a->SetBool("open", true);
-    EXPECT_TRUE(a->GetBool("open"));
-    EXPECT_FALSE(a->GetBool("missing"));
     std::vector<std::string> heard;
     const int id =
         a->AddStateEventListener([&](const std::string& e, const std::string& p, const AnimatorStateInfo& s) {

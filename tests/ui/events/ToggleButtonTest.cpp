@@ -176,6 +176,10 @@ TEST_F(Toggles, InteractableSpriteAndAnimatorFollowTheToggle) {
     auto* inter = go->AddComponent<ToggleInteractable>();
     inter->deactives = {Ref<engine::Selectable>(other)};
     auto* anim = UI("anim")->AddComponent<engine::Animator>();
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddParameter("open", engine::AnimatorControllerParameterType::Bool);
+    controller->AddState(0, "Closed");
+    anim->SetRuntimeAnimatorController(controller);
     anim->SetEnabled(false);
     auto* ta = go->AddComponent<ToggleAnimator>();
     ta->animator = Ref<engine::Animator>(anim);
