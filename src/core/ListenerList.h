@@ -167,7 +167,7 @@ template <class F> class ListenerList {
     // Destroyed outside the slot: a callback's destructor may touch the list again.
     static void Release(Slot& slot) {
         if (slot.callback) {
-            F gone = std::exchange(slot.callback, F());
+            [[maybe_unused]] F gone = std::exchange(slot.callback, F());
         }
     }
 

@@ -29,6 +29,7 @@
 #include "engine/platform/PlayerActivity.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/PendingWork.h"
+#include "engine/runtime/RunOnLoad.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/Scene.h"
@@ -275,6 +276,7 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
         if (!engine::BuildScene(*boot, kBootScene, resolver.get())) *bootRefused = true;
     });
     engine::SceneManager::LoadScene(0);
+    engine::RunOnLoad::RunAfterFirstScene();
 
     // --- frames ---
     int exitCode = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/support/Console.h"
+
 namespace engine {
 
 void MaterialFloat::DeclareFields(FieldList<MaterialFloat>& f) {
@@ -31,6 +33,10 @@ int Material::renderQueue() const {
 }
 
 void Material::EnableKeyword(const std::string& keyword) {
+    if (keyword.empty()) {
+        Console::LogError("Material.EnableKeyword: the keyword is empty", this);
+        return;
+    }
     if (!IsKeywordEnabled(keyword)) keywords_.push_back(keyword);
 }
 void Material::DisableKeyword(const std::string& keyword) {

@@ -1,6 +1,7 @@
 #include "engine/assets/Shader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -73,7 +74,65 @@ void Shader::ClearRegistry() {
     Shaders().clear();
 }
 
+namespace {
+std::atomic<int> g_lookups{0};
+Shader::GlobalState& Globals() {
+    static Shader::GlobalState state;
+    return state;
+}
+void SetIn(std::vector<std::pair<int, Vector4>>& list, int id, const Vector4& value) {
+    for (auto& [k, v] : list)
+        if (k == id) {
+            v = value;
+            return;
+        }
+    list.emplace_back(id, value);
+}
+Vector4 GetIn(const std::vector<std::pair<int, Vector4>>& list, int id) {
+    for (auto& [k, v] : list)
+        if (k == id) return v;
+    return {};
+}
+} // namespace
+
+int Shader::propertyLookups() {
+    return g_lookups.load();
+}
+
+void Shader::EnableKeyword(const std::string& keyword) {
+    if (keyword.empty() || IsKeywordEnabled(keyword)) return;
+    Globals().keywords.push_back(keyword);
+}
+void Shader::DisableKeyword(const std::string& keyword) {
+    std::erase(Globals().keywords, keyword);
+}
+bool Shader::IsKeywordEnabled(const std::string& keyword) {
+    const auto& k = Globals().keywords;
+    return std::find(k.begin(), k.end(), keyword) != k.end();
+}
+void Shader::SetGlobalColor(int id, const Color& c) {
+    SetIn(Globals().colors, id, Vector4(c.r, c.g, c.b, c.a));
+}
+void Shader::SetGlobalVector(int id, const Vector4& value) {
+    SetIn(Globals().vectors, id, value);
+}
+Color Shader::GetGlobalColor(int id) {
+    const Vector4 v = GetIn(Globals().colors, id);
+    return {v.x, v.y, v.z, v.w};
+}
+Vector4 Shader::GetGlobalVector(int id) {
+    return GetIn(Globals().vectors, id);
+}
+const Shader::GlobalState& Shader::globalState() {
+    return Globals();
+}
+void Shader::ResetGlobalsForTest() {
+    Globals() = {};
+    g_lookups = 0;
+}
+
 int Shader::PropertyToID(const std::string& name) {
+    g_lookups.fetch_add(1, std::memory_order_relaxed);
     std::lock_guard lock(g_mutex);
     auto& ids = Ids();
     auto [it, added] = ids.ids.emplace(name, int(ids.names.size()) + 1);

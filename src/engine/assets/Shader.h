@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/Texture.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
@@ -30,6 +31,9 @@ class Shader : public Object {
     std::vector<std::string> keywords;
     std::vector<ShaderProperty> properties;
     int renderQueue = 2000;
+    // Whether the device could run it, and its pass count: set by tests, nothing is compiled.
+    bool isSupported = true;
+    int passCount = 1;
 
     const ShaderProperty* FindProperty(const std::string& name) const;
     bool HasKeyword(const std::string& keyword) const;
@@ -43,6 +47,24 @@ class Shader : public Object {
     // A process-wide id for a property name (the same name gives the same id).
     static int PropertyToID(const std::string& name);
     static const std::string& IDToProperty(int id);
+    // How many times PropertyToID was asked (callers that cache an id ask once).
+    static int propertyLookups();
+
+    // Global shader state: keywords on for every material, colours and vectors by id.
+    static void EnableKeyword(const std::string& keyword);
+    static void DisableKeyword(const std::string& keyword);
+    static bool IsKeywordEnabled(const std::string& keyword);
+    static void SetGlobalColor(int id, const Color& value);
+    static void SetGlobalVector(int id, const Vector4& value);
+    static Color GetGlobalColor(int id);
+    static Vector4 GetGlobalVector(int id);
+    struct GlobalState {
+        std::vector<std::string> keywords;
+        std::vector<std::pair<int, Vector4>> colors, vectors; // in first-set order
+    };
+    static const GlobalState& globalState();
+    // Tests: clears the global state and the lookup count.
+    static void ResetGlobalsForTest();
 
     static void DeclareFields(FieldList<Shader>& f);
 };

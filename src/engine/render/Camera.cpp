@@ -75,9 +75,11 @@ Matrix4x4 Camera::cameraToWorldMatrix() const {
     return world * Matrix4x4::Scale({1, 1, -1});
 }
 Matrix4x4 Camera::worldToCameraMatrix() const {
+    if (hasWorldToCamera_) return worldToCamera_;
     return cameraToWorldMatrix().inverse();
 }
 Matrix4x4 Camera::projectionMatrix() const {
+    if (hasProjection_) return projection_;
     if (orthographic) {
         float h = orthographicSize, w = orthographicSize * aspect();
         return Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);

@@ -10,6 +10,7 @@
 // The main camera is the first camera, in the order cameras were enabled, that is active and
 // enabled and tagged "MainCamera"; it is looked up on every read, so a destroyed one is
 // replaced by the next at once.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -33,6 +34,9 @@ class Camera : public Behaviour {
     ~Camera() override;
 
     static Camera* main();
+    // The camera whose render sequence is running (null outside one); nested renders restore
+    // the outer camera when they end.
+    static Camera* current();
     static int allCamerasCount();
     // Active and enabled cameras in the order they were enabled.
     static const std::vector<Camera*>& allCameras();
@@ -50,6 +54,9 @@ class Camera : public Behaviour {
     Rect rect{0, 0, 1, 1};
     // Where the camera renders: this texture, else (null) the screen.
     std::shared_ptr<RenderTexture> targetTexture;
+    // Per layer, the distance from the camera beyond which renderers are culled (to their
+    // bounds' centre); 0 means the far plane.
+    std::array<float, 32> layerCullDistances{};
 
     Rect pixelRect() const;
     int pixelWidth() const;
@@ -60,6 +67,15 @@ class Camera : public Behaviour {
     Matrix4x4 worldToCameraMatrix() const;
     Matrix4x4 cameraToWorldMatrix() const;
     Matrix4x4 projectionMatrix() const;
+    // Set matrices replace the computed ones until reset.
+    void SetWorldToCameraMatrix(const Matrix4x4& m) { worldToCamera_ = m, hasWorldToCamera_ = true; }
+    void ResetWorldToCameraMatrix() { hasWorldToCamera_ = false; }
+    void SetProjectionMatrix(const Matrix4x4& m) { projection_ = m, hasProjection_ = true; }
+    void ResetProjectionMatrix() { hasProjection_ = false; }
+
+    // Runs this camera's render sequence now (docs/frame-order.md), also from inside another
+    // camera's sequence.
+    void Render();
 
     // Screen points are pixels from the screen's lower-left corner, with z the distance along
     // the camera's forward direction in world units. The Try forms report failure (a zero-sized
@@ -82,6 +98,10 @@ class Camera : public Behaviour {
 
     // Tests: forgets every registered camera.
     static void ResetForTest();
+
+  private:
+    Matrix4x4 worldToCamera_, projection_;
+    bool hasWorldToCamera_ = false, hasProjection_ = false;
 };
 
 } // namespace engine

@@ -12,11 +12,16 @@
 #include <vector>
 
 #include "engine/assets/Material.h"
+#include "engine/assets/MaterialPropertyBlock.h"
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
 
 class Camera;
+class GameObject;
+class Mesh;
 class Renderer;
 class RenderTexture;
 
@@ -42,6 +47,19 @@ class IPreCullHandler {
     virtual void OnPreCull() = 0;
 };
 
+// Components beside a camera called just before its draw is recorded, and after it (the
+// latter whenever the pre-cull step ran, even when a step between failed).
+class IPreRenderHandler {
+  public:
+    virtual ~IPreRenderHandler() = default;
+    virtual void OnPreRender() = 0;
+};
+class IPostRenderHandler {
+  public:
+    virtual ~IPostRenderHandler() = default;
+    virtual void OnPostRender() = 0;
+};
+
 struct ImageCopy {
     int frame = 0;
     std::string camera;
@@ -50,12 +68,74 @@ struct ImageCopy {
     std::string materialName;
 };
 
+// One material of a recorded draw, as it was at the time.
+struct MaterialDraw {
+    Ref<Material> material;
+    std::string name;
+    int renderQueue = 0;
+    std::vector<std::string> keywords;
+};
+
+// One renderer of a camera's draw: the object, its materials and its property block.
+struct RendererDraw {
+    Ref<Renderer> renderer;
+    Ref<GameObject> object;
+    std::shared_ptr<const std::vector<std::shared_ptr<Material>>> list; // the list object drawn with
+    std::vector<MaterialDraw> materials;                                // empty slots: no material
+    MaterialPropertyBlock block;
+};
+
+// A mesh submitted for this frame without a renderer (Graphics::DrawMesh).
+struct MeshDraw {
+    std::shared_ptr<Mesh> mesh;
+    Matrix4x4 matrix;
+    Ref<Material> material;
+    int layer = 0;
+    Ref<Camera> camera; // empty: every camera
+    int subMeshIndex = 0;
+    MaterialPropertyBlock block;
+    bool castShadows = true, receiveShadows = true;
+};
+
+class Graphics {
+  public:
+    // Submits a mesh for the cameras that render this frame (or only `camera`); the
+    // submissions are dropped after the frame's camera pass.
+    static void DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& matrix, Material* material, int layer,
+                         Camera* camera = nullptr, int subMeshIndex = 0,
+                         const MaterialPropertyBlock* block = nullptr, bool castShadows = true,
+                         bool receiveShadows = true);
+    static const std::vector<MeshDraw>& pending();
+};
+
+// The lighting environment at the time of a camera's draw.
+struct EnvironmentRecord {
+    Ref<Material> skybox;
+    int ambientMode = 0;
+    float ambientIntensity = 0;
+    Color ambientLight, ambientEquatorColor, ambientGroundColor;
+    int reflectionMode = 0;
+    float reflectionIntensity = 0;
+    bool fog = false;
+    Color fogColor;
+    int fogMode = 0;
+    float fogStart = 0, fogEnd = 0;
+};
+
 struct CameraRender {
     int frame = 0;
     Ref<Camera> camera;
     float depth = 0;
     Ref<RenderTexture> target;            // empty: the screen
     std::vector<Ref<Renderer>> renderers; // what the camera would draw, in cull order
+    int cullingMask = -1;
+    Matrix4x4 worldToCamera, projection;
+    std::vector<std::string> globalKeywords; // global shader keywords at the time
+    std::vector<RendererDraw> draws;         // per drawn renderer, in cull order
+    std::vector<MeshDraw> meshes;            // this frame's submissions for this camera
+    EnvironmentRecord environment;
+    int pixelLightCount = 0;
+    bool invertCulling = false;
 };
 
 class ImageHooks {
@@ -69,12 +149,17 @@ class CameraPass {
     // Installs the pass in the current world's render phase (cameras do it when enabled).
     static void Ensure();
     static void Run();
+    // One camera's sequence (pre-cull, cull, will-render, pre-render, record, post-render,
+    // image hooks); Camera::Render calls it.
+    static void RenderCamera(Camera& camera);
     // The renderers `camera` sees now, appended to `out` in the order they woke.
     static void Cull(const Camera& camera, std::vector<Ref<Renderer>>& out);
     // What the pass recorded, oldest first; tests clear it.
     static const std::vector<CameraRender>& renders();
     static const std::vector<ImageCopy>& copies();
     static void ClearRecords();
+    // Flips the winding of what is drawn from now on (recorded with each draw).
+    static bool invertCulling;
 };
 
 } // namespace engine

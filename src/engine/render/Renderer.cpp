@@ -1,6 +1,10 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/assets/Mesh.h"
 #include "engine/data/Type.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 KALVORA_TYPE(engine::Renderer, "engine", engine::Component);
 KALVORA_TYPE(engine::MeshRenderer, "engine", engine::Renderer);
@@ -42,11 +46,18 @@ std::shared_ptr<Texture> Renderer::mainTexture() const {
 void Renderer::DeclareFields(FieldList<Renderer>& f) {
     f.Property("enabled", &Renderer::enabled, &Renderer::SetEnabled)
         .Property("sortingOrder", &Renderer::sortingOrder, &Renderer::SetSortingOrder)
-        .Add("sharedMaterials", &Renderer::shared_);
+        .Property("sharedMaterials", &Renderer::sharedMaterials, &Renderer::SetSharedMaterials)
+        .Add("shadowCastingMode", &Renderer::shadowCastingMode)
+        .Add("receiveShadows", &Renderer::receiveShadows)
+        .Add("lightProbeUsage", &Renderer::lightProbeUsage);
 }
 
-void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
-    shared_ = std::move(materials);
+void Renderer::SetSharedMaterials(MaterialList materials) {
+    SetSharedMaterialList(std::make_shared<MaterialList>(std::move(materials)));
+}
+
+void Renderer::SetSharedMaterialList(std::shared_ptr<MaterialList> list) {
+    shared_ = list ? std::move(list) : std::make_shared<MaterialList>();
     if (instanced_) {
         DestroyInstances();
         instanced_ = false;
@@ -54,7 +65,7 @@ void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materia
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
-    auto list = shared_;
+    auto list = *shared_;
     if (list.empty())
         list.push_back(std::move(material));
     else
@@ -66,7 +77,7 @@ const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
     if (!instanced_) {
         instanced_ = true;
         instances_.clear();
-        for (const auto& m : shared_) {
+        for (const auto& m : *shared_) {
             if (!m || m->IsDestroyed()) {
                 instances_.push_back(nullptr);
                 continue;
@@ -76,7 +87,7 @@ const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
             instances_.push_back(std::move(copy));
         }
         // The renderer draws with its own copies from now on.
-        shared_ = instances_;
+        shared_ = std::make_shared<MaterialList>(instances_);
     }
     return instances_;
 }
@@ -84,6 +95,37 @@ const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
 std::shared_ptr<Material> Renderer::material() {
     const auto& list = materials();
     return list.empty() ? nullptr : list[0];
+}
+
+bool Renderer::TryGetBounds(Bounds& out) const {
+    if (hasBounds_) {
+        out = bounds_;
+        return true;
+    }
+    const Mesh* mesh = boundsMesh();
+    if (!mesh) return false;
+    // The mesh's box moved into the world: the box around its eight moved corners.
+    const Bounds local = mesh->bounds();
+    const Matrix4x4 m = transform()->localToWorldMatrix();
+    Bounds world(m.MultiplyPoint3x4(local.center), Vector3());
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner(i & 1 ? local.max().x : local.min().x, i & 2 ? local.max().y : local.min().y,
+                             i & 4 ? local.max().z : local.min().z);
+        world.Encapsulate(m.MultiplyPoint3x4(corner));
+    }
+    out = world;
+    return true;
+}
+
+Bounds Renderer::bounds() const {
+    Bounds b;
+    if (!TryGetBounds(b)) b = Bounds(transform()->position(), Vector3());
+    return b;
+}
+
+const Mesh* MeshRenderer::boundsMesh() const {
+    auto* filter = GetComponent<MeshFilter>();
+    return filter ? filter->sharedMesh.get() : nullptr;
 }
 
 void Renderer::OnDestroy() {

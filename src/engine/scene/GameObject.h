@@ -44,7 +44,9 @@ class GameObject : public Object {
     // Live in a scene (not a template) and active in the hierarchy.
     bool IsLive() const;
 
+    // A kind with a static AddRequired(GameObject&) adds its companions there first.
     template <class T, class... Args> T* AddComponent(Args&&... args) {
+        if constexpr (requires(GameObject & g) { T::AddRequired(g); }) T::AddRequired(*this);
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = component.get();
         AttachComponent(std::move(component));
