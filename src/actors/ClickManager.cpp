@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "actors/ClickLayersStandIn.h"
 #include "engine/data/Type.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
+#include "render/GameLayers.h"
 
 KALVORA_TYPE(Kalvora::ClickManager, "Kalvora", engine::Behaviour);
 KALVORA_TYPE(Kalvora::ClickableObject, "Kalvora", engine::Behaviour);
@@ -54,7 +54,7 @@ void ClickManager::HandleOnTap(const engine::Gesture& gesture) {
         lookCamera_->ScreenPointToRay(engine::Vector3(gesture.position.x, gesture.position.y, 0));
     // Hits come nearest first, equal distances in a stable order: the first match wins.
     for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(
-             ray, engine::Physics::kInfinity, engine::LayerBit(ClickLayers::Clickable()))) {
+             ray, engine::Physics::kInfinity, engine::LayerBit(GameLayers::Clickable()))) {
         const Clickable* part = hit.gameObject() ? hit.gameObject()->GetComponent<Clickable>() : nullptr;
         if (!part || !part->Owner()) continue;
         // The tap is used even when the owner has no listener.
@@ -63,7 +63,7 @@ void ClickManager::HandleOnTap(const engine::Gesture& gesture) {
     }
     engine::RaycastHit ground;
     if (!engine::Physics::Raycast(ray, ground, engine::Physics::kInfinity,
-                                  engine::LayerBit(ClickLayers::Walkable())))
+                                  engine::LayerBit(GameLayers::Walkable())))
         return;
     if (!clickGroundEvent_.Empty()) clickGroundEvent_.Invoke(ground);
 }

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "actors/ClickLayersStandIn.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/LayerNames.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "render/GameLayers.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -25,17 +26,26 @@ class ClickManagerTest : public kalvora::test::EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        engine::LayerMask::SetLayerName(8, "Walkable");
+        engine::LayerMask::SetLayerName(9, "Clickable");
+        GameLayers::ResetForTest();
         engine::Screen::SetResolution(800, 600);
         GameObject* cam = GameObject::Create("camera");
         cam->AddComponent<engine::Camera>();
         manager = cam->AddComponent<ClickManager>();
         ground = GameObject::Create("ground");
-        ground->SetLayer(ClickLayers::Walkable());
+        ground->SetLayer(GameLayers::Walkable());
         ground->transform()->SetPosition({0, 0, 100});
         ground->AddComponent<engine::BoxCollider>()->size = {1000, 1000, 2};
         manager->ListenClickGround(ClickManager::ClickGroundDelegate([this](const engine::RaycastHit& hit) {
             log.push_back("ground@" + std::to_string(int(hit.distance)));
         }));
+    }
+
+    void TearDown() override {
+        EngineFixture::TearDown();
+        engine::LayerMask::ResetForTest();
+        GameLayers::ResetForTest();
     }
 
     ClickableObject* Actor(const std::string& name, float z) {
@@ -49,7 +59,7 @@ class ClickManagerTest : public kalvora::test::EngineFixture {
     Clickable* Part(ClickableObject* owner, float z) {
         GameObject* part = GameObject::Create("part");
         part->SetActive(false);
-        part->SetLayer(ClickLayers::Clickable());
+        part->SetLayer(GameLayers::Clickable());
         part->transform()->SetPosition({0, 0, z});
         if (owner) part->transform()->SetParent(owner->transform());
         part->AddComponent<engine::SphereCollider>();

@@ -1,12 +1,13 @@
 // The grid path finder and world clicks as scripts use them, through the real binding.
 #include <gtest/gtest.h>
 
-#include "actors/ClickLayersStandIn.h"
 #include "actors/ClickManager.h"
+#include "engine/render/LayerNames.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "lua/LuaTestSupport.h"
+#include "render/GameLayers.h"
 #include "script_api/LuaBinder.h"
 #include "support/FrameworkFixture.h"
 #include "support/MaskMaker.h"
@@ -30,6 +31,8 @@ class GridAndClickSurface : public kalvora::test::FrameworkFixture {
         state.reset();
         reader.reset();
         FrameworkFixture::TearDown();
+        engine::LayerMask::ResetForTest();
+        GameLayers::ResetForTest();
     }
     void Run(const std::string& code) { state->DoString(code); }
     template <class T> T Global(const char* name) {
@@ -98,12 +101,15 @@ TEST_F(GridAndClickSurface, GridCellTypeValues) {
 }
 
 TEST_F(GridAndClickSurface, GroundListenersAndClickables) {
+    engine::LayerMask::SetLayerName(8, "Walkable");
+    engine::LayerMask::SetLayerName(9, "Clickable");
+    GameLayers::ResetForTest();
     engine::Screen::SetResolution(800, 600);
     engine::GameObject* cam = engine::GameObject::Create("camera");
     cam->AddComponent<engine::Camera>();
     auto* manager = cam->AddComponent<ClickManager>();
     engine::GameObject* ground = engine::GameObject::Create("ground");
-    ground->SetLayer(ClickLayers::Walkable());
+    ground->SetLayer(GameLayers::Walkable());
     ground->transform()->SetPosition({0, 0, 50});
     ground->AddComponent<engine::BoxCollider>()->size = {100, 100, 1};
 
