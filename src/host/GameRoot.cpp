@@ -11,6 +11,7 @@
 #include "core/LogSystem.h"
 #include "core/Scheduler.h"
 #include "device/ChannelAgent.h"
+#include "diagnostics/AppFrameRate.h"
 #include "engine/assets/Resources.h"
 #include "engine/data/Instantiate.h"
 #include "engine/platform/CrashReport.h"
@@ -91,6 +92,19 @@ GameRoot::~GameRoot() {
     if (g_instance == this) g_instance = nullptr;
     if (lowMemoryId_) engine::Application::RemoveLowMemoryListener(lowMemoryId_);
 }
+
+namespace {
+// ShowFPS sits below the script host and reads the script memory through this hook.
+[[maybe_unused]] const bool g_showFpsMemory = [] {
+    ShowFPS::SetScriptMemorySource([](double& kilobytes) {
+        GameRoot* root = GameRoot::Instance();
+        if (!root) return false;
+        kilobytes = root->Collectgarbage("count");
+        return true;
+    });
+    return true;
+}();
+} // namespace
 
 GameRoot* GameRoot::Instance() {
     return g_instance;

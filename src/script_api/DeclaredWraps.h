@@ -49,7 +49,6 @@ KALVORA_DECLARED_WRAP(FazhenWrap, Class, "Fazhen", "Fazhen", "Engine.ScriptBehav
 KALVORA_DECLARED_WRAP(MipmapControlWrap, Class, "MipmapControl", "MipmapControl", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(LimitSceneEffectsWrap, Class, "LimitSceneEffects", "LimitSceneEffects",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(FPSSamplerWrap, Class, "FPSSampler", "FPSSampler", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ActorFadeoutWrap, Class, "ActorFadeout", "ActorFadeout", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ActorAttachEffectWrap, Class, "ActorAttachEffect", "ActorAttachEffect",
                       "Engine.ScriptBehaviour")
@@ -88,7 +87,6 @@ KALVORA_DECLARED_WRAP(ApplicationBrightnessWrap, Static, "ApplicationBrightness"
 KALVORA_DECLARED_WRAP(OcclusionObjectWrap, Class, "OcclusionObject", "OcclusionObject",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(SceneOptimizeMgrWrap, Class, "SceneOptimizeMgr", "SceneOptimizeMgr", "")
-KALVORA_DECLARED_WRAP(ShowFPSWrap, Class, "ShowFPS", "ShowFPS", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(TrailRendererControllerWrap, Class, "TrailRendererController",
                       "TrailRendererController", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(QingGongStateWrap, Enum, "QingGongState", "QingGongState", "")

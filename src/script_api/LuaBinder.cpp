@@ -13,6 +13,7 @@
 #include "script_api/ClickWraps.h"
 #include "script_api/CoreWraps.h"
 #include "script_api/DeclaredWraps.h"
+#include "script_api/DiagnosticsWraps.h"
 #include "script_api/EngineWraps.h"
 #include "script_api/GridWraps.h"
 #include "script_api/HostWraps.h"

@@ -321,4 +321,14 @@ void RenderTexture::ResetTemporaryPoolForTest() {
     Pool() = TemporaryPool{};
 }
 
+std::shared_ptr<Texture2D> Texture2D::whiteTexture() {
+    static const std::shared_ptr<Texture2D> white = [] {
+        auto t = std::make_shared<Texture2D>(4, 4, TextureFormat::RGBA32, false);
+        t->SetPixels32(std::vector<Color32>(16, Color32(255, 255, 255, 255)));
+        t->Apply(false, false);
+        return t;
+    }();
+    return white;
+}
+
 } // namespace engine

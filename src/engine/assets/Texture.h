@@ -135,6 +135,8 @@ class Texture2D : public Texture {
     std::vector<uint8_t> EncodeToJPG(int quality = 75) const;
 
     static void DeclareFields(FieldList<Texture2D>&) {}
+    // The engine's built-in plain white texture (4 x 4, opaque white), one for the process.
+    static std::shared_ptr<Texture2D> whiteTexture();
 
   private:
     void RequireReadable() const;

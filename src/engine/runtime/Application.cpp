@@ -42,6 +42,11 @@ struct AppState {
     int width = 1280, height = 720;
     float dpi = 96.0f;
     bool fullScreen = true;
+#ifdef KALVORA_DEBUG_BUILD
+    bool debugBuild = true;
+#else
+    bool debugBuild = false;
+#endif
     SystemLanguage language = SystemLanguage::Unknown;
 };
 AppState& S() {
@@ -125,6 +130,12 @@ int Application::targetFrameRate() {
 }
 void Application::SetTargetFrameRate(int fps) {
     S().targetFrameRate = fps;
+}
+bool Application::isDebugBuild() {
+    return S().debugBuild;
+}
+void Application::SetDebugBuild(bool debug) {
+    S().debugBuild = debug;
 }
 SystemLanguage Application::systemLanguage() {
     return S().language;

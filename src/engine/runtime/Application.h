@@ -38,6 +38,9 @@ class Application {
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
 
+    // A debug build (the CMake Debug configuration); tests may set it.
+    static bool isDebugBuild();
+    static void SetDebugBuild(bool debug);
     // The device's language; Unknown until the player or a test sets it.
     static SystemLanguage systemLanguage();
     static void SetSystemLanguage(SystemLanguage language);

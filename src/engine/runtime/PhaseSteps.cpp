@@ -48,8 +48,10 @@ void PhaseSteps::Run() {
 
 void PhaseSteps::Tidy() {
     std::erase_if(steps_, [](const Step& s) { return s.removed; });
-    std::stable_sort(steps_.begin(), steps_.end(),
-                     [](const Step& a, const Step& b) { return a.order < b.order; });
+    // stable_sort takes a buffer from the heap: skip it for the usual, already sorted list.
+    auto byOrder = [](const Step& a, const Step& b) { return a.order < b.order; };
+    if (!std::is_sorted(steps_.begin(), steps_.end(), byOrder))
+        std::stable_sort(steps_.begin(), steps_.end(), byOrder);
 }
 
 } // namespace engine

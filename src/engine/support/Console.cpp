@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <deque>
+#include <memory>
 
 #include "engine/support/Errors.h"
 
@@ -17,7 +18,17 @@ struct ConsoleState {
     size_t captureLimit = kDefaultCaptureLimit;
     bool echo = false;
     Console::Listener listener;
+    struct Subscriber {
+        int id;
+        std::thread::id thread;
+        Console::MessageListener fn;
+    };
+    // Copied on change, so raising walks a snapshot without a copy per line.
+    std::shared_ptr<const std::vector<Subscriber>> subscribers = std::make_shared<std::vector<Subscriber>>();
+    int nextSubscriber = 1;
 };
+thread_local bool t_raising = false;
+const std::string kNoStackTrace;
 ConsoleState& State() {
     static ConsoleState state;
     return state;
@@ -78,6 +89,47 @@ void Console::Write(LogType type, std::string_view message, const Object* contex
         listener = s.listener;
     }
     if (listener) listener(line);
+    RaiseMessage(line);
+}
+
+void Console::RaiseMessage(const ConsoleLine& line) {
+    auto& s = State();
+    if (t_raising) return;
+    std::shared_ptr<const std::vector<ConsoleState::Subscriber>> subscribers;
+    {
+        std::lock_guard guard(s.lock);
+        if (s.subscribers->empty()) return;
+        subscribers = s.subscribers;
+    }
+    const auto self = std::this_thread::get_id();
+    t_raising = true;
+    for (const auto& sub : *subscribers) {
+        if (sub.thread != self) continue;
+        try {
+            sub.fn(line.message, kNoStackTrace, line.type);
+        } catch (...) {
+            // A failing handler must not lose the line for the others.
+        }
+    }
+    t_raising = false;
+}
+
+int Console::AddMessageListener(MessageListener listener) {
+    auto& s = State();
+    std::lock_guard guard(s.lock);
+    auto next = std::make_shared<std::vector<ConsoleState::Subscriber>>(*s.subscribers);
+    int id = s.nextSubscriber++;
+    next->push_back({id, std::this_thread::get_id(), std::move(listener)});
+    s.subscribers = std::move(next);
+    return id;
+}
+
+void Console::RemoveMessageListener(int id) {
+    auto& s = State();
+    std::lock_guard guard(s.lock);
+    auto next = std::make_shared<std::vector<ConsoleState::Subscriber>>(*s.subscribers);
+    std::erase_if(*next, [id](const auto& sub) { return sub.id == id; });
+    s.subscribers = std::move(next);
 }
 
 void Console::Log(std::string_view m, const Object* c) {

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -50,8 +51,21 @@ class Console {
     using Listener = std::function<void(const ConsoleLine&)>;
     static void SetListener(Listener listener);
     static void Reset(); // filter Log, capture cleared (default limit), no echo, no listener
+
+    // The main-thread log-message event: every kept line written on the thread that subscribed
+    // (the main thread), exception lines of uncaught errors included, reaches each subscriber
+    // in subscription order with (message, stack trace, type). Lines written while the event
+    // is being raised on that thread (a handler that logs) are not raised again. Listeners
+    // survive Reset; each owner removes its own.
+    using MessageListener =
+        std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
+    static int AddMessageListener(MessageListener listener);
+    static void RemoveMessageListener(int id);
     // The object model installs how a context object gives its instance id.
     static void InstallContextResolver(int (*resolver)(const Object*));
+
+  private:
+    static void RaiseMessage(const ConsoleLine& line);
 };
 
 // Assertion facility: logs an assert line and carries on.
