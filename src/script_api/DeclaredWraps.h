@@ -38,9 +38,6 @@ namespace Kalvora {
 KALVORA_DECLARED_WRAP(MoveableObjectWrap, Class, "MoveableObject", "MoveableObject", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(LockRotationWrap, Class, "LockRotation", "LockRotation", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(CameraFollowWrap, Class, "CameraFollow", "CameraFollow", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(ClickManagerWrap, Class, "ClickManager", "ClickManager", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(ClickableObjectWrap, Class, "ClickableObject", "ClickableObject",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ActorControllerWrap, Class, "ActorController", "ActorController",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ActorAttachmentWrap, Class, "ActorAttachment", "ActorAttachment",
@@ -72,8 +69,6 @@ KALVORA_DECLARED_WRAP(CurveMoveWrap, Class, "CurveMove", "CurveMove", "Engine.Sc
 KALVORA_DECLARED_WRAP(Game_AttachSkinWrap, Class, "AttachSkin", "Game.AttachSkin", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Game_AttachSkinObjectWrap, Class, "AttachSkinObject", "Game.AttachSkinObject",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(GridFindWayWrap, Class, "GridFindWay", "GridFindWay", "")
-KALVORA_DECLARED_WRAP(GridCellTypeWrap, Enum, "GridCellType", "GridCellType", "")
 KALVORA_DECLARED_WRAP(TouchGesturesWrap, Class, "TouchGestures", "TouchGestures", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(GestureWrap, Class, "Gesture", "Gesture", "Gestures.Touch.BaseFinger")
 KALVORA_DECLARED_WRAP(ApplicationBrightnessWrap, Static, "ApplicationBrightness", "ApplicationBrightness", "")

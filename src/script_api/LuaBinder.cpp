@@ -10,11 +10,13 @@
 #include "net/NetClientExtensions.h"
 #include "script_api/ActorWraps.h"
 #include "script_api/AssetWraps.h"
+#include "script_api/ClickWraps.h"
 #include "script_api/CoreWraps.h"
 #include "script_api/DeclaredWraps.h"
 #include "script_api/DeviceWraps.h"
 #include "script_api/DiagnosticsWraps.h"
 #include "script_api/EngineWraps.h"
+#include "script_api/GridWraps.h"
 #include "script_api/HostWraps.h"
 #include "script_api/LoaderWraps.h"
 #include "script_api/LocalisationWraps.h"
@@ -514,7 +516,8 @@ void Register(LuaState& s) {
         s, "ReceiveMessageDelegate", "Kalvora.NetClientExtensions.ReceiveMessageDelegate");
     Close(s);
     Open(s, "ClickManager");
-    LuaBind::Delegate(s, "ClickGroundDelegate", LuaDelegateCtor<LuaDelegate>);
+    LuaRegisterDelegate<ClickManager::ClickGroundDelegate>(s, "ClickGroundDelegate",
+                                                           "ClickManager.ClickGroundDelegate");
     Close(s);
     Open(s, "UIDrag");
     LuaRegisterDelegate<UIDrag::DropCallBackAction>(s, "DropCallBackAction", "UIDrag.DropCallBackAction");

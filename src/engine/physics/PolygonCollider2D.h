@@ -15,6 +15,8 @@ namespace engine {
 class PolygonCollider2D : public Behaviour {
   public:
     Vector2 offset;
+    // A trigger reports 2D colliders that start to overlap it (engine/physics/Triggers2D.h).
+    bool isTrigger = false;
 
     int pathCount() const { return int(paths_.size()); }
     void SetPathCount(int count);
@@ -28,6 +30,16 @@ class PolygonCollider2D : public Behaviour {
     bool OverlapPoint(Vector2 worldPoint) const;
     // The same test in the collider's own plane, offset not yet applied.
     bool ContainsLocal(Vector2 local) const;
+
+    // Whether the two colliders' areas share a point in the world plane (z dropped).
+    bool Overlaps(const PolygonCollider2D& other) const;
+    // World-plane corners of every path.
+    std::vector<std::vector<Vector2>> WorldPaths() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // Colliders enabled on active objects, in the order they were enabled.
+    static const std::vector<PolygonCollider2D*>& active();
 
     static void DeclareFields(FieldList<PolygonCollider2D>& f);
 
