@@ -30,6 +30,9 @@ class DiagnosticsFixture : public EngineFixture {
         EngineFixture::SetUp();
         Reset();
         engine::Screen::SetResolution(800, 600);
+        // The overlay lives in debug builds only; the tests drive it in every build kind (the ARM
+        // suite is an optimised build) and set release behaviour where they test it.
+        engine::Application::SetDebugBuild(true);
     }
     void TearDown() override {
         EngineFixture::TearDown();
