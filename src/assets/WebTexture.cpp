@@ -1,6 +1,6 @@
 #include "assets/WebTexture.h"
 
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RatioFitter.h"
 
 namespace Kalvora {
 

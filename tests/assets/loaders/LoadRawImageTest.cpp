@@ -5,7 +5,7 @@
 #include "assets/LoadRawImage.h"
 #include "assets/loaders/LoadersTestSupport.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RatioFitter.h"
 
 namespace {
 

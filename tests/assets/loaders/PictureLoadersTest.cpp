@@ -10,7 +10,7 @@
 #include "engine/http/WebRequest.h"
 #include "engine/scene/Transform.h"
 #include "engine/support/Errors.h"
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RatioFitter.h"
 #include "support_http/HttpTestServer.h"
 
 namespace {

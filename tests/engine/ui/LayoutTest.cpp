@@ -1,12 +1,12 @@
 #include <vector>
 
 #include "UITestSupport.h"
-#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/LayoutElementComponent.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
+#include "engine/ui/RatioFitter.h"
 
 using namespace engine;
 using namespace kalvora::test;
