@@ -126,19 +126,15 @@ const std::string& DiagnosticsFPSProfiler::DockText() {
 }
 
 void DiagnosticsFPSProfiler::Draw() {
-    const engine::GUIStyle& area = engine::GUI::skin()->textArea;
-    GUILayout::Label("Profile Chart: ");
-    GUILayout::BeginVertical(area);
+    DiagnosticsGUI::BeginSection("Profile Chart: ");
     DrawChart();
-    GUILayout::EndVertical();
-    GUILayout::Label("Statistics: ");
-    GUILayout::BeginVertical(area);
+    DiagnosticsGUI::EndSection();
+    DiagnosticsGUI::BeginSection("Statistics: ");
     DrawStatistics();
-    GUILayout::EndVertical();
-    GUILayout::Label("Docker: ");
-    GUILayout::BeginVertical(area);
+    DiagnosticsGUI::EndSection();
+    DiagnosticsGUI::BeginSection("Docker: ");
     DrawDocker();
-    GUILayout::EndVertical();
+    DiagnosticsGUI::EndSection();
 }
 
 void DiagnosticsFPSProfiler::DrawChart() {

@@ -91,4 +91,13 @@ bool DiagnosticsGUI::CloseBenchButton() {
     return GUILayout::Button(CloseIcon(), DiagnosticsStyles::CloseButton());
 }
 
+void DiagnosticsGUI::BeginSection(std::string_view title) {
+    GUILayout::Label(title);
+    GUILayout::BeginVertical(engine::GUI::skin()->textArea);
+}
+
+void DiagnosticsGUI::EndSection() {
+    GUILayout::EndVertical();
+}
+
 } // namespace Kalvora

@@ -24,6 +24,10 @@ class DiagnosticsGUI {
     static DiagnosticsDockAnchor AnchorSelector(DiagnosticsDockAnchor anchor, std::string_view label);
     static bool OnOffSwitch(bool value, std::string_view label);
     static bool CloseBenchButton();
+    // A titled block of a pane: the title's label, then a vertical group in the skin's text area
+    // style until EndSection.
+    static void BeginSection(std::string_view title);
+    static void EndSection();
 };
 
 } // namespace Kalvora

@@ -84,15 +84,12 @@ const std::string& DiagnosticsMemoryProfiler::DockText() {
 }
 
 void DiagnosticsMemoryProfiler::Draw() {
-    const engine::GUIStyle& area = engine::GUI::skin()->textArea;
-    GUILayout::Label("Statistics: ");
-    GUILayout::BeginVertical(area);
+    DiagnosticsGUI::BeginSection("Statistics: ");
     DrawStatistics();
-    GUILayout::EndVertical();
-    GUILayout::Label("Docker: ");
-    GUILayout::BeginVertical(area);
+    DiagnosticsGUI::EndSection();
+    DiagnosticsGUI::BeginSection("Docker: ");
     DrawDocker();
-    GUILayout::EndVertical();
+    DiagnosticsGUI::EndSection();
 }
 
 void DiagnosticsMemoryProfiler::DrawStatistics() {
@@ -205,32 +202,27 @@ const std::string& DiagnosticsGeneric::DockText() {
 
 void DiagnosticsGeneric::Draw() {
     const engine::DeviceInfo& d = engine::SystemInfo::device();
-    const engine::GUIStyle& area = engine::GUI::skin()->textArea;
-    GUILayout::Label("System: ");
-    GUILayout::BeginVertical(area);
+    DiagnosticsGUI::BeginSection("System: ");
     GUILayout::Label(engine::Format("CPU: {0} [{1}] cores", d.processorType, d.processorCount));
     GUILayout::Label(engine::Format("GPU: {0}, API: {1}", d.graphicsDeviceName, d.graphicsDeviceVersion));
     GUILayout::Label(engine::Format("RAM: {0}MB, VRAM: {1} MB", d.systemMemorySize, d.graphicsMemorySize));
     GUILayout::Label(engine::Format("Screen: {0}x{1}@{2}Hz, Window: {3}x{4}, DPI: {5}", d.resolutionWidth,
                                     d.resolutionHeight, d.refreshRate, engine::SystemInfo::windowWidth(),
                                     engine::SystemInfo::windowHeight(), engine::SystemInfo::screenDpi()));
-    GUILayout::EndVertical();
-    GUILayout::Label("Application: ");
-    GUILayout::BeginVertical(area);
+    DiagnosticsGUI::EndSection();
+    DiagnosticsGUI::BeginSection("Application: ");
     GUILayout::Label(engine::Format("Application version: {0}", engine::Application::version()));
     GUILayout::Label(d.engineName + " version: " + d.engineVersion);
     GUILayout::Label(engine::Format("Company: {0}", d.companyName));
     GUILayout::Label(engine::Format("Product: {0}", d.productName));
     GUILayout::Label(
         engine::Format("Language: {0}", engine::SystemLanguageName(engine::Application::systemLanguage())));
-    GUILayout::EndVertical();
-    GUILayout::Label("Workbench: ");
-    GUILayout::BeginVertical(area);
+    DiagnosticsGUI::EndSection();
+    DiagnosticsGUI::BeginSection("Workbench: ");
     hotspotTips = DiagnosticsGUI::OnOffSwitch(hotspotTips, "HotSpot Tips");
     errorTips = DiagnosticsGUI::OnOffSwitch(errorTips, "Error Tips");
-    GUILayout::EndVertical();
-    GUILayout::Label("Docker: ");
-    GUILayout::BeginVertical(area);
+    DiagnosticsGUI::EndSection();
+    DiagnosticsGUI::BeginSection("Docker: ");
     SetDockSetting(dockAnchor, DiagnosticsGUI::AnchorSelector(dockAnchor, "Dock Anchor"));
     SetDockSetting(dockFontSize, SaturatingInt(DiagnosticsGUI::LabeledSlider(float(dockFontSize),
                                                                              "Dock Font Size", 5, 25)));
@@ -238,7 +230,7 @@ void DiagnosticsGeneric::Draw() {
     SetDockSetting(dockDeviceGPU, DiagnosticsGUI::OnOffSwitch(dockDeviceGPU, "Dock Device GPU"));
     SetDockSetting(dockDeviceMemory, DiagnosticsGUI::OnOffSwitch(dockDeviceMemory, "Dock Device Memory"));
     SetDockSetting(dockDeviceScreen, DiagnosticsGUI::OnOffSwitch(dockDeviceScreen, "Dock Device Screen"));
-    GUILayout::EndVertical();
+    DiagnosticsGUI::EndSection();
 }
 
 } // namespace Kalvora
