@@ -45,8 +45,12 @@ template void Mesh::SetChannel(std::vector<Color>&, std::vector<Color>, const ch
 template void Mesh::SetChannel(std::vector<BoneWeight>&, std::vector<BoneWeight>, const char*);
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
-    size_t n = vertices.size();
     vertices_ = std::move(vertices);
+    DropMismatchedChannels();
+}
+
+void Mesh::DropMismatchedChannels() {
+    const size_t n = vertices_.size();
     auto drop = [n](auto& channel) {
         if (channel.size() != n) channel.clear();
     };
@@ -83,12 +87,14 @@ bool Mesh::ValidTriangles(const std::vector<int>& t) const {
     return std::all_of(t.begin(), t.end(), [&](int i) { return i >= 0 && size_t(i) < vertices_.size(); });
 }
 
-bool Mesh::SetTriangles(std::vector<int> triangles, int submesh, bool calculateBounds) {
+bool Mesh::AcceptTriangles(std::span<const int> triangles, int submesh) const {
     if (submesh < 0 || submesh >= subMeshCount()) {
         Console::LogError("Failed setting triangles. Submesh index is out of bounds.", this);
         return false;
     }
-    if (!ValidTriangles(triangles)) {
+    const bool inRange = std::all_of(triangles.begin(), triangles.end(),
+                                     [&](int i) { return i >= 0 && size_t(i) < vertices_.size(); });
+    if (triangles.size() % 3 != 0 || !inRange) {
         Console::LogError(
             triangles.size() % 3
                 ? "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3."
@@ -96,6 +102,11 @@ bool Mesh::SetTriangles(std::vector<int> triangles, int submesh, bool calculateB
             this);
         return false;
     }
+    return true;
+}
+
+bool Mesh::SetTriangles(std::vector<int> triangles, int submesh, bool calculateBounds) {
+    if (!AcceptTriangles(triangles, submesh)) return false;
     subMeshes_[size_t(submesh)] = std::move(triangles);
     if (calculateBounds) RecalculateBounds();
     return true;
@@ -138,6 +149,40 @@ void Mesh::Clear(bool) {
     for (auto& s : subMeshes_)
         s.clear();
     bounds_ = Bounds();
+}
+
+void Mesh::CopyVertices(std::span<const Vector3> vertices) {
+    vertices_.assign(vertices.begin(), vertices.end());
+    DropMismatchedChannels();
+}
+
+namespace {
+template <class V> bool FitsVertices(std::span<const V> values, size_t vertexCount, const char* name,
+                                     const Object* mesh) {
+    if (values.empty() || values.size() == vertexCount) return true;
+    Console::LogError(
+        std::string("Mesh.") + name +
+            " is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
+        mesh);
+    return false;
+}
+} // namespace
+
+void Mesh::CopyNormals(std::span<const Vector3> normals) {
+    if (FitsVertices(normals, vertices_.size(), "normals", this)) normals_.assign(normals.begin(), normals.end());
+}
+
+void Mesh::CopyUVs(int channel, std::span<const Vector2> uvs) {
+    if (channel < 0 || channel > 3) throw ArgumentOutOfRangeException("channel");
+    auto& slot = uv_[channel];
+    if (FitsVertices(uvs, vertices_.size(), "uv", this)) slot.assign(uvs.begin(), uvs.end());
+}
+
+bool Mesh::CopyTriangles(std::span<const int> triangles, int submesh, bool calculateBounds) {
+    if (!AcceptTriangles(triangles, submesh)) return false;
+    subMeshes_[size_t(submesh)].assign(triangles.begin(), triangles.end());
+    if (calculateBounds) RecalculateBounds();
+    return true;
 }
 
 void Mesh::DeclareFields(FieldList<Mesh>& f) {

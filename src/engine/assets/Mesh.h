@@ -3,6 +3,7 @@
 // skinning weights and bind poses. Setting a per-vertex channel whose length does not match
 // the vertex count, or triangles that index past the vertices, logs an error and changes
 // nothing (an empty channel is always accepted).
+#include <span>
 #include <vector>
 
 #include "engine/data/Field.h"
@@ -80,6 +81,20 @@ class Mesh : public Object {
     std::vector<BoneWeight> boneWeights_;
     std::vector<std::vector<int>> subMeshes_;
     Bounds bounds_;
+
+  public:
+    // Copying forms for writers that hand the same arrays every frame: a channel keeps its
+    // storage while its length stays, so an unchanged size allocates nothing. Same checks as
+    // the Set forms.
+    void CopyVertices(std::span<const Vector3> vertices);
+    void CopyNormals(std::span<const Vector3> normals);
+    void CopyUVs(int channel, std::span<const Vector2> uvs);
+    bool CopyTriangles(std::span<const int> triangles, int submesh = 0, bool calculateBounds = true);
+
+  private:
+    void DropMismatchedChannels();
+    // Logs why the triangles cannot be set on that sub-mesh.
+    bool AcceptTriangles(std::span<const int> triangles, int submesh) const;
 };
 
 } // namespace engine

@@ -22,6 +22,8 @@ namespace Physics {
 
 namespace {
 
+long g_raycasts = 0;
+
 bool Eligible(const Collider& c, int layerMask, QueryTriggerInteraction triggers) {
     if (c.isTrigger && triggers == QueryTriggerInteraction::Ignore) return false;
     const GameObject* go = c.gameObject();
@@ -44,6 +46,7 @@ void InsertSorted(RaycastHit* results, int& count, int size, const RaycastHit& h
 
 template <class Fn>
 void ForEachHit(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction triggers, Fn&& fn) {
+    ++g_raycasts;
     for (Collider* c : Collider::active()) {
         if (!Eligible(*c, layerMask, triggers)) continue;
         RaycastHit hit;
@@ -97,6 +100,10 @@ int RaycastNonAlloc(const Ray& ray, RaycastHit* results, int size, float maxDist
     ForEachHit(ray, maxDistance, layerMask, triggers,
                [&](const RaycastHit& h) { InsertSorted(results, count, size, h); });
     return count;
+}
+
+long raycastCount() {
+    return g_raycasts;
 }
 
 } // namespace Physics

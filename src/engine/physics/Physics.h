@@ -49,6 +49,10 @@ int RaycastNonAlloc(const Ray& ray, RaycastHit* results, int size, float maxDist
                     int layerMask = kAllLayers,
                     QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
+// Ray queries made so far (Raycast, RaycastAll and RaycastNonAlloc each count one), so tests
+// can see which callers skip their cast.
+long raycastCount();
+
 } // namespace Physics
 
 } // namespace engine

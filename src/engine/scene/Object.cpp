@@ -1,6 +1,9 @@
 #include "engine/scene/Object.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 
 #include "engine/runtime/World.h"
 #include "engine/scene/GameObject.h"
@@ -27,7 +30,20 @@ Object::Object(std::string name) : instanceId_(NextId()), name_(std::move(name))
 Object::~Object() = default;
 
 std::string Object::ToString() const {
-    return name() + " (" + std::to_string(instanceId_) + ")";
+    return name() + " (" + TypeNameOf(*this) + ")";
+}
+
+std::string TypeNameOf(const Object& object) {
+    const char* mangled = typeid(object).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                 std::free);
+    std::string name = status == 0 && plain ? plain.get() : mangled;
+    // The class's own name: namespaces dropped (template arguments are kept as they stand).
+    const size_t open = name.find('<');
+    const size_t colons = name.rfind("::", open);
+    if (colons != std::string::npos) name.erase(0, colons + 2);
+    return name;
 }
 
 bool Object::DestroyNow() {

@@ -61,6 +61,8 @@ class Object : public std::enable_shared_from_this<Object> {
     // Keeps a root scene object (and its hierarchy) across single-mode scene loads.
     static void DontDestroyOnLoad(Object* object);
 
+    // The text form "name (Type)": the name, then the class name without its namespace
+    // ("wood (Texture2D)", "hero (GameObject)").
     virtual std::string ToString() const;
 
   protected:
@@ -77,6 +79,9 @@ class Object : public std::enable_shared_from_this<Object> {
     bool destroyed_ = false;
     bool destroying_ = false;
 };
+
+// The class name of the object without its namespace ("Texture2D", "SimpleShadow").
+std::string TypeNameOf(const Object& object);
 
 // True when the object exists and is not destroyed.
 inline bool IsAlive(const Object* object) {
