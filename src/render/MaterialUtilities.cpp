@@ -19,7 +19,8 @@ using Kalvora::KalvoraRenderer;
 namespace Kalvora {
 
 void BatchRenderer::DeclareFields(engine::FieldList<BatchRenderer>& f) {
-    f.Add("templateMaterial", &BatchRenderer::templateMaterial).Add("mainTexture", &BatchRenderer::mainTexture);
+    f.Add("templateMaterial", &BatchRenderer::templateMaterial)
+        .Add("mainTexture", &BatchRenderer::mainTexture);
 }
 
 void BatchRenderer::Awake() {

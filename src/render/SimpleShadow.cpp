@@ -81,7 +81,8 @@ void SimpleShadow::Update() {
     engine::Camera* camera = engine::Camera::main();
     if (!camera || !camera->isActiveAndEnabled()) return;
     if (checkRealtimeShadow) {
-        const bool realtime = engine::QualitySettings::values().shadows != int(engine::ShadowQuality::Disable);
+        const bool realtime =
+            engine::QualitySettings::values().shadows != int(engine::ShadowQuality::Disable);
         engine::Renderer* relative = relativeRenderer.get();
         if (realtime && (!relative || relative->shadowCastingMode != engine::ShadowCastingMode::Off)) {
             DetachShadow();

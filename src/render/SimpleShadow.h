@@ -80,7 +80,9 @@ class SimpleShadow : public engine::Behaviour {
     // A different material moves the shadow to that material's mesh.
     void SetShadowMaterial(std::shared_ptr<engine::Material> material);
     // Stores the material only.
-    void RawSetShadowMaterial(std::shared_ptr<engine::Material> material) { shadowMaterial = std::move(material); }
+    void RawSetShadowMaterial(std::shared_ptr<engine::Material> material) {
+        shadowMaterial = std::move(material);
+    }
     engine::Vector2 ShadowSize() const { return shadowSize; }
     void SetShadowSize(engine::Vector2 size) { shadowSize = size; }
     int GroundMask() const { return groundMask; }

@@ -15,7 +15,8 @@ struct ItemArray {
 };
 
 std::shared_ptr<engine::Material> Shared(engine::Material* material) {
-    return material ? std::dynamic_pointer_cast<engine::Material>(material->weak_from_this().lock()) : nullptr;
+    return material ? std::dynamic_pointer_cast<engine::Material>(material->weak_from_this().lock())
+                    : nullptr;
 }
 
 } // namespace

@@ -42,8 +42,8 @@ TEST_F(Footprints, FirstFootprintFillsSlotZero) {
     EXPECT_EQ(ring->nextQuad, 1);
     const auto& m = *ring->mesh;
     ASSERT_EQ(m.vertexCount(), 64 * 4);
-    const std::vector<Vector3> corners{{-0.075f, 0.02f, 0.25f}, {0.075f, 0.02f, 0.25f},
-                                       {-0.075f, 0.02f, -0.25f}, {0.075f, 0.02f, -0.25f}};
+    const std::vector<Vector3> corners{
+        {-0.075f, 0.02f, 0.25f}, {0.075f, 0.02f, 0.25f}, {-0.075f, 0.02f, -0.25f}, {0.075f, 0.02f, -0.25f}};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_NEAR(m.vertices()[i].x, corners[i].x, 1e-6f) << i;
         EXPECT_NEAR(m.vertices()[i].y, corners[i].y, 1e-6f) << i;
@@ -55,7 +55,8 @@ TEST_F(Footprints, FirstFootprintFillsSlotZero) {
               (std::vector<Vector2>{{0, 0}, {0.5f, 0}, {0, 1}, {1, 1}}));
     const auto triangles = m.triangles();
     ASSERT_EQ(triangles.size(), 64u * 6);
-    EXPECT_EQ(std::vector<int>(triangles.begin(), triangles.begin() + 6), (std::vector<int>{0, 1, 2, 2, 1, 3}));
+    EXPECT_EQ(std::vector<int>(triangles.begin(), triangles.begin() + 6),
+              (std::vector<int>{0, 1, 2, 2, 1, 3}));
     EXPECT_EQ(std::vector<int>(triangles.begin() + 6, triangles.begin() + 12), std::vector<int>(6, 0));
     EXPECT_EQ(m.vertices()[4], Vector3()); // unused slots stay zero
 }

@@ -80,7 +80,8 @@ TEST_F(ShadowSurface, OcclusionItemsAreValues) {
     auto* occlusion = holder->AddComponent<OcclusionObject>();
     occlusion->items = {{target, a}};
     Global("o", occlusion);
-    EXPECT_TRUE(Truth("#o.Items == 1 and o.Items[1].renderer == target and o.Items[1].occlusionMaterial == a"));
+    EXPECT_TRUE(
+        Truth("#o.Items == 1 and o.Items[1].renderer == target and o.Items[1].occlusionMaterial == a"));
     EXPECT_NE(Error("o.Items = {}"), "");
 
     // New reads no argument: three give an empty item.

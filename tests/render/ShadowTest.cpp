@@ -167,8 +167,8 @@ TEST_F(Shadows, RealtimeShadowCheckAsATable) {
         Relative relative;
         bool joined;
     } cases[] = {
-        {false, Relative::None, true},  {false, Relative::Casts, true},    {false, Relative::DoesNot, true},
-        {true, Relative::None, false},  {true, Relative::Casts, false},    {true, Relative::DoesNot, true},
+        {false, Relative::None, true}, {false, Relative::Casts, true}, {false, Relative::DoesNot, true},
+        {true, Relative::None, false}, {true, Relative::Casts, false}, {true, Relative::DoesNot, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.realtime << " " << int(c.relative));
@@ -176,8 +176,8 @@ TEST_F(Shadows, RealtimeShadowCheckAsATable) {
         auto* s = MakeShadow("s", {0, 1, 0}, a, true);
         if (c.relative != Relative::None) {
             auto* r = s->gameObject()->AddComponent<engine::MeshRenderer>();
-            r->shadowCastingMode =
-                c.relative == Relative::Casts ? engine::ShadowCastingMode::On : engine::ShadowCastingMode::Off;
+            r->shadowCastingMode = c.relative == Relative::Casts ? engine::ShadowCastingMode::On
+                                                                 : engine::ShadowCastingMode::Off;
             s->relativeRenderer = r;
         }
         Step(2);

@@ -157,8 +157,8 @@ void Mesh::CopyVertices(std::span<const Vector3> vertices) {
 }
 
 namespace {
-template <class V> bool FitsVertices(std::span<const V> values, size_t vertexCount, const char* name,
-                                     const Object* mesh) {
+template <class V>
+bool FitsVertices(std::span<const V> values, size_t vertexCount, const char* name, const Object* mesh) {
     if (values.empty() || values.size() == vertexCount) return true;
     Console::LogError(
         std::string("Mesh.") + name +
@@ -169,7 +169,8 @@ template <class V> bool FitsVertices(std::span<const V> values, size_t vertexCou
 } // namespace
 
 void Mesh::CopyNormals(std::span<const Vector3> normals) {
-    if (FitsVertices(normals, vertices_.size(), "normals", this)) normals_.assign(normals.begin(), normals.end());
+    if (FitsVertices(normals, vertices_.size(), "normals", this))
+        normals_.assign(normals.begin(), normals.end());
 }
 
 void Mesh::CopyUVs(int channel, std::span<const Vector2> uvs) {
