@@ -135,19 +135,18 @@ void BM_ShadowMeshRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ShadowMeshRebuild)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// The same arrays written by hand from the objects' placements, then handed to a mesh.
+// The same arrays written by hand from each object's placement and ground point (read every
+// rebuild, as the objects may move), then handed to a mesh.
 void BM_ShadowMeshRebuildBaseline(benchmark::State& state) {
     const int n = int(state.range(0));
     ShadowWorld w(n);
     struct Quad {
-        Vector3 c, f, r;
+        const Transform* t;
+        Vector3 c;
     };
     std::vector<Quad> quads;
-    for (SimpleShadow* s : w.list) {
-        const float scale = 1.0f / (std::fabs(s->transform()->position().y - s->groundPoint.y) + 1.0f);
-        quads.push_back({s->groundPoint, s->transform()->forward() * (0.25f * scale),
-                         s->transform()->right() * (0.25f * scale)});
-    }
+    for (SimpleShadow* s : w.list)
+        quads.push_back({s->transform(), s->groundPoint});
     std::vector<Vector3> vertices(size_t(w.mesh->capacity) * 4);
     std::vector<Vector2> uvs(vertices.size());
     std::vector<int> triangles(size_t(n) * 6);
@@ -155,8 +154,11 @@ void BM_ShadowMeshRebuildBaseline(benchmark::State& state) {
     for (auto _ : state) {
         for (size_t i = 0; i < quads.size(); ++i) {
             const Quad& q = quads[i];
+            const float half = 0.25f / (std::fabs(q.t->position().y - q.c.y) + 1.0f);
+            const Quaternion rotation = q.t->rotation();
+            const Vector3 f = rotation * Vector3(0, 0, half), r = rotation * Vector3(half, 0, 0);
             Vector3* v = &vertices[i * 4];
-            v[0] = q.c + q.f - q.r, v[1] = q.c + q.f + q.r, v[2] = q.c - q.f - q.r, v[3] = q.c - q.f + q.r;
+            v[0] = q.c + f - r, v[1] = q.c + f + r, v[2] = q.c - f - r, v[3] = q.c - f + r;
             Vector2* u = &uvs[i * 4];
             u[0] = {0, 0}, u[1] = {1, 0}, u[2] = {0, 1}, u[3] = {1, 1};
             int* t = &triangles[i * 6];

@@ -143,8 +143,9 @@ void SimpleShadow::WriteQuad(std::span<Vector3> vertices, std::span<Vector2> uvs
     const float scale = std::min(1.0f, 1.0f / (height * scaleDistance + 1.0f));
     const float w = shadowSize.x * scale;
     const float l = shadowSize.y * scale;
-    const Vector3 f = t->forward() * (l * 0.5f);
-    const Vector3 r = t->right() * (w * 0.5f);
+    const engine::Quaternion rotation = t->rotation();
+    const Vector3 f = rotation * Vector3(0, 0, l * 0.5f);
+    const Vector3 r = rotation * Vector3(w * 0.5f, 0, 0);
     const Vector3 c = groundPoint;
     const size_t at = size_t(quad) * 4;
     vertices[at] = c + f - r;
