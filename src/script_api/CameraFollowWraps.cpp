@@ -29,9 +29,8 @@ bool Finite(const Vector3& v) {
 // True when every value is finite; otherwise warns, naming the member, and the call is dropped.
 template <class... T> bool Accept(const char* className, const char* member, const T&... values) {
     if ((Finite(values) && ...)) return true;
-    static const auto logger = LogSystem::GetLogger("CameraFollow");
-    logger->LogWarning(std::string(className) + "." + member +
-                       ": a value that is not a finite number is refused");
+    LogSystem::GetLogger(className)->LogWarning(std::string(className) + "." + member +
+                                                ": a value that is not a finite number is refused");
     return false;
 }
 
