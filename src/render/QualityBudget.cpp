@@ -1,14 +1,13 @@
 #include "render/QualityBudget.h"
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 #include <string>
 
 #include "engine/support/Console.h"
 
 namespace {
-std::atomic<uint64_t> nextSerial{1};
+uint64_t nextSerial = 1; // main thread only
 }
 
 QualityBudget::QualityBudget(int budget) : budget_(budget), serial_(nextSerial++) {}

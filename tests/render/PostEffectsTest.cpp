@@ -310,7 +310,9 @@ TEST_F(PostEffectsTest, CameraPassRunsTheEffectAndReusesTemporaries) {
     EXPECT_EQ(Copy(0).source, "Main Camera image");
     const auto first = RenderTexture::temporaryCounts();
     EXPECT_EQ(first.outstanding, 0);
+    const int lookups = engine::Shader::propertyLookups(); // ids are resolved once
     Step();
+    EXPECT_EQ(engine::Shader::propertyLookups(), lookups);
     const auto second = RenderTexture::temporaryCounts();
     EXPECT_EQ(second.made, first.made);
     EXPECT_EQ(second.reused - first.reused, 5);

@@ -225,6 +225,9 @@ TEST_F(QualityLevelsTest, ChangingTheListDuringAnAnnouncementEndsItAtTheWriter) 
     // Removing again, or a node of no list, does nothing.
     QualityConfig::UnlistenQualtiy(self);
     QualityConfig::UnlistenQualtiy(nullptr);
+    QualityConfig::CallbackList other;
+    QualityConfig::UnlistenQualtiy(other.AddLast([] {}));
+    EXPECT_EQ(other.Count(), 1u);
     EXPECT_EQ(QualityConfig::listenerCount(), 1u);
 
     // An addition during an announcement stands; a failing callback ends the walk too.
