@@ -244,7 +244,10 @@ void QualityControlActive::OnQualityLevelChanged(int level) {
 }
 
 void QualityControlActive::Awake() {
-    listenNode_ = QualityConfig::ListenQualityChanged([this] { OnQualityLevelChanged(); });
+    // The callback holds a weak handle: it does nothing once the component is gone.
+    listenNode_ = QualityConfig::ListenQualityChanged([self = engine::Ref<QualityControlActive>(this)] {
+        if (QualityControlActive* c = self.get()) c->OnQualityLevelChanged();
+    });
     if (overrideLevel_ < 0) OnQualityLevelChanged(QualityConfig::qualityLevel());
 }
 
@@ -282,7 +285,9 @@ void QualityControlPostEffects::RefreshVignette(int level) {
 
 void QualityControlPostEffects::Awake() {
     postEffects_ = engine::Ref<PostEffects>(GetComponent<PostEffects>());
-    listenNode_ = QualityConfig::ListenQualityChanged([this] { OnQualityLevelChanged(); });
+    listenNode_ = QualityConfig::ListenQualityChanged([self = engine::Ref<QualityControlPostEffects>(this)] {
+        if (QualityControlPostEffects* c = self.get()) c->OnQualityLevelChanged();
+    });
     OnQualityLevelChanged();
 }
 
