@@ -25,6 +25,13 @@
 namespace engine {
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+enum class RenderingPath {
+    UsePlayerSettings = -1,
+    VertexLit = 0,
+    Forward = 1,
+    DeferredLighting = 2,
+    DeferredShading = 3
+};
 
 class Camera : public Behaviour {
   public:
@@ -99,9 +106,17 @@ class Camera : public Behaviour {
     // Tests: forgets every registered camera.
     static void ResetForTest();
 
+    // How the camera renders: stored only (nothing is lit here).
+    RenderingPath renderingPath = RenderingPath::UsePlayerSettings;
+    // A set aspect replaces the screen's until reset.
+    void SetAspect(float value) { aspect_ = value, hasAspect_ = true; }
+    void ResetAspect() { hasAspect_ = false; }
+
   private:
     Matrix4x4 worldToCamera_, projection_;
     bool hasWorldToCamera_ = false, hasProjection_ = false;
+    float aspect_ = 1.0f;
+    bool hasAspect_ = false;
 };
 
 } // namespace engine
