@@ -25,6 +25,14 @@ AtmosphereValues AtmosphereNode::Values() const {
     return copy;
 }
 
+namespace {
+// Made once: the name is too long for a string's inline storage.
+const std::string& Keyword() {
+    static const std::string keyword = VerticalFog::kKeyword;
+    return keyword;
+}
+} // namespace
+
 int VerticalFog::VerticalFogColorKey() {
     static const int id = Shader::PropertyToID("_VerticalFogColor");
     return id;
@@ -94,7 +102,7 @@ void VerticalFog::Update() {
 }
 
 void VerticalFog::UpdateShaderSetting() {
-    Shader::EnableKeyword(kKeyword);
+    Shader::EnableKeyword(Keyword());
     Shader::SetGlobalColor(VerticalFogColorKey(), color);
     Shader::SetGlobalVector(VerticalFogParamKey(), Vector4(density, startHeight, endHeight, 0));
 }
@@ -104,7 +112,7 @@ void VerticalFog::BeforeRender() {
 }
 
 void VerticalFog::AfterRender() {
-    Shader::DisableKeyword(kKeyword);
+    Shader::DisableKeyword(Keyword());
 }
 
 void VerticalFog::OnDestroy() {

@@ -24,18 +24,6 @@ struct Pair {
     bool seen = false;
 };
 
-struct State {
-    const World* world = nullptr;
-    uint64_t sequence = 0;
-    std::vector<Pair> pairs;
-    std::vector<Pair> entered;          // scratch
-    std::array<uint32_t, 32> ignored{}; // bit j of row i: layers i and j never touch
-};
-State& S() {
-    static State s;
-    return s;
-}
-
 // A shape in the world: its bounding box, and for spheres and planes their exact form.
 struct WorldShape {
     enum Kind { Box, Sphere, Plane } kind = Box;
@@ -43,6 +31,19 @@ struct WorldShape {
     Vector3 point, normal; // sphere centre / plane point and normal
     float radius = 0;
 };
+
+struct State {
+    const World* world = nullptr;
+    uint64_t sequence = 0;
+    std::vector<Pair> pairs;
+    std::vector<Pair> entered, left; // scratch, kept so a step allocates nothing once warm
+    std::vector<WorldShape> shapes;
+    std::array<uint32_t, 32> ignored{}; // bit j of row i: layers i and j never touch
+};
+State& S() {
+    static State s;
+    return s;
+}
 
 Bounds BoxOf(const Matrix4x4& m, const Vector3& center, const Vector3& half) {
     Bounds b(m.MultiplyPoint3x4(center - half), {});
@@ -156,8 +157,8 @@ void Triggers3D::Step() {
         p.seen = false;
     s.entered.clear();
     const std::vector<Collider*>& all = Collider::active();
-    std::vector<WorldShape> shapes;
-    shapes.reserve(all.size());
+    std::vector<WorldShape>& shapes = s.shapes;
+    shapes.clear();
     for (Collider* c : all)
         shapes.push_back(ShapeOf(*c));
     for (size_t i = 0; i < all.size(); ++i)
@@ -180,7 +181,8 @@ void Triggers3D::Step() {
                                  Ref<GameObject>(b->gameObject()), true});
         }
     // Exits first (a collider that left and a new one that came in the same step), then enters.
-    std::vector<Pair> left;
+    std::vector<Pair>& left = s.left;
+    left.clear();
     for (auto it = s.pairs.begin(); it != s.pairs.end();) {
         if (it->seen) {
             ++it;
@@ -189,14 +191,20 @@ void Triggers3D::Step() {
         left.push_back(std::move(*it));
         it = s.pairs.erase(it);
     }
-    std::vector<Pair> entered = std::move(s.entered);
-    s.entered.clear();
-    for (const Pair& p : entered)
+    for (const Pair& p : s.entered)
         s.pairs.push_back(p);
-    for (const Pair& p : left)
+    // Handlers may run a pass of their own: the calls work on the lists taken out of the state.
+    std::vector<Pair> exits, enters;
+    exits.swap(left);
+    enters.swap(s.entered);
+    for (const Pair& p : exits)
         Exit(p);
-    for (const Pair& p : entered)
+    for (const Pair& p : enters)
         Enter(p);
+    exits.clear();
+    enters.clear();
+    s.left.swap(exits);
+    s.entered.swap(enters);
 }
 
 int Triggers3D::touchingPairs() {
