@@ -106,6 +106,9 @@ class Camera : public Behaviour {
     // Tests: forgets every registered camera.
     static void ResetForTest();
 
+    // fieldOfView is stored as written (0 included); the projection takes it within
+    // [this, 179] degrees so matrices and screen rays stay finite.
+    static constexpr float kMinProjectedFieldOfView = 0.01f;
     // How the camera renders: stored only (nothing is lit here).
     RenderingPath renderingPath = RenderingPath::UsePlayerSettings;
     // A set aspect replaces the screen's until reset.
