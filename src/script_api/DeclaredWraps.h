@@ -41,18 +41,12 @@ KALVORA_DECLARED_WRAP(ActorControllerWrap, Class, "ActorController", "ActorContr
 KALVORA_DECLARED_WRAP(MipmapControlWrap, Class, "MipmapControl", "MipmapControl", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(LimitSceneEffectsWrap, Class, "LimitSceneEffects", "LimitSceneEffects",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(QualityBudgetWrap, Class, "QualityBudget", "QualityBudget", "")
 KALVORA_DECLARED_WRAP(Kalvora_AudioManagerWrap, Class, "AudioManager", "Kalvora.AudioManager",
                       "Kalvora.ComponentSingleton_Kalvora_AudioManager")
 KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_QualityConfigWrap, Class, "QualityConfig", "Kalvora.QualityConfig",
-                      "Engine.ScriptableObject")
-KALVORA_DECLARED_WRAP(QualityControlActiveWrap, Class, "QualityControlActive", "QualityControlActive",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_SimpleShadowWrap, Class, "SimpleShadow", "Kalvora.SimpleShadow",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(PostEffectsWrap, Class, "PostEffects", "PostEffects", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(TouchGesturesWrap, Class, "TouchGestures", "TouchGestures", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(GestureWrap, Class, "Gesture", "Gesture", "Gestures.Touch.BaseFinger")
 KALVORA_DECLARED_WRAP(ApplicationBrightnessWrap, Static, "ApplicationBrightness", "ApplicationBrightness", "")
