@@ -211,8 +211,9 @@ void ActorAttachEffect::PlayEffect() {
 }
 
 engine::Routine ActorAttachEffect::Attach(engine::Ref<ActorAttachEffect> self, uint32_t generation) {
-    if (self->effectAsset.IsEmpty() || !self->attachTransform) co_return;
-    auto spawn = Kalvora::InstanceSource::Current().Spawn(self->effectAsset, false);
+    const ActorAttachEffect* start = self.get();
+    if (!start || start->effectAsset.IsEmpty() || !start->attachTransform) co_return;
+    auto spawn = Kalvora::InstanceSource::Current().Spawn(start->effectAsset, false);
     co_await std::static_pointer_cast<engine::CustomYieldInstruction>(spawn);
     engine::GameObject* instance = spawn->Instance();
     if (!instance) co_return;
