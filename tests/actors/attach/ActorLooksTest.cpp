@@ -148,6 +148,14 @@ TEST_F(FadeTest, NonPositiveTimeAndSameKindEndAtOnce) {
     EXPECT_EQ(second, 1);
 }
 
+TEST_F(FadeTest, DestroyedRendererIsSkipped) {
+    int calls = 0;
+    fade->Fadeout(0.2f, [&] { ++calls; });
+    engine::Object::DestroyImmediate(renderer->gameObject());
+    Step(3, 0.1f);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(FadeTest, EffectCopiesOnSkinnedRenderersOnly) {
     auto effectTemplate = GameObject::CreateDetached("Sparks");
     effectTemplate->AddComponent<engine::ParticleSystem>();

@@ -312,3 +312,19 @@ TEST_F(CutSceneTest, NextOnlyOnHoldAndCameraFog) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CutSceneTest, DestroyedActorsAreSkippedOnRestore) {
+    auto* gone = Child(nullptr, "Gone");
+    auto* kept = Child(nullptr, "Kept");
+    ASSERT_TRUE(controller->AddActor(gone, "hero"));
+    ASSERT_TRUE(controller->AddActor(kept, "group"));
+    engine::Object::DestroyImmediate(gone);
+    kept->SetActive(false);
+    controller->Stop();
+    EXPECT_TRUE(kept->activeSelf());
+    EXPECT_TRUE(controller->newActorList().empty());
+}
+
+} // namespace
