@@ -49,7 +49,6 @@ KALVORA_DECLARED_WRAP(Kalvora_SimpleShadowWrap, Class, "SimpleShadow", "Kalvora.
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(TouchGesturesWrap, Class, "TouchGestures", "TouchGestures", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(GestureWrap, Class, "Gesture", "Gesture", "Gestures.Touch.BaseFinger")
-KALVORA_DECLARED_WRAP(ApplicationBrightnessWrap, Static, "ApplicationBrightness", "ApplicationBrightness", "")
 KALVORA_DECLARED_WRAP(OcclusionObjectWrap, Class, "OcclusionObject", "OcclusionObject",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(SceneOptimizeMgrWrap, Class, "SceneOptimizeMgr", "SceneOptimizeMgr", "")
@@ -210,8 +209,6 @@ KALVORA_DECLARED_WRAP(Engine_Playables_PlayableDirectorWrap, Class, "PlayableDir
 KALVORA_DECLARED_WRAP(Engine_Playables_PlayStateWrap, Enum, "PlayState", "Engine.Playables.PlayState", "")
 KALVORA_DECLARED_WRAP(Engine_Rendering_ShadowCastingModeWrap, Enum, "ShadowCastingMode",
                       "Engine.Rendering.ShadowCastingMode", "")
-KALVORA_DECLARED_WRAP(Kalvora_CameraEnvLightingWrap, Class, "CameraEnvLighting", "Kalvora.CameraEnvLighting",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_ComponentSingleton_Kalvora_AudioManagerWrap, Class,
                       "ComponentSingleton_Kalvora_AudioManager",
                       "Kalvora.ComponentSingleton<Kalvora.AudioManager>", "Engine.ScriptBehaviour")
