@@ -5,6 +5,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
 #include "render/KalvoraRenderer.h"
+#include "render/Sky.h"
 #include "ui_visuals/UI3DDisplay.h"
 
 KALVORA_TYPE(Kalvora::BatchRenderer, "Kalvora", engine::Behaviour);
@@ -39,8 +40,7 @@ void BatchRenderer::Awake() {
 
 void BatchRenderer::OnDestroy() {
     // The copy is this component's alone: a renderer still listing it keeps an empty slot.
-    if (copy_) engine::Object::DestroyImmediate(copy_.get());
-    copy_.reset();
+    DestroyRuntimeMaterial(copy_);
 }
 
 } // namespace Kalvora
