@@ -48,25 +48,22 @@ void SceneAudioBase::OnEnable() {
 
 engine::Routine SceneAudioBase::LoadAndPlay() {
     loading_ = true;
-    const int cycle = cycle_;
     auto wait = ScriptablePool::Instance().Load(audioAsset);
     if (!wait) co_return;
-    // Disabled before the load completes: the task stops here, so a task on the scheduler
-    // gives the reference back (the guard runs when this task's frame goes away).
+    // Stopped before the load completes (disabled, deactivated, destroyed): a task on the
+    // scheduler gives the reference back (the guard runs when this task's frame goes away).
     struct Abandon {
-        SceneAudioBase* self;
-        int cycle;
         std::shared_ptr<WaitLoadScriptable> wait;
         bool done = false;
         ~Abandon() {
-            if (done || self->cycle_ == cycle) return;
+            if (done) return;
             try {
                 Scheduler::RunCoroutine(GiveBackWhenLoaded(wait));
             } catch (const std::exception& error) {
                 engine::Console::LogException(error);
             }
         }
-    } abandon{this, cycle, wait};
+    } abandon{wait};
     co_await wait;
     abandon.done = true;
     if (!engine::IsNullOrEmpty(wait->Error())) {
@@ -93,7 +90,6 @@ engine::Routine SceneAudioBase::LoadAndPlay() {
 
 void SceneAudioBase::OnDisable() {
     loading_ = false;
-    ++cycle_;
     StopAllCoroutines();
     if (player_) {
         player_->Stop();

@@ -50,8 +50,6 @@ class SceneAudioBase : public engine::Behaviour {
     std::shared_ptr<AudioItem> item_;
     std::shared_ptr<IAudioPlayer> player_;
     bool loading_ = false;
-    // Bumped by every disable: a load that completes after it gives its reference back.
-    int cycle_ = 0;
 };
 
 class AmbianceAudio final : public SceneAudioBase {
