@@ -51,8 +51,6 @@ KALVORA_DECLARED_WRAP(ActorAttachEffectWrap, Class, "ActorAttachEffect", "ActorA
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(CGNextWrap, Class, "CGNext", "CGNext", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(QualityBudgetWrap, Class, "QualityBudget", "QualityBudget", "")
-KALVORA_DECLARED_WRAP(Kalvora_AudioManagerWrap, Class, "AudioManager", "Kalvora.AudioManager",
-                      "Kalvora.ComponentSingleton_Kalvora_AudioManager")
 KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_QualityConfigWrap, Class, "QualityConfig", "Kalvora.QualityConfig",
@@ -232,9 +230,6 @@ KALVORA_DECLARED_WRAP(Kalvora_GameObjectAttachWrap, Class, "GameObjectAttach", "
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_CameraEnvLightingWrap, Class, "CameraEnvLighting", "Kalvora.CameraEnvLighting",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_ComponentSingleton_Kalvora_AudioManagerWrap, Class,
-                      "ComponentSingleton_Kalvora_AudioManager",
-                      "Kalvora.ComponentSingleton<Kalvora.AudioManager>", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Gestures_Touch_BaseFingerWrap, Class, "BaseFinger", "Gestures.Touch.BaseFinger", "")
 KALVORA_DECLARED_WRAP(TouchGestures_SwipeDirectionWrap, Enum, "SwipeDirection",
                       "TouchGestures.SwipeDirection", "")
