@@ -45,7 +45,8 @@ std::shared_ptr<AudioItem> MakeItem(float fadeOut) {
 }
 
 // n live looping voices, every other one fading out over a very long time.
-std::vector<std::shared_ptr<Kalvora::IAudioPlayer>> MakeVoices(const std::shared_ptr<AudioItem>& item, int n) {
+std::vector<std::shared_ptr<Kalvora::IAudioPlayer>> MakeVoices(const std::shared_ptr<AudioItem>& item,
+                                                               int n) {
     std::vector<std::shared_ptr<Kalvora::IAudioPlayer>> voices;
     item->playMode = AudioItem::AudioPlayMode::SequenceLoop;
     for (int i = 0; i < n; ++i) {

@@ -67,7 +67,8 @@ engine::Routine SceneAudioBase::LoadAndPlay() {
     co_await wait;
     abandon.done = true;
     if (!engine::IsNullOrEmpty(wait->Error())) {
-        logger_->Log(LogSeverity::Error, "PlayAndForget {0} failed: {1}", audioAsset.ToString(), *wait->Error());
+        logger_->Log(LogSeverity::Error, "PlayAndForget {0} failed: {1}", audioAsset.ToString(),
+                     *wait->Error());
         co_return;
     }
     const auto& loaded = wait->LoadedObject();

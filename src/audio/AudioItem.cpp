@@ -98,7 +98,8 @@ void AudioGroup::AddVoice(const std::shared_ptr<IAudioController>& voice) {
 void AudioGroup::RemoveVoice(const IAudioController* voice) {
     --playingCount_;
     if (!KeepsVoices()) return;
-    auto it = std::find_if(voices_.begin(), voices_.end(), [voice](const auto& e) { return e.first == voice; });
+    auto it =
+        std::find_if(voices_.begin(), voices_.end(), [voice](const auto& e) { return e.first == voice; });
     if (it != voices_.end()) voices_.erase(it);
 }
 
@@ -111,7 +112,8 @@ void AudioGroup::DeclareFields(engine::FieldList<AudioGroup>& f) {
 // ---- item ----
 
 std::vector<std::pair<const char*, int32_t>> KalvoraEnumNames(AudioItem::AudioPlayMode) {
-    return {{"SequencePick", 0}, {"ShufflePick", 1}, {"RandomPick", 2}, {"SequenceLoop", 3}, {"ShuffleLoop", 4}};
+    return {
+        {"SequencePick", 0}, {"ShufflePick", 1}, {"RandomPick", 2}, {"SequenceLoop", 3}, {"ShuffleLoop", 4}};
 }
 
 std::shared_ptr<IAudioController> AudioItem::CreateVoice(AudioSourcePool* pool) {
@@ -131,8 +133,8 @@ std::shared_ptr<IAudioController> AudioItem::CreateVoice(AudioSourcePool* pool) 
     return voice;
 }
 
-std::shared_ptr<IAudioController> AudioItem::CreateSubItemVoice(AudioSourcePool* pool, const AudioSubItem& subItem,
-                                                                bool loop) {
+std::shared_ptr<IAudioController> AudioItem::CreateSubItemVoice(AudioSourcePool* pool,
+                                                                const AudioSubItem& subItem, bool loop) {
     auto self = std::static_pointer_cast<AudioItem>(shared_from_this());
     return AudioSubItemController::Create(std::move(self), pool, subItem, loop);
 }
@@ -179,7 +181,8 @@ std::shared_ptr<IAudioController> AudioItem::Create(AudioSourcePool* pool) {
         if (count == 1) return CreateSubItemVoice(pool, subItems[0], true);
         return AudioSequenceController::Create(std::static_pointer_cast<AudioItem>(shared_from_this()), pool);
     case AudioPlayMode::ShuffleLoop:
-    default: return NullAudioController::Instance();
+    default:
+        return NullAudioController::Instance();
     }
 }
 
@@ -193,7 +196,8 @@ void AudioItem::SetupSource(engine::AudioSource* source, const AudioSubItem& s) 
     t->SetPositionAndRotation(engine::Vector3(0, 0, 0), engine::Quaternion::identity);
     t->SetLocalScale(engine::Vector3(1, 1, 1));
     source->SetClip(s.audioClip);
-    source->SetOutputAudioMixerGroup(s.outputAudioMixerGroup ? s.outputAudioMixerGroup : outputAudioMixerGroup);
+    source->SetOutputAudioMixerGroup(s.outputAudioMixerGroup ? s.outputAudioMixerGroup
+                                                             : outputAudioMixerGroup);
     source->SetVolume(volume * s.GetVolume());
     source->SetPitch(s.GetPitch());
     source->SetTime(s.GetStartAt());

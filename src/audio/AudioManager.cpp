@@ -121,7 +121,8 @@ void AudioManager::PlayAndForget(const std::string& bundle, const std::string& a
                                  const engine::Vector3& position) {
     PlayAndForget(AssetID(bundle, asset), position);
 }
-void AudioManager::PlayAndForget(const std::string& bundle, const std::string& asset, engine::Transform* trans) {
+void AudioManager::PlayAndForget(const std::string& bundle, const std::string& asset,
+                                 engine::Transform* trans) {
     PlayAndForget(AssetID(bundle, asset), trans);
 }
 

@@ -41,7 +41,8 @@ class AudioManager final : public ComponentSingleton<AudioManager> {
     static void PlayAndForget(const AssetID& assetID, const engine::Vector3& position);
     static void PlayAndForget(const AssetID& assetID, engine::Transform* trans);
     static void PlayAndForget(const std::string& bundle, const std::string& asset);
-    static void PlayAndForget(const std::string& bundle, const std::string& asset, const engine::Vector3& position);
+    static void PlayAndForget(const std::string& bundle, const std::string& asset,
+                              const engine::Vector3& position);
     static void PlayAndForget(const std::string& bundle, const std::string& asset, engine::Transform* trans);
 
     // With an instance: Stop on every voice, in start order. Voices leave the list at the

@@ -8,7 +8,8 @@ namespace Kalvora {
 
 // ---- fade source ----
 
-AudioFadeSource::AudioFadeSource(engine::AudioSource* source, float delay, float fadeInTime, float fadeOutTime)
+AudioFadeSource::AudioFadeSource(engine::AudioSource* source, float delay, float fadeInTime,
+                                 float fadeOutTime)
     : source_(source), delay_(delay), fadeInTime_(fadeInTime), fadeOutTime_(fadeOutTime) {}
 
 void AudioFadeSource::Refill(engine::AudioSource* source, float delay, float fadeInTime, float fadeOutTime) {
@@ -82,8 +83,8 @@ void AudioFadeSource::Update() {
 
 // ---- shared voice parts ----
 
-AudioVoiceBase::AudioVoiceBase(std::shared_ptr<AudioItem> item, AudioSourcePool* pool, engine::AudioSource* source,
-                               float delay, float fadeIn, float fadeOut)
+AudioVoiceBase::AudioVoiceBase(std::shared_ptr<AudioItem> item, AudioSourcePool* pool,
+                               engine::AudioSource* source, float delay, float fadeIn, float fadeOut)
     : item_(std::move(item)), pool_(pool), source_(source), fadeSource_(source, delay, fadeIn, fadeOut) {}
 
 std::string AudioVoiceBase::ToString() const {
@@ -135,7 +136,8 @@ std::shared_ptr<engine::CustomYieldInstruction> AudioVoiceBase::WaitFinish() {
 
 std::shared_ptr<AudioSubItemController> AudioSubItemController::Create(std::shared_ptr<AudioItem> item,
                                                                        AudioSourcePool* pool,
-                                                                       const AudioSubItem& subItem, bool loop) {
+                                                                       const AudioSubItem& subItem,
+                                                                       bool loop) {
     engine::AudioSource* source = pool->Get(item->name());
     item->SetupSource(source, subItem);
     source->SetLoop(loop);
@@ -223,7 +225,8 @@ float AudioSequenceController::LeftTime() const {
 // ---- null voice ----
 
 const std::shared_ptr<NullAudioController>& NullAudioController::Instance() {
-    static const auto* instance = new std::shared_ptr<NullAudioController>(std::make_shared<NullAudioController>());
+    static const auto* instance =
+        new std::shared_ptr<NullAudioController>(std::make_shared<NullAudioController>());
     return *instance;
 }
 

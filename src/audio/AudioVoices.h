@@ -88,8 +88,8 @@ class AudioVoiceBase : public IAudioController, public std::enable_shared_from_t
 class AudioSubItemController final : public AudioVoiceBase {
   public:
     // Takes a source named after the item from the pool and sets it up for the sub-item.
-    static std::shared_ptr<AudioSubItemController> Create(std::shared_ptr<AudioItem> item, AudioSourcePool* pool,
-                                                          const AudioSubItem& subItem, bool loop);
+    static std::shared_ptr<AudioSubItemController>
+    Create(std::shared_ptr<AudioItem> item, AudioSourcePool* pool, const AudioSubItem& subItem, bool loop);
 
     void Play() override;
     void Update() override;

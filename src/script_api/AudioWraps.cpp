@@ -79,11 +79,13 @@ void Kalvora_ComponentSingleton_Kalvora_AudioManagerWrap::Register(LuaState& s) 
 void Kalvora_AudioManagerWrap::Register(LuaState& s) {
     LuaTypes::Declare<IAudioPlayer>("IAudioPlayer");
     LuaTypes::Declare<IAudioController, IAudioPlayer>("IAudioController");
-    LuaBeginClass<AudioManager, Base>(s, kScriptName, kFullName, "Kalvora.ComponentSingleton_Kalvora_AudioManager");
+    LuaBeginClass<AudioManager, Base>(s, kScriptName, kFullName,
+                                      "Kalvora.ComponentSingleton_Kalvora_AudioManager");
     LuaBind::Function(s, "Play", LuaOverloads<S<&Play1>, S<&PlayT>, S<&PlayV>>);
-    LuaBind::Function(s, "PlayAndForget",
-                      LuaOverloads<S<&ForgetId>, S<&ForgetItem>, S<&ForgetIdV>, S<&ForgetItemT>, S<&ForgetIdT>,
-                                   S<&ForgetNames>, S<&ForgetItemV>, S<&ForgetNamesT>, S<&ForgetNamesV>>);
+    LuaBind::Function(
+        s, "PlayAndForget",
+        LuaOverloads<S<&ForgetId>, S<&ForgetItem>, S<&ForgetIdV>, S<&ForgetItemT>, S<&ForgetIdT>,
+                     S<&ForgetNames>, S<&ForgetItemV>, S<&ForgetNamesT>, S<&ForgetNamesV>>);
     LuaBind::Function(s, "StopAll", LuaStatic<&AudioManager::StopAll>);
     LuaBind::Function(s, "__eq", LuaEq<AudioManager>);
     LuaBind::Function(s, "__tostring", LuaToString<AudioManager>);

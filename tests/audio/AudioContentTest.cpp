@@ -82,7 +82,9 @@ class AudioContent : public AssetsFixture {
         Kalvora::AssetPools::ResetForTest();
         Kalvora::AssetManager::ResetForTest();
     }
-    void Write(const std::string& rel, const std::string& text) { WriteText((content_ / rel).string(), text); }
+    void Write(const std::string& rel, const std::string& text) {
+        WriteText((content_ / rel).string(), text);
+    }
     engine::ContentBuildResult Build() {
         Write("description.json", R"({"bundles": [{"name": "sfx", "files": ["sfx/*"]},
             {"name": "items", "files": ["items/*"]}]})");
@@ -96,14 +98,18 @@ class AudioContent : public AssetsFixture {
     // "plain" (a data asset of another type).
     void BuildItems() {
         std::filesystem::create_directories(content_ / "items");
-        Write("items/g.asset",
-              R"({"kalvora": "asset", "version": 1, "type": "Kalvora.AudioGroup", "fields": {"eliminationMode": "StopByLeftTime", "maxCount": 4}})");
-        Write("items/hit.asset", R"({"kalvora": "asset", "version": 1, "type": "Kalvora.AudioItem", "fields": {
+        Write(
+            "items/g.asset",
+            R"({"kalvora": "asset", "version": 1, "type": "Kalvora.AudioGroup", "fields": {"eliminationMode": "StopByLeftTime", "maxCount": 4}})");
+        Write("items/hit.asset",
+              R"({"kalvora": "asset", "version": 1, "type": "Kalvora.AudioItem", "fields": {
             "playMode": "SequenceLoop", "volume": 0.5, "audioGroup": {"$asset": {"bundleName": "items", "assetName": "g.asset"}},
             "subItems": [{"audioClip": {"$asset": {"bundleName": "sfx", "assetName": "mono.wav"}}, "fadeOutTime": 1}]}})");
-        Write("items/once.asset", R"({"kalvora": "asset", "version": 1, "type": "Kalvora.AudioItem", "fields": {
+        Write("items/once.asset",
+              R"({"kalvora": "asset", "version": 1, "type": "Kalvora.AudioItem", "fields": {
             "subItems": [{"audioClip": {"$asset": {"bundleName": "sfx", "assetName": "mono.wav"}}}]}})");
-        Write("items/plain.asset", R"({"kalvora": "asset", "version": 1, "type": "ScriptableObject", "fields": {}})");
+        Write("items/plain.asset",
+              R"({"kalvora": "asset", "version": 1, "type": "ScriptableObject", "fields": {}})");
         auto built = Build();
         ASSERT_TRUE(built.ok) << (built.errors.empty() ? "" : built.errors[0]);
         auto wait = Kalvora::AssetManager::LoadLocalManifest("AssetBundle");
@@ -169,7 +175,8 @@ TEST_F(AudioContent, TheBuilderRefusesAFileLibsndfileCannotReadAndWritesNothing)
     auto built = Build();
     EXPECT_FALSE(built.ok);
     ASSERT_FALSE(built.errors.empty());
-    EXPECT_NE(built.errors[0].find("broken.wav' is not an audio file: "), std::string::npos) << built.errors[0];
+    EXPECT_NE(built.errors[0].find("broken.wav' is not an audio file: "), std::string::npos)
+        << built.errors[0];
     EXPECT_TRUE(std::filesystem::is_empty(packageDir()));
 }
 
@@ -228,6 +235,7 @@ TEST_F(AudioContent, AmbienceLoadsPlaysAndGivesBackOnce) {
     go->SetActive(false);
     EXPECT_EQ(Refs("once.asset"), 0);
     EXPECT_FALSE(LogContains("Try to free"));
+    go->SetActive(true); // a load still in flight when the world goes at tear-down
 }
 
 TEST_F(AudioContent, AreaAudioSitsAtTheColliderPointNearestTheListener) {

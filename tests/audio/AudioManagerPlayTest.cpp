@@ -14,7 +14,9 @@ namespace {
 
 class AudioManagerPlay : public AudioFixture {
   protected:
-    static engine::Transform* PoolParent() { return AudioManager::Instance()->transform()->Find("Audio Source Pool"); }
+    static engine::Transform* PoolParent() {
+        return AudioManager::Instance()->transform()->Find("Audio Source Pool");
+    }
 };
 
 TEST_F(AudioManagerPlay, TheNullVoiceIsKeptUntilTheNextUpdateThenDropped) {
@@ -93,7 +95,8 @@ TEST_F(AudioManagerPlay, StopAllFadesTheVoicesOutAndTheyAreRetiredOneByOne) {
 }
 
 TEST_F(AudioManagerPlay, VoicesSurviveASceneChangeAndFollowTheirTransform) {
-    engine::SceneManager::SetBuildScene(0, "Town", [](engine::Scene&) { engine::GameObject::Create("town"); });
+    engine::SceneManager::SetBuildScene(0, "Town",
+                                        [](engine::Scene&) { engine::GameObject::Create("town"); });
     auto* actor = engine::GameObject::Create("actor");
     engine::Ref<engine::GameObject> actorRef(actor);
     auto item = Item("i", {Sub(Clip("c", 5))});

@@ -37,9 +37,12 @@ TEST_F(AudioVoices, AdmissionFollowsIntervalsCountsAndGroups) {
         Step();
     };
     const std::vector<Case> cases = {
-        {"interval longer than the uptime", [](AudioItem& i) { i.interval = 3; }, {{1.0, false}, {3.0, true}}},
+        {"interval longer than the uptime",
+         [](AudioItem& i) { i.interval = 3; },
+         {{1.0, false}, {3.0, true}}},
         {"interval 0.5", [](AudioItem& i) { i.interval = 0.5f; }, {{1.0, true}, {1.3, false}, {1.6, true}}},
-        {"maxCount 2", [](AudioItem& i) { i.maxCount = 2; },
+        {"maxCount 2",
+         [](AudioItem& i) { i.maxCount = 2; },
          {{0.1, true}, {0.2, true}, {0.3, false, stopFirstAndRetire}, {0.5, true}}},
         {"group SkipCurrentAudio at 1",
          [](AudioItem& i) {
@@ -140,7 +143,8 @@ TEST_F(AudioVoices, PickModesChooseAsTheirRulesSay) {
     EXPECT_NEAR(counts["b"], 600, 50);
 
     // ShufflePick: every run of three from a reshuffle holds each once; a new count rebuilds.
-    auto shuffled = Item("s", {Sub(Clip("a", 1)), Sub(Clip("b", 1)), Sub(Clip("c", 1))}, PlayMode::ShufflePick);
+    auto shuffled =
+        Item("s", {Sub(Clip("a", 1)), Sub(Clip("b", 1)), Sub(Clip("c", 1))}, PlayMode::ShufflePick);
     for (int run = 0; run < 5; ++run) {
         std::set<std::string> seen;
         for (int i = 0; i < 3; ++i)
@@ -209,8 +213,9 @@ TEST_F(AudioVoices, FadesRunOnRealTimeFromThePlayCall) {
 }
 
 TEST_F(AudioVoices, ASequenceVoicePlaysItsClipsInTurnAndEndsOnlyAfterStop) {
-    auto item = Item("seq", {Sub(Clip("c0", 1), 0, 0.25f), Sub(Clip("c1", 1), 0, 0.25f), Sub(Clip("c2", 1), 0, 0.25f)},
-                     PlayMode::SequenceLoop);
+    auto item = Item(
+        "seq", {Sub(Clip("c0", 1), 0, 0.25f), Sub(Clip("c1", 1), 0, 0.25f), Sub(Clip("c2", 1), 0, 0.25f)},
+        PlayMode::SequenceLoop);
     auto voice = AudioManager::Play(item.get());
     auto* seq = dynamic_cast<Kalvora::AudioSequenceController*>(voice.get());
     ASSERT_NE(seq, nullptr);
@@ -256,7 +261,8 @@ TEST_F(AudioVoices, ASequenceVoicePlaysItsClipsInTurnAndEndsOnlyAfterStop) {
 
 TEST_F(AudioVoices, ASequenceGoesOnAfterItsFadeLetGoAndStartsOneSubItemPerUpdate) {
     // Pitch 0.5: the fade-out, counted in clip seconds, ends in real time before the clip.
-    auto slow = Item("slow", {Sub(Clip("a", 1), 0, 0.25f), Sub(Clip("b", 1), 0, 0.25f)}, PlayMode::SequenceLoop);
+    auto slow =
+        Item("slow", {Sub(Clip("a", 1), 0, 0.25f), Sub(Clip("b", 1), 0, 0.25f)}, PlayMode::SequenceLoop);
     for (auto& s : slow->subItems)
         s.pitch = 0.5f;
     auto voice = AudioManager::Play(slow.get());

@@ -39,7 +39,8 @@ class AudioSurface : public kalvora::test::FrameworkFixture {
     }
     // The error text of the call, or "".
     std::string Error(const std::string& call) {
-        state->DoString("local ok, e = pcall(function() " + call + " end); result = ok and '' or tostring(e)");
+        state->DoString("local ok, e = pcall(function() " + call +
+                        " end); result = ok and '' or tostring(e)");
         state->LuaGetGlobal("result");
         std::string v = LuaTo<std::string>(state->L(), -1);
         state->LuaPop(1);

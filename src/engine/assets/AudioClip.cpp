@@ -33,8 +33,8 @@ std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, int length
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::CreateFromFile(const std::string& name, const uint8_t* data, size_t size,
-                                                     std::string* error) {
+std::shared_ptr<AudioClip> AudioClip::CreateFromFile(const std::string& name, const uint8_t* data,
+                                                     size_t size, std::string* error) {
     auto clip = New<AudioClip>();
     clip->SetName(name);
     clip->packed_ = true;

@@ -23,8 +23,8 @@ class AudioClip : public Object {
     // A clip packed from an audio file: the header's frames, channels and rate, read with
     // libsndfile; no samples are kept. Bytes libsndfile refuses give a clip of length 0, and
     // `error` (when given) its message.
-    static std::shared_ptr<AudioClip> CreateFromFile(const std::string& name, const uint8_t* data, size_t size,
-                                                     std::string* error = nullptr);
+    static std::shared_ptr<AudioClip> CreateFromFile(const std::string& name, const uint8_t* data,
+                                                     size_t size, std::string* error = nullptr);
     // Packed clips keep no samples: GetData and SetData answer false for them.
     bool packed() const { return packed_; }
 

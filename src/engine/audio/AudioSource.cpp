@@ -55,9 +55,12 @@ template <class T> std::vector<T> Unroll(const std::vector<T>& ring, size_t coun
 
 const char* KindName(AudioSourceEvent::Kind kind) {
     switch (kind) {
-    case AudioSourceEvent::Kind::Start: return "start";
-    case AudioSourceEvent::Kind::Stop: return "stop";
-    case AudioSourceEvent::Kind::ClipEnd: return "clip end";
+    case AudioSourceEvent::Kind::Start:
+        return "start";
+    case AudioSourceEvent::Kind::Stop:
+        return "stop";
+    case AudioSourceEvent::Kind::ClipEnd:
+        return "clip end";
     }
     return "?";
 }

@@ -44,7 +44,8 @@ Bounds Collider::bounds() const {
     const Vector3 lo = local.min(), hi = local.max();
     Bounds world(m.MultiplyPoint3x4(lo), Vector3());
     for (int i = 1; i < 8; ++i)
-        world.Encapsulate(m.MultiplyPoint3x4(Vector3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z)));
+        world.Encapsulate(
+            m.MultiplyPoint3x4(Vector3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z)));
     return world;
 }
 

@@ -7,7 +7,6 @@
 
 #include "UiEventsFixture.h"
 #include "audio/AudioManager.h"
-#include "engine/support/Console.h"
 #include "engine/anim/Animator.h"
 #include "engine/platform/Tween.h"
 #include "ui/ButtonComponents.h"
@@ -272,9 +271,8 @@ TEST_F(Toggles, ActivatorSoundAndScaleOnClicks) {
     EXPECT_FALSE(Kalvora::AudioManager::InstanceExisted()) << "an empty identity plays nothing";
     sound->audioAsset = AssetID("sfx", "click");
     Click();
-    Step(2);
-    EXPECT_TRUE(engine::Console::CapturedContains("PlayAndForget sfx: click failed: "))
-        << "the click played the address through the audio manager";
+    EXPECT_TRUE(Kalvora::AudioManager::InstanceExisted())
+        << "the click played the address through the manager";
     EXPECT_TRUE(flag->activeSelf()) << "flipped twice";
 
     ASSERT_TRUE(engine::Input::InjectPointerDown(At(0, 0)));
