@@ -50,16 +50,10 @@ KALVORA_DECLARED_WRAP(ActorFadeoutWrap, Class, "ActorFadeout", "ActorFadeout", "
 KALVORA_DECLARED_WRAP(ActorAttachEffectWrap, Class, "ActorAttachEffect", "ActorAttachEffect",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(CGNextWrap, Class, "CGNext", "CGNext", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(QualityBudgetWrap, Class, "QualityBudget", "QualityBudget", "")
 KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera",
-                      "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_QualityConfigWrap, Class, "QualityConfig", "Kalvora.QualityConfig",
-                      "Engine.ScriptableObject")
-KALVORA_DECLARED_WRAP(QualityControlActiveWrap, Class, "QualityControlActive", "QualityControlActive",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_SimpleShadowWrap, Class, "SimpleShadow", "Kalvora.SimpleShadow",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(PostEffectsWrap, Class, "PostEffects", "PostEffects", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Game_AttachSkinWrap, Class, "AttachSkin", "Game.AttachSkin", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Game_AttachSkinObjectWrap, Class, "AttachSkinObject", "Game.AttachSkinObject",
                       "Engine.ScriptBehaviour")

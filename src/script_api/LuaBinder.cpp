@@ -23,6 +23,7 @@
 #include "script_api/LoaderWraps.h"
 #include "script_api/LocalisationWraps.h"
 #include "script_api/NetWraps.h"
+#include "script_api/QualityWraps.h"
 #include "script_api/RenderWraps.h"
 #include "script_api/UiDisplayWraps.h"
 #include "script_api/UiEventWraps.h"
