@@ -82,7 +82,10 @@ void BM_ManagerFrameBaseline(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Play to retirement: the voice is made, started, stopped and retired by the manager's walk.
+constexpr float kDt = 1.0f / 32.0f;
+
+// Play to retirement, one frame each: the voice is made, started, stopped and retired by the
+// manager's walk.
 void BM_PlayToRetirementWarmPool(benchmark::State& state) {
     WorldScope world;
     auto item = MakeItem(0);
@@ -92,19 +95,22 @@ void BM_PlayToRetirementWarmPool(benchmark::State& state) {
     auto* pool = AudioManager::SourcePool();
     const size_t before = pool->created();
     kalvora::bench::AllocationCounter allocs(state, "allocs/sound");
+    auto& w = engine::World::Current();
     for (auto _ : state) {
         AudioManager::Play(item.get())->Stop();
-        manager->Update();
+        w.Step(kDt); // the manager's walk retires the voice
     }
     state.counters["objects/sound"] = double(pool->created() - before) / double(state.iterations());
 }
 
 // The same plays through a cold pool: every play makes its source object (destroyed after, so
-// the scene does not grow).
+// the scene does not grow), and a frame runs.
 void BM_PlayToRetirementColdPool(benchmark::State& state) {
     WorldScope world;
     auto item = MakeItem(0);
     auto* root = engine::GameObject::Create("root");
+    AudioManager::CheckInstance(); // the same frame content as the warm run
+    auto& w = engine::World::Current();
     size_t created = 0;
     kalvora::bench::AllocationCounter allocs(state, "allocs/sound");
     for (auto _ : state) {
@@ -116,6 +122,7 @@ void BM_PlayToRetirementColdPool(benchmark::State& state) {
         voice->FinshAudio();
         created += pool.created();
         engine::Object::DestroyImmediate(source->gameObject());
+        w.Step(kDt);
     }
     state.counters["objects/sound"] = double(created) / double(state.iterations());
 }
