@@ -17,7 +17,9 @@
 #include "core/LogSystem.h"
 #include "engine/assets/AudioFileInfo.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/bundles/AssetBundle.h"
 #include "engine/bundles/ContentBuilder.h"
+#include "engine/content/BundleFile.h"
 #include "engine/content/Files.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
@@ -166,6 +168,28 @@ TEST_F(AudioContent, ClipsReadTheirLengthFromTheFileHeader) {
     EXPECT_FALSE(error.empty());
     auto refused = engine::AudioClip::CreateFromFile("noise", noise.data(), noise.size());
     EXPECT_EQ(refused->length(), 0.0f);
+}
+
+TEST_F(AudioContent, APackedClipTheDecoderRefusesLoadsWithLengthZeroAndOneError) {
+    // Only a bundle written by other tools can hold one: the builder refuses such files.
+    engine::BundleWriter writer;
+    writer.Add(".bundleinfo", "BundleInfo", R"({"name": "odd", "dependencies": [], "scenes": {}})");
+    writer.Add("bad.wav", "AudioClip", std::string(64, 'x'));
+    writer.Add("good.wav", "AudioClip", std::string(bytes_[0].begin(), bytes_[0].end()));
+    const std::string path = packageDir() + "/odd";
+    ASSERT_TRUE(writer.WriteToFile(path));
+    auto bundle = engine::AssetBundle::LoadFromFile(path);
+    ASSERT_NE(bundle, nullptr);
+    auto bad = std::dynamic_pointer_cast<engine::AudioClip>(bundle->LoadAsset("bad.wav", nullptr));
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->length(), 0.0f);
+    EXPECT_EQ(ErrorLines().size(), 1u);
+    EXPECT_TRUE(LogContains("The asset 'bad.wav' of AssetBundle 'odd' is not an audio file: "));
+    auto good = std::dynamic_pointer_cast<engine::AudioClip>(bundle->LoadAsset("good.wav", nullptr));
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->name(), "good");
+    EXPECT_FLOAT_EQ(good->length(), 0.5f);
+    bundle->Unload(true);
 }
 
 TEST_F(AudioContent, TheBuilderRefusesAFileLibsndfileCannotReadAndWritesNothing) {

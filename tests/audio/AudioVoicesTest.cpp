@@ -115,6 +115,18 @@ TEST_F(AudioVoices, StopByLeftTimeStopsTheVoiceWithLeastTimeAndCountsBothDuringT
     EXPECT_TRUE(second->IsPlaying() && third->IsPlaying());
     EXPECT_EQ(group->playingCount(), 2) << "the faded voice was retired";
     EXPECT_EQ(group->voiceCount(), 2u);
+
+    // Equal time left: the earlier voice of the set is the victim.
+    auto tied = engine::ScriptableObject::CreateInstance<AudioGroup>();
+    tied->maxCount = 2;
+    tied->eliminationMode = AudioEliminationMode::StopByLeftTime;
+    auto same = Item("same", {Sub(Clip("c", 4), 0, 1)});
+    same->audioGroup = tied;
+    auto a = AudioManager::Play(same.get());
+    auto b = AudioManager::Play(same.get());
+    ASSERT_TRUE(Real(AudioManager::Play(same.get())));
+    EXPECT_TRUE(Voice(a)->fadeSource().IsFadingOut());
+    EXPECT_FALSE(Voice(b)->fadeSource().IsFadingOut());
 }
 
 TEST_F(AudioVoices, PickModesChooseAsTheirRulesSay) {
