@@ -18,6 +18,7 @@
 #include "script_api/DeviceWraps.h"
 #include "script_api/DiagnosticsWraps.h"
 #include "script_api/EngineWraps.h"
+#include "script_api/EnvLightingWraps.h"
 #include "script_api/GridWraps.h"
 #include "script_api/HostWraps.h"
 #include "script_api/LoaderWraps.h"

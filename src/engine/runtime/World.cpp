@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/runtime/Application.h"
+#include "engine/runtime/TriggerPassHook.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Lifecycle.h"
@@ -419,6 +420,7 @@ void World::Step(float dt) {
         time.fixedTime += double(time.fixedDeltaTime);
         ++phaseSeq_;
         RunBehaviours<&Behaviour::FixedUpdate, kFixedUpdateHook>();
+        TriggerPassHook::Run();
         ++phaseSeq_;
         RunTasks(WaitKind::FixedUpdate);
     }
