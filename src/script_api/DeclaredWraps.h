@@ -38,8 +38,6 @@ namespace Kalvora {
 KALVORA_DECLARED_WRAP(MoveableObjectWrap, Class, "MoveableObject", "MoveableObject", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ActorControllerWrap, Class, "ActorController", "ActorController",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_AudioManagerWrap, Class, "AudioManager", "Kalvora.AudioManager",
-                      "Kalvora.ComponentSingleton_Kalvora_AudioManager")
 KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(TouchGesturesWrap, Class, "TouchGestures", "TouchGestures", "Engine.ScriptBehaviour")
@@ -202,9 +200,6 @@ KALVORA_DECLARED_WRAP(Engine_Playables_PlayableDirectorWrap, Class, "PlayableDir
 KALVORA_DECLARED_WRAP(Engine_Playables_PlayStateWrap, Enum, "PlayState", "Engine.Playables.PlayState", "")
 KALVORA_DECLARED_WRAP(Engine_Rendering_ShadowCastingModeWrap, Enum, "ShadowCastingMode",
                       "Engine.Rendering.ShadowCastingMode", "")
-KALVORA_DECLARED_WRAP(Kalvora_ComponentSingleton_Kalvora_AudioManagerWrap, Class,
-                      "ComponentSingleton_Kalvora_AudioManager",
-                      "Kalvora.ComponentSingleton<Kalvora.AudioManager>", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Gestures_Touch_BaseFingerWrap, Class, "BaseFinger", "Gestures.Touch.BaseFinger", "")
 KALVORA_DECLARED_WRAP(TouchGestures_SwipeDirectionWrap, Enum, "SwipeDirection",
                       "TouchGestures.SwipeDirection", "")

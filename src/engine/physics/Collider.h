@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/data/Field.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 
@@ -33,6 +34,12 @@ class Collider : public Behaviour {
     static const std::vector<Collider*>& active();
 
     static void DeclareFields(FieldList<Collider>& f);
+
+    // The world-space box around the shape (ColliderBounds.cpp); an infinite plane gives a
+    // box of a very large, finite size.
+    Bounds bounds() const;
+    // The point of bounds() nearest to `position`; the position itself when it lies inside.
+    Vector3 ClosestPointOnBounds(const Vector3& position) const;
 };
 
 class BoxCollider : public Collider {
