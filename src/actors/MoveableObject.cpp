@@ -19,12 +19,13 @@ KALVORA_TYPE(MoveableObject, "", engine::Behaviour);
 using engine::Quaternion;
 using engine::Vector3;
 
-
 float MoveableObject::heightDifference = 1;
 
 namespace {
 
 constexpr float kNoGround = -std::numeric_limits<float>::infinity();
+// Below this distance a direction normalises to zero.
+constexpr float kArrived = 1e-5f;
 
 // Shared by every ground query; valid only within one query.
 engine::RaycastHit hits[MoveableObject::kHitBufferSize];
@@ -188,7 +189,9 @@ Vector3 MoveableObject::DoPosition(bool& ok) {
     d.y = 0;
     const Vector3 step = d.normalized() * (engine::Time::unscaledDeltaTime() * moveSpeed);
     Vector3 n;
-    if (step.sqrMagnitude() >= d.sqrMagnitude()) {
+    // Within 1e-5 the direction normalises to zero and the step with it: that is arrival too,
+    // or a walk would stop a hair short of its target for ever.
+    if (step.sqrMagnitude() >= d.sqrMagnitude() || d.sqrMagnitude() <= kArrived * kArrived) {
         n = moveTarget;
         moving = false;
         if (!(ok = Call(moveCallback_, 1))) return p;
