@@ -35,7 +35,6 @@
 
 namespace Kalvora {
 
-KALVORA_DECLARED_WRAP(MoveableObjectWrap, Class, "MoveableObject", "MoveableObject", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(LockRotationWrap, Class, "LockRotation", "LockRotation", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(CameraFollowWrap, Class, "CameraFollow", "CameraFollow", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ActorControllerWrap, Class, "ActorController", "ActorController",
@@ -77,9 +76,6 @@ KALVORA_DECLARED_WRAP(OcclusionObjectWrap, Class, "OcclusionObject", "OcclusionO
 KALVORA_DECLARED_WRAP(SceneOptimizeMgrWrap, Class, "SceneOptimizeMgr", "SceneOptimizeMgr", "")
 KALVORA_DECLARED_WRAP(TrailRendererControllerWrap, Class, "TrailRendererController",
                       "TrailRendererController", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(QingGongStateWrap, Enum, "QingGongState", "QingGongState", "")
-KALVORA_DECLARED_WRAP(ActorQingGongObjectWrap, Class, "ActorQingGongObject", "ActorQingGongObject",
-                      "Engine.ScriptableObject")
 KALVORA_DECLARED_WRAP(Engine_ScriptBehaviourWrap, Class, "ScriptBehaviour", "Engine.ScriptBehaviour",
                       "Engine.Behaviour")
 KALVORA_DECLARED_TYPED_WRAP(Engine_RectTransformWrap, "RectTransform", "Engine.RectTransform",
