@@ -1,15 +1,21 @@
-# One static library per source folder (or folders), built from every source file in them,
-# so that a new file needs no edit here. Each is also known as Kalvora::<name>. Libraries
+# One library per source folder (or folders), built from every source file in them, so that a
+# new file needs no edit here. Static, but shared in the sanitized build, where each of the
+# many test programs would otherwise carry its own copy of the whole tree. STATIC keeps a
+# library static (test support: it carries GoogleTest's state, which must exist once). Each is also known as Kalvora::<name>. Libraries
 # publish src/ alone; a test support library names its own folder with INCLUDE.
 function(kalvora_module name)
-  cmake_parse_arguments(M "" "" "DIRS;DEPS;INCLUDE" ${ARGN})
+  cmake_parse_arguments(M "STATIC" "" "DIRS;DEPS;INCLUDE" ${ARGN})
+  set(kind ${KALVORA_LIBRARY_KIND})
+  if(M_STATIC)
+    set(kind STATIC)
+  endif()
   set(srcs)
   foreach(dir ${M_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
     list(APPEND srcs ${found})
   endforeach()
   if(srcs)
-    add_library(${name} STATIC ${srcs})
+    add_library(${name} ${kind} ${srcs})
     set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)
