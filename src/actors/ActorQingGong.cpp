@@ -276,8 +276,7 @@ void ActorQingGong::FixedUpdate() {
     }
     // Ground probe.
     if (curState != QingGongState::Up) {
-        const int mask = ~(engine::LayerBit(GameLayers::MainRole()) |
-                           engine::LayerBit(GameLayers::Role()) |
+        const int mask = ~(engine::LayerBit(GameLayers::MainRole()) | engine::LayerBit(GameLayers::Role()) |
                            engine::LayerBit(GameLayers::Clickable()));
         const float length = readyToGround ? m_GroundCheckDistance : 3.0f;
         engine::RaycastHit hit;
@@ -323,4 +322,14 @@ void ActorQingGong::FixedUpdate() {
         if (next == QingGongState::Down) downTimer = 0;
         Report(next);
     }
+}
+
+void ActorQingGong::DeclareFields(engine::FieldList<ActorQingGong>& f) {
+    f.Add("forwardSpeed", &ActorQingGong::forwardSpeed)
+        .Add("m_GravityMultiplier", &ActorQingGong::m_GravityMultiplier)
+        .Add("turnSpeed", &ActorQingGong::turnSpeed)
+        .Add("drag", &ActorQingGong::drag)
+        .Add("autoJump", &ActorQingGong::autoJump)
+        .Add("gravityIncrement", &ActorQingGong::gravityIncrement)
+        .Add("m_GroundCheckDistance", &ActorQingGong::m_GroundCheckDistance);
 }

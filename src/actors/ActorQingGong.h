@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/data/Field.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
@@ -77,6 +78,8 @@ class ActorQingGong : public engine::Behaviour {
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
+
+    static void DeclareFields(engine::FieldList<ActorQingGong>& f);
 
   private:
     bool Running() const;

@@ -433,3 +433,17 @@ void MoveableObject::SetGridFindWay(std::shared_ptr<Kalvora::GridFindWay> grid) 
 void MoveableObject::SetLogicMap(int originX, int originY, float width, float height) {
     ActorQingGong::SetLogicMap(originX, originY, width, height);
 }
+
+void MoveableObject::DeclareFields(engine::FieldList<MoveableObject>& f) {
+    f.Add("offset", &MoveableObject::offset)
+        .Add("checkWater", &MoveableObject::checkWater)
+        .Add("waterHeight", &MoveableObject::waterHeight)
+        .Add("isFly", &MoveableObject::isFly)
+        .Add("fly_offset", &MoveableObject::fly_offset)
+        .Add("flyHeight", &MoveableObject::flyHeight)
+        .Add("min_fly_height", &MoveableObject::min_fly_height)
+        .Add("max_fly_height", &MoveableObject::max_fly_height)
+        .Add("enableQingGong", &MoveableObject::enableQingGong)
+        .Add("checkBuilding", &MoveableObject::checkBuilding)
+        .Add("jumpHorizonSpeed", &MoveableObject::jumpHorizonSpeed);
+}

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "actors/ActorQingGong.h"
+#include "engine/data/Field.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
@@ -115,6 +116,8 @@ class MoveableObject : public engine::Behaviour {
 
     void Update() override;
     void FixedUpdate() override;
+
+    static void DeclareFields(engine::FieldList<MoveableObject>& f);
 
   private:
     // Still alive, not being destroyed and enabled: a callback may have changed that.

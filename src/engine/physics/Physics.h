@@ -41,10 +41,12 @@ constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
 bool RaycastCollider(const Collider& collider, const Ray& ray, float maxDistance, RaycastHit& hit);
 
 // The nearest hit.
-bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+             int layerMask = kDefaultRaycastLayers,
              QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 // Every hit.
-std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                   int layerMask = kDefaultRaycastLayers,
                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 // The nearest `size` hits into `results`, nearest first; returns how many were written.
 // Allocates nothing.

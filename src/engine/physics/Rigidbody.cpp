@@ -186,8 +186,9 @@ const std::vector<Rigidbody*>& Rigidbody::all() {
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = transform(); t; t = t->parent())
-        for (auto* b : t->gameObject()->GetComponents<Rigidbody>())
-            if (!b->removed()) return b;
+        for (const auto& c : t->gameObject()->components())
+            if (auto* b = dynamic_cast<Rigidbody*>(c.get()); b && !b->IsDestroyQueued() && !b->removed())
+                return b;
     return nullptr;
 }
 
@@ -207,9 +208,15 @@ void SetGravity(const Vector3& g) {
 }
 
 Collider* FirstCollider(GameObject* go) {
+    // Depth first, the object before its children, without a list (it runs every step).
     if (!go) return nullptr;
-    for (auto* c : go->GetComponentsInChildren<Collider>(true))
-        if (!c->isTrigger) return c;
+    for (const auto& c : go->components())
+        if (auto* collider = dynamic_cast<Collider*>(c.get());
+            collider && !collider->IsDestroyed() && !collider->isTrigger)
+            return collider;
+    Transform* t = go->transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (Collider* found = FirstCollider(t->GetChild(i)->gameObject())) return found;
     return nullptr;
 }
 
@@ -228,15 +235,18 @@ void Simulate(float dt) {
         Transform* t = b->transform();
         t->SetPosition(t->position() + v * dt);
     }
-    const auto& colliders = Collider::active();
+    // The static colliders once per step, into a list that keeps its capacity.
+    static std::vector<Collider*> statics;
+    statics.clear();
+    for (Collider* c : Collider::active())
+        if (!c->isTrigger && !c->attachedRigidbody()) statics.push_back(c);
     for (size_t i = 0; i < bodies.size(); ++i) {
         Rigidbody* b = bodies[i];
         if (!Simulated(b)) continue;
         Sphere spheres[2];
         const int count = BodySpheres(*b, spheres);
         for (int k = 0; k < count; ++k) {
-            for (Collider* c : colliders) {
-                if (c->isTrigger || c->attachedRigidbody()) continue;
+            for (Collider* c : statics) {
                 Vector3 n;
                 float depth = 0;
                 if (!Penetration(*c, spheres[k], n, depth)) continue;
