@@ -168,7 +168,8 @@ void BM_Leap(benchmark::State& state) {
         plain.push_back({go->transform()->position(), {}});
     }
     for (auto* q : leaps)
-        q->FixedUpdate(); // first step makes the bodies
+        q->FixedUpdate(); // the first step makes the bodies
+    Physics::Simulate(kFixed); // and sizes the contact pass's list
     {
         kalvora::bench::AllocationCounter allocs(state, "allocs/step");
         for (auto _ : state) {
@@ -222,6 +223,7 @@ void BM_ContactPass(benchmark::State& state) {
         plainX.push_back(go->transform()->position());
         plainV.emplace_back();
     }
+    Physics::Simulate(kFixed); // sizes the contact pass's list
     {
         kalvora::bench::AllocationCounter allocs(state, "allocs/step");
         for (auto _ : state) {
