@@ -168,7 +168,7 @@ void BM_Leap(benchmark::State& state) {
         plain.push_back({go->transform()->position(), {}});
     }
     for (auto* q : leaps)
-        q->FixedUpdate(); // the first step makes the bodies
+        q->FixedUpdate();      // the first step makes the bodies
     Physics::Simulate(kFixed); // and sizes the contact pass's list
     {
         kalvora::bench::AllocationCounter allocs(state, "allocs/step");

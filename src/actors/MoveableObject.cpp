@@ -5,13 +5,13 @@
 #include <limits>
 
 #include "actors/ActorQingGongObject.h"
+#include "core/LogSystem.h"
 #include "engine/data/Type.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
-#include "engine/support/Console.h"
 #include "render/GameLayers.h"
 
 KALVORA_TYPE(MoveableObject, "", engine::Behaviour);
@@ -31,8 +31,9 @@ constexpr float kArrived = 1e-5f;
 engine::RaycastHit hits[MoveableObject::kHitBufferSize];
 
 void NoAsset(const char* operation) {
-    engine::Console::LogWarning(std::string("MoveableObject.") + operation +
-                                ": no leap data given; the actor stays on the ground");
+    Kalvora::LogSystem::GetLogger("MoveableObject")
+        ->LogWarning(std::string("MoveableObject.") + operation +
+                     ": no leap data given; the actor stays on the ground");
 }
 
 } // namespace

@@ -35,14 +35,11 @@
 
 namespace Kalvora {
 
-KALVORA_DECLARED_WRAP(LockRotationWrap, Class, "LockRotation", "LockRotation", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(CameraFollowWrap, Class, "CameraFollow", "CameraFollow", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ActorControllerWrap, Class, "ActorController", "ActorController",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(ActorAttachmentWrap, Class, "ActorAttachment", "ActorAttachment",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(AttachObjectWrap, Class, "AttachObject", "AttachObject", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(FollowTargetWrap, Class, "FollowTarget", "FollowTarget", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(CGControllerWrap, Class, "CGController", "CGController", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(FazhenWrap, Class, "Fazhen", "Fazhen", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(MipmapControlWrap, Class, "MipmapControl", "MipmapControl", "Engine.ScriptBehaviour")
@@ -52,19 +49,12 @@ KALVORA_DECLARED_WRAP(ActorFadeoutWrap, Class, "ActorFadeout", "ActorFadeout", "
 KALVORA_DECLARED_WRAP(ActorAttachEffectWrap, Class, "ActorAttachEffect", "ActorAttachEffect",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(CGNextWrap, Class, "CGNext", "CGNext", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(QualityBudgetWrap, Class, "QualityBudget", "QualityBudget", "")
 KALVORA_DECLARED_WRAP(Kalvora_AudioManagerWrap, Class, "AudioManager", "Kalvora.AudioManager",
                       "Kalvora.ComponentSingleton_Kalvora_AudioManager")
 KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(Kalvora_QualityConfigWrap, Class, "QualityConfig", "Kalvora.QualityConfig",
-                      "Engine.ScriptableObject")
-KALVORA_DECLARED_WRAP(QualityControlActiveWrap, Class, "QualityControlActive", "QualityControlActive",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_SimpleShadowWrap, Class, "SimpleShadow", "Kalvora.SimpleShadow",
                       "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(PostEffectsWrap, Class, "PostEffects", "PostEffects", "Engine.ScriptBehaviour")
-KALVORA_DECLARED_WRAP(CurveMoveWrap, Class, "CurveMove", "CurveMove", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Game_AttachSkinWrap, Class, "AttachSkin", "Game.AttachSkin", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Game_AttachSkinObjectWrap, Class, "AttachSkinObject", "Game.AttachSkinObject",
                       "Engine.ScriptBehaviour")
@@ -74,8 +64,6 @@ KALVORA_DECLARED_WRAP(ApplicationBrightnessWrap, Static, "ApplicationBrightness"
 KALVORA_DECLARED_WRAP(OcclusionObjectWrap, Class, "OcclusionObject", "OcclusionObject",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(SceneOptimizeMgrWrap, Class, "SceneOptimizeMgr", "SceneOptimizeMgr", "")
-KALVORA_DECLARED_WRAP(TrailRendererControllerWrap, Class, "TrailRendererController",
-                      "TrailRendererController", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Engine_ScriptBehaviourWrap, Class, "ScriptBehaviour", "Engine.ScriptBehaviour",
                       "Engine.Behaviour")
 KALVORA_DECLARED_TYPED_WRAP(Engine_RectTransformWrap, "RectTransform", "Engine.RectTransform",

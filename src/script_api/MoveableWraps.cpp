@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "actors/GridFindWay.h"
-#include "engine/support/Console.h"
+#include "script_api/FiniteArgs.h"
 
 namespace Kalvora {
 
@@ -16,19 +16,8 @@ using O = MoveableObject;
 using engine::Quaternion;
 using engine::Vector3;
 
-// Values from the scripts that are not finite never reach transforms or bodies: the call is
-// refused with a warning.
-bool Finite(float v) {
-    return std::isfinite(v);
-}
-bool Finite(const Vector3& v) {
-    return Finite(v.x) && Finite(v.y) && Finite(v.z);
-}
 template <class... T> bool Accept(const char* member, const T&... values) {
-    if ((Finite(values) && ...)) return true;
-    engine::Console::LogWarning(std::string("MoveableObject.") + member +
-                                ": refused a value that is not finite");
-    return false;
+    return AcceptFinite("MoveableObject", member, values...);
 }
 
 Vector3 FixToGround(O& o, Vector3 p) {
@@ -53,7 +42,7 @@ void SetPosition3(O& o, float x, float y, float z) {
     SetPosition1(o, {x, y, z});
 }
 void SetRotation1(O& o, Quaternion q) {
-    if (Accept("SetRotation", q.x, q.y, q.z, q.w)) o.SetRotation(q);
+    if (Accept("SetRotation", q)) o.SetRotation(q);
 }
 void SetRotation3(O& o, float x, float y, float z) {
     if (Accept("SetRotation", x, y, z)) o.SetRotation(Vector3(x, y, z));

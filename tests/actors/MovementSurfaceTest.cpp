@@ -108,7 +108,7 @@ TEST_F(MovementSurface, ValuesThatAreNotFiniteAreRefused) {
     for (const char* call : calls) {
         ClearLog();
         Run(call);
-        EXPECT_TRUE(LogContains("refused a value that is not finite")) << call;
+        EXPECT_TRUE(LogContains("a value that is not a finite number is refused")) << call;
     }
     Step(4);
     EXPECT_EQ(Position(), engine::Vector3());

@@ -188,4 +188,12 @@ void Material::DeclareFields(FieldList<Material>& f) {
         .Property("textures", &Material::textures, &Material::SetTextures);
 }
 
+void Material::SnapshotValues(std::vector<MaterialValue>& out) const {
+    out.resize(order_.size());
+    for (size_t i = 0; i < order_.size(); ++i) {
+        const Property& p = properties_.at(order_[i]);
+        out[i] = {order_[i], p.value, p.texture.get(), p.kind == Kind::Texture};
+    }
+}
+
 } // namespace engine

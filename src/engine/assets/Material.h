@@ -35,6 +35,14 @@ struct MaterialTexture {
     static void DeclareFields(FieldList<MaterialTexture>& f);
 };
 
+// One value set on a material, as it was when read (SnapshotValues).
+struct MaterialValue {
+    int id = 0;
+    Vector4 value;                    // floats in x; colours and vectors in all four
+    const Texture* texture = nullptr; // texture values: the texture then set (null: none)
+    bool isTexture = false;
+};
+
 class Material : public Object {
   public:
     Material();
@@ -121,6 +129,10 @@ class Material : public Object {
     std::vector<std::string> keywords_;
     std::unordered_map<int, Property> properties_;
     std::vector<int> order_; // first-set order, for stable documents
+
+  public:
+    // The values set on the material, in first-set order, into `out` (its storage reused).
+    void SnapshotValues(std::vector<MaterialValue>& out) const;
 };
 
 } // namespace engine

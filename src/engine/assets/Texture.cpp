@@ -124,7 +124,13 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
 
 Texture2D::Texture2D(const Texture2D& other)
     : Texture(other), width_(other.width_), height_(other.height_), format_(other.format_),
-      mipChain_(other.mipChain_), readable_(other.readable_), pixels_(other.pixels_) {}
+      mipChain_(other.mipChain_), readable_(other.readable_), pixels_(other.pixels_), linear_(other.linear_) {
+}
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain, bool linear)
+    : Texture2D(width, height, format, mipChain) {
+    linear_ = linear;
+}
 
 Texture2D::~Texture2D() = default;
 

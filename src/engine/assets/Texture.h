@@ -146,6 +146,14 @@ class Texture2D : public Texture {
     bool mipChain_ = true;
     bool readable_ = true;
     std::vector<Color32> pixels_;
+
+  public:
+    // `linear`: the pixels hold linear values, sampled without the sRGB conversion.
+    Texture2D(int width, int height, TextureFormat format, bool mipChain, bool linear);
+    bool isLinear() const { return linear_; }
+
+  private:
+    bool linear_ = false;
 };
 
 enum class RenderTextureFormat : int {

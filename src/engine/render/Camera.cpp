@@ -84,7 +84,11 @@ Matrix4x4 Camera::projectionMatrix() const {
         float h = orthographicSize, w = orthographicSize * aspect();
         return Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
     }
-    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    // The stored angle may be anything a script wrote (0 included); the projection takes it
+    // within [kMinProjectedFieldOfView, 179] so matrices and rays stay finite.
+    const float fov = std::isfinite(fieldOfView) ? std::clamp(fieldOfView, kMinProjectedFieldOfView, 179.0f)
+                                                 : kMinProjectedFieldOfView;
+    return Matrix4x4::Perspective(fov, aspect(), nearClipPlane, farClipPlane);
 }
 
 bool Camera::TryWorldToScreenPoint(const Vector3& world, Vector3& out) const {

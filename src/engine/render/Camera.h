@@ -99,6 +99,10 @@ class Camera : public Behaviour {
     // Tests: forgets every registered camera.
     static void ResetForTest();
 
+    // fieldOfView is stored as written (0 included); the projection takes it within
+    // [this, 179] degrees so matrices and screen rays stay finite.
+    static constexpr float kMinProjectedFieldOfView = 0.01f;
+
   private:
     Matrix4x4 worldToCamera_, projection_;
     bool hasWorldToCamera_ = false, hasProjection_ = false;

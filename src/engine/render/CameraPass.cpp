@@ -28,7 +28,8 @@ struct State {
     bool keepHistory = false;
     std::deque<CameraRender> scratch; // one per nesting level; a deque keeps outer ones in place
     int depth = 0;
-    std::vector<ImageCopy> copies;
+    std::vector<ImageCopy> copies; // [0, copiesUsed) are the records; the rest wait for reuse
+    size_t copiesUsed = 0;
     std::vector<Camera*> order; // scratch
     const Camera* running = nullptr;
     const Camera* current = nullptr;
@@ -272,20 +273,82 @@ void CameraPass::Cull(const Camera& camera, std::vector<Ref<Renderer>>& out) {
     }
 }
 
+namespace {
+void NameInto(const RenderImage& image, std::string& out) {
+    if (image.texture) {
+        out = image.texture->name();
+    } else if (image.camera) {
+        out = image.camera->gameObject()->name();
+        out += " image";
+    } else {
+        out = "screen";
+    }
+}
+ImageCopy::Surface SurfaceOf(const RenderImage& image) {
+    return {image.width, image.height, image.depth(), image.format(), image.texture};
+}
+} // namespace
+
 std::string RenderImage::Name() const {
-    return camera ? camera->gameObject()->name() + " image" : "screen";
+    std::string name;
+    NameInto(*this, name);
+    return name;
+}
+RenderImage RenderImage::Of(const RenderTexture& texture) {
+    RenderImage image;
+    image.width = texture.width();
+    image.height = texture.height();
+    image.texture = &texture;
+    return image;
+}
+int RenderImage::depth() const {
+    return texture ? texture->depth : 24;
+}
+RenderTextureFormat RenderImage::format() const {
+    return texture ? texture->format : RenderTextureFormat::Default;
+}
+
+const MaterialValue* ImageCopy::Value(const std::string& property) const {
+    const int id = Shader::PropertyToID(property);
+    for (const MaterialValue& v : values)
+        if (v.id == id) return &v;
+    return nullptr;
 }
 
 void ImageHooks::Blit(const RenderImage& source, const RenderImage& destination, Material* material) {
+    Blit(source, destination, material, -1);
+}
+
+void ImageHooks::Blit(const RenderImage& source, const RenderImage& destination, Material* material,
+                      int pass) {
     State& s = S();
-    ImageCopy copy;
+    if (s.copiesUsed == s.copies.size()) s.copies.emplace_back();
+    // Assigned field by field into a reused record: a steady frame records without allocating.
+    ImageCopy& copy = s.copies[s.copiesUsed++];
     copy.frame = Time::frameCount();
-    copy.camera = s.running ? s.running->gameObject()->name() : std::string();
-    copy.source = source.Name();
-    copy.destination = destination.Name();
+    if (s.running)
+        copy.camera = s.running->gameObject()->name();
+    else
+        copy.camera.clear();
+    NameInto(source, copy.source);
+    NameInto(destination, copy.destination);
     copy.material = Ref<Material>(material);
-    copy.materialName = material ? material->name() : std::string();
-    s.copies.push_back(std::move(copy));
+    if (material)
+        copy.materialName = material->name();
+    else
+        copy.materialName.clear();
+    copy.pass = material ? pass : -1;
+    copy.from = SurfaceOf(source);
+    copy.to = SurfaceOf(destination);
+    if (material) {
+        copy.keywords.resize(material->shaderKeywords().size());
+        std::copy(material->shaderKeywords().begin(), material->shaderKeywords().end(),
+                  copy.keywords.begin());
+        material->SnapshotValues(copy.values);
+    } else {
+        copy.keywords.clear();
+        copy.values.clear();
+    }
 }
 
 std::span<const CameraRender> CameraPass::renders() {
@@ -298,14 +361,15 @@ void CameraPass::SetKeepHistory(bool keep) {
 bool CameraPass::keepHistory() {
     return S().keepHistory;
 }
-const std::vector<ImageCopy>& CameraPass::copies() {
-    return S().copies;
+std::span<const ImageCopy> CameraPass::copies() {
+    const State& s = S();
+    return {s.copies.data(), s.copiesUsed};
 }
 void CameraPass::ClearRecords() {
     State& s = S();
     s.used = 0;
     s.frame = -1;
-    s.copies.clear();
+    s.copiesUsed = 0;
 }
 
 } // namespace engine

@@ -30,8 +30,15 @@ class RenderTexture;
 struct RenderImage {
     const Camera* camera = nullptr;
     int width = 0, height = 0;
-    // "<camera object> image" or "screen".
+    // "<camera object> image" or "screen" (a render texture: its name).
     std::string Name() const;
+
+    // A render texture as an image (a temporary or a camera's target).
+    const RenderTexture* texture = nullptr;
+    static RenderImage Of(const RenderTexture& texture);
+    // Depth bits and format: the texture's; a camera image or the screen has 24 and Default.
+    int depth() const;
+    RenderTextureFormat format() const;
 };
 
 // A component beside a camera that receives each image it renders.
@@ -67,6 +74,20 @@ struct ImageCopy {
     std::string source, destination;
     Ref<Material> material; // null: copied unchanged
     std::string materialName;
+
+    // What a blit saw at its time: the pass drawn (-1: every pass), both images' sizes, and
+    // the material's keywords and values (a material drawn twice in a frame shows each).
+    struct Surface {
+        int width = 0, height = 0, depth = 0;
+        RenderTextureFormat format = RenderTextureFormat::Default;
+        const RenderTexture* texture = nullptr; // null: a camera image or the screen
+    };
+    int pass = -1;
+    Surface from, to;
+    std::vector<std::string> keywords;
+    std::vector<MaterialValue> values;
+    // The value named `property` at the time, or null when it was not set.
+    const MaterialValue* Value(const std::string& property) const;
 };
 
 // One material of a recorded draw, as it was at the time.
@@ -143,6 +164,8 @@ class ImageHooks {
   public:
     // Records a copy of source to destination, through the material when one is given.
     static void Blit(const RenderImage& source, const RenderImage& destination, Material* material = nullptr);
+    // The same through one pass of the material.
+    static void Blit(const RenderImage& source, const RenderImage& destination, Material* material, int pass);
 };
 
 class CameraPass {
@@ -161,7 +184,8 @@ class CameraPass {
     static std::span<const CameraRender> renders();
     static void SetKeepHistory(bool keep);
     static bool keepHistory();
-    static const std::vector<ImageCopy>& copies();
+    // The copies since the last ClearRecords; their storage is reused after it.
+    static std::span<const ImageCopy> copies();
     static void ClearRecords();
     // Flips the winding of what is drawn from now on (recorded with each draw).
     static bool invertCulling;

@@ -5,6 +5,7 @@
 // what a quality level applied and in which order.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/assets/Material.h"
@@ -95,16 +96,29 @@ class QualitySettings {
     template <class T> static void Set(T Values::*field, T value, const char* name) {
         values_.*field = value;
         log_.emplace_back(name);
+        if constexpr (std::is_same_v<T, Vector3>)
+            writes_.push_back({name, value});
+        else
+            writes_.push_back({name, Vector3(float(value), 0, 0)});
     }
     static const std::vector<std::string>& writeLog() { return log_; }
     static void ResetForTest() {
         values_ = Values();
         log_.clear();
+        writes_.clear();
     }
+
+    // The writes with their values (a bool, int or float in x), in write order.
+    struct Write {
+        std::string name;
+        Vector3 value;
+    };
+    static const std::vector<Write>& writes() { return writes_; }
 
   private:
     static inline Values values_;
     static inline std::vector<std::string> log_;
+    static inline std::vector<Write> writes_;
 };
 
 struct SystemInfo {

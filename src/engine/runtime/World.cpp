@@ -126,6 +126,7 @@ void World::RegisterBehaviour(Behaviour* b) {
     b->registered_ = true;
     b->updateIndex_ = behaviours_.size();
     behaviours_.push_back({b, b->started_ ? b->frameHooks_ : uint8_t(0)});
+    if (b->frameHooks_ & kLateUpdateHook) AddLate(b);
 }
 
 void World::UnregisterBehaviour(Behaviour* b) {
@@ -135,6 +136,7 @@ void World::UnregisterBehaviour(Behaviour* b) {
         behaviours_[b->updateIndex_] = {};
         ++holes_;
     }
+    if (b->frameHooks_ & kLateUpdateHook) RemoveLate(b);
     if (b->startQueued_) {
         for (auto& p : pendingStarts_)
             if (p == b) p = nullptr;
@@ -186,6 +188,68 @@ template <void (Behaviour::*Hook)(), uint8_t kOverridden> void World::RunBehavio
         lifecycle::Guard(b, [b] { (b->*Hook)(); });
     }
     --iterating_;
+    Compact();
+}
+
+// The late list is ordered by instance id, which grows with creation: re-enabling an old
+// behaviour puts it back at its creation place. An id that is still in the list (a hole left
+// by disabling) is reused in place; a new entry made while the list is iterated waits in
+// lateAdded_ (it has not started, so it has nothing to run this frame).
+namespace {
+struct LateOrderLess {
+    bool operator()(const std::pair<int, Behaviour*>& e, int order) const { return e.first < order; }
+};
+} // namespace
+
+void World::AddLate(Behaviour* b) {
+    const int order = b->GetInstanceID();
+    auto it = std::lower_bound(late_.begin(), late_.end(), order, LateOrderLess{});
+    if (it != late_.end() && it->first == order) {
+        if (!it->second) --lateHoles_;
+        it->second = b;
+        return;
+    }
+    if (iterating_ > 0) {
+        lateAdded_.push_back(b);
+        return;
+    }
+    late_.insert(it, {order, b});
+}
+
+void World::RemoveLate(Behaviour* b) {
+    auto it = std::lower_bound(late_.begin(), late_.end(), b->GetInstanceID(), LateOrderLess{});
+    if (it != late_.end() && it->second == b) {
+        it->second = nullptr;
+        ++lateHoles_;
+        return;
+    }
+    for (auto& pending : lateAdded_)
+        if (pending == b) pending = nullptr;
+}
+
+void World::CompactLate() {
+    if (iterating_ > 0) return;
+    if (lateHoles_ > 0) {
+        std::erase_if(late_, [](const auto& e) { return e.second == nullptr; });
+        lateHoles_ = 0;
+    }
+    if (lateAdded_.empty()) return;
+    auto added = std::move(lateAdded_);
+    lateAdded_.clear();
+    for (Behaviour* b : added)
+        if (b) AddLate(b);
+}
+
+void World::RunLateUpdates() {
+    CompactLate();
+    ++iterating_;
+    for (size_t i = 0; i < late_.size(); ++i) {
+        Behaviour* b = late_[i].second;
+        if (!b || !b->started_) continue;
+        lifecycle::Guard(b, [b] { b->LateUpdate(); });
+    }
+    --iterating_;
+    CompactLate();
     Compact();
 }
 
@@ -367,7 +431,7 @@ void World::Step(float dt) {
     ++phaseSeq_;
     RunServices(FramePhase::Animation);
     ++phaseSeq_;
-    RunBehaviours<&Behaviour::LateUpdate, kLateUpdateHook>();
+    RunLateUpdates();
     ++phaseSeq_;
     RunServices(FramePhase::Render);
     ++phaseSeq_;

@@ -12,7 +12,7 @@
 //  6. Update on behaviours, in registration (enable) order
 //  7. resumable tasks (next frame, timed waits, wait objects, predicates, inner tasks)
 //     then Animation services (the animators' step)
-//  8. LateUpdate on behaviours
+//  8. LateUpdate on behaviours, in creation order (instance id)
 //  9. Render services (per-camera steps)
 // 10. end-of-frame tasks
 // 11. deferred destroys that are due; destroyed objects are freed
@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/Coroutine.h"
@@ -92,6 +93,10 @@ class World {
     explicit World(std::shared_ptr<Clock> clock);
     template <void (Behaviour::*Hook)(), uint8_t kOverridden> void RunBehaviours();
     void RunStarts();
+    void RunLateUpdates();
+    void AddLate(Behaviour* b);
+    void RemoveLate(Behaviour* b);
+    void CompactLate();
     void RunTasks(WaitKind only);
     void RunDestroys();
     void RunServices(FramePhase phase);
@@ -110,6 +115,10 @@ class World {
     };
     std::vector<UpdateEntry> behaviours_;
     size_t holes_ = 0;
+    // Behaviours with a LateUpdate, by creation order (instance id); null for a hole.
+    std::vector<std::pair<int, Behaviour*>> late_;
+    size_t lateHoles_ = 0;
+    std::vector<Behaviour*> lateAdded_;
     int iterating_ = 0;
     std::vector<Behaviour*> pendingStarts_;
     struct DelayedDestroy {
