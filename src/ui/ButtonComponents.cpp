@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/AudioManager.h"
 #include "core/ComponentExtensions.h"
 #include "engine/data/Type.h"
 #include "engine/scene/Transform.h"
@@ -35,11 +36,6 @@ AssetIDRecord ClickAsset(const Kalvora::ClickSound& c) {
 void SetClickAsset(Kalvora::ClickSound& c, const AssetIDRecord& r) {
     c.audioAsset = Kalvora::AssetID(r.bundleName, r.assetName);
     c.audioAsset.assetGUID = r.assetGUID;
-}
-
-Kalvora::ClickSound::Player& InstalledPlayer() {
-    static Kalvora::ClickSound::Player player;
-    return player;
 }
 
 engine::RectTransform* RectOf(engine::GameObject* go) {
@@ -136,17 +132,13 @@ void ButtonTransition::Set(int32_t gray) {
 
 // ---- ClickSound ----
 
-void ClickSound::SetPlayer(Player player) {
-    InstalledPlayer() = std::move(player);
-}
-
 void ClickSound::DeclareFields(engine::FieldList<ClickSound>& f) {
     f.Property("audioAsset", &ClickAsset, &SetClickAsset);
 }
 
 void ClickSound::OnPointerClick(engine::PointerEventData&) {
     if (audioAsset.IsEmpty()) return;
-    if (auto& player = InstalledPlayer()) player(audioAsset);
+    AudioManager::PlayAndForget(audioAsset);
 }
 
 } // namespace Kalvora

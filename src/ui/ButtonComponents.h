@@ -63,13 +63,10 @@ class ButtonTransition : public engine::Behaviour {
     NetDelegate<void()> listeners_[4];
 };
 
-// Plays its sound on every click of its object. The audio system installs the player (its
-// fire-and-forget play); until one is installed a click plays nothing.
+// Plays its sound on every click of its object through the audio manager's fire-and-forget
+// play by address; an empty identity plays nothing.
 class ClickSound : public engine::Behaviour, public engine::IPointerClickHandler {
   public:
-    using Player = std::function<void(const AssetID&)>;
-    static void SetPlayer(Player player);
-
     AssetID audioAsset;
     void OnPointerClick(engine::PointerEventData&) override;
     static void DeclareFields(engine::FieldList<ClickSound>& f);

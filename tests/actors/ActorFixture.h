@@ -16,14 +16,16 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "render/GameLayers.h"
-#include "support/EngineFixture.h"
 #include "support/MaskMaker.h"
+#include "support/ScriptSurfaceFixture.h"
 
 namespace kalvora::test {
 
 constexpr float kFixed = 1.0f / 64.0f;
 
-class ActorFixture : public EngineFixture {
+// A started script state is at hand too (ScriptSurfaceFixture) for tests that drive the actor
+// the way scripts do.
+class ActorFixture : public ScriptSurfaceFixture {
   public:
     struct Report {
         int frame;
@@ -33,7 +35,7 @@ class ActorFixture : public EngineFixture {
 
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        ScriptSurfaceFixture::SetUp();
         const char* names[] = {"Walkable", "Clickable", "MainRole", "Role", "BigBuilding", "SmallBuilding"};
         for (int i = 0; i < 6; ++i)
             engine::LayerMask::SetLayerName(8 + i, names[i]);
@@ -50,7 +52,7 @@ class ActorFixture : public EngineFixture {
         mover->SetRotateCallback([this](int code) { rotates.push_back(code); });
     }
     void TearDown() override {
-        EngineFixture::TearDown();
+        ScriptSurfaceFixture::TearDown();
         ActorQingGong::ResetForTest();
         MoveableObject::heightDifference = 1;
         engine::LayerMask::ResetForTest();

@@ -2,11 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ActorFixture.h"
-#include "lua/LuaTestSupport.h"
-#include "script_api/LuaBinder.h"
 
 using namespace Kalvora;
-using namespace KalvoraTest;
 
 namespace {
 
@@ -14,33 +11,8 @@ class MovementSurface : public kalvora::test::ActorFixture {
   protected:
     void SetUp() override {
         ActorFixture::SetUp();
-        reader = std::make_unique<MemoryReader>();
-        LuaFileReader::Install(reader.get());
-        state = std::make_unique<LuaState>();
-        state->Start();
-        LuaBinder::Bind(*state);
-        LuaPushObject(state->L(), mover);
-        state->LuaSetGlobal("m");
+        Global("m", mover);
     }
-    void TearDown() override {
-        state.reset();
-        reader.reset();
-        ActorFixture::TearDown();
-    }
-    void Run(const std::string& code) { state->DoString(code); }
-    std::string Eval(const std::string& expr) {
-        Run("result = tostring(" + expr + ")");
-        state->LuaGetGlobal("result");
-        std::string v = LuaTo<std::string>(state->L(), -1);
-        state->LuaPop(1);
-        return v;
-    }
-    std::string Error(const std::string& code) {
-        Run("local ok, e = pcall(function() " + code + " end); result = ok and '' or tostring(e)");
-        return Eval("result");
-    }
-    std::unique_ptr<MemoryReader> reader;
-    std::unique_ptr<LuaState> state;
 };
 
 TEST_F(MovementSurface, FormsByCountAndTheirErrors) {

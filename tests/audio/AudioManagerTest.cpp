@@ -30,6 +30,10 @@ struct FakeVoice : Kalvora::IAudioController {
         if (stopping && --fadeLeft <= 0) playing = false;
     }
     void FinshAudio() override { log->push_back("finish " + name); }
+    std::shared_ptr<engine::CustomYieldInstruction> WaitFinish() override { return nullptr; }
+    void SetPosition(const engine::Vector3&) override {}
+    void SetTransform(engine::Transform*) override {}
+    void Play() override {}
 
     std::vector<std::string>* log;
     std::string name;

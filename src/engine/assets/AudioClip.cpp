@@ -1,7 +1,9 @@
 #include "engine/assets/AudioClip.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "engine/assets/AudioFileInfo.h"
 #include "engine/support/Console.h"
 
 namespace engine {
@@ -12,7 +14,7 @@ constexpr int kMaxSamples = 48000 * 60 * 30; // half an hour at 48 kHz
 
 AudioClip::AudioClip(const AudioClip& other)
     : Object(other.name()), samples_(other.samples_), channels_(other.channels_),
-      frequency_(other.frequency_), data_(other.data_) {}
+      frequency_(other.frequency_), data_(other.data_), packed_(other.packed_) {}
 AudioClip::~AudioClip() = default;
 
 std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, int lengthSamples, int channels,
@@ -31,7 +33,30 @@ std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, int length
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::CreateFromFile(const std::string& name, const uint8_t* data,
+                                                     size_t size, std::string* error) {
+    auto clip = New<AudioClip>();
+    clip->SetName(name);
+    clip->packed_ = true;
+    clip->samples_ = 0;
+    AudioFileInfo info;
+    std::string why;
+    if (!ReadAudioFileInfo(data, size, info, why)) {
+        if (error) *error = why;
+        return clip;
+    }
+    if (info.frames > std::numeric_limits<int>::max()) {
+        if (error) *error = "the file is too long";
+        return clip;
+    }
+    clip->samples_ = int(info.frames);
+    clip->channels_ = info.channels;
+    clip->frequency_ = info.sampleRate;
+    return clip;
+}
+
 bool AudioClip::GetData(std::vector<float>& data, int offsetSamples) const {
+    if (packed_) return false;
     if (offsetSamples < 0 || offsetSamples > samples_) return false;
     size_t start = size_t(offsetSamples) * size_t(channels_);
     size_t n = std::min(data.size(), data_.size() - start);
@@ -40,6 +65,7 @@ bool AudioClip::GetData(std::vector<float>& data, int offsetSamples) const {
 }
 
 bool AudioClip::SetData(const std::vector<float>& data, int offsetSamples) {
+    if (packed_) return false;
     if (offsetSamples < 0 || offsetSamples > samples_) return false;
     size_t start = size_t(offsetSamples) * size_t(channels_);
     size_t n = std::min(data.size(), data_.size() - start);

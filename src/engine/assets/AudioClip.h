@@ -1,5 +1,7 @@
 #pragma once
 // Audio clip data: samples per channel, channel count, frequency and the interleaved samples.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,13 @@ class AudioClip : public Object {
     // lengthSamples per channel; null (and an error line) for counts out of range.
     static std::shared_ptr<AudioClip> Create(const std::string& name, int lengthSamples, int channels,
                                              int frequency);
+    // A clip packed from an audio file: the header's frames, channels and rate, read with
+    // libsndfile; no samples are kept. Bytes libsndfile refuses give a clip of length 0, and
+    // `error` (when given) its message.
+    static std::shared_ptr<AudioClip> CreateFromFile(const std::string& name, const uint8_t* data,
+                                                     size_t size, std::string* error = nullptr);
+    // Packed clips keep no samples: GetData and SetData answer false for them.
+    bool packed() const { return packed_; }
 
     int samples() const { return samples_; }
     int channels() const { return channels_; }
@@ -37,6 +46,7 @@ class AudioClip : public Object {
     int channels_ = 1;
     int frequency_ = 44100;
     std::vector<float> data_;
+    bool packed_ = false;
 };
 
 } // namespace engine

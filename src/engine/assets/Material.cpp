@@ -24,7 +24,8 @@ Material::Material(std::shared_ptr<Shader> shader)
     : Object(shader ? shader->name() : std::string()), shader_(std::move(shader)) {}
 Material::Material(const Material& other)
     : Object(other.name()), shader_(other.shader_), renderQueue_(other.renderQueue_),
-      keywords_(other.keywords_), properties_(other.properties_), order_(other.order_) {}
+      keywords_(other.keywords_), properties_(other.properties_), order_(other.order_),
+      matrices_(other.matrices_) {}
 Material::~Material() = default;
 
 int Material::renderQueue() const {
@@ -130,6 +131,7 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
     keywords_ = other.keywords_;
     properties_ = other.properties_;
     order_ = other.order_;
+    matrices_ = other.matrices_;
 }
 
 std::vector<MaterialFloat> Material::floats() const {

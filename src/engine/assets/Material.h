@@ -10,6 +10,7 @@
 #include "engine/assets/Shader.h"
 #include "engine/assets/Texture.h"
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 
 namespace engine {
 
@@ -133,6 +134,19 @@ class Material : public Object {
   public:
     // The values set on the material, in first-set order, into `out` (its storage reused).
     void SnapshotValues(std::vector<MaterialValue>& out) const;
+    // Matrix properties (identity when not set); copied with the other properties.
+    void SetMatrix(const std::string& name, const Matrix4x4& value) {
+        matrices_[Shader::PropertyToID(name)] = value;
+    }
+    void SetMatrix(int id, const Matrix4x4& value) { matrices_[id] = value; }
+    Matrix4x4 GetMatrix(const std::string& name) const { return GetMatrix(Shader::PropertyToID(name)); }
+    Matrix4x4 GetMatrix(int id) const {
+        auto it = matrices_.find(id);
+        return it == matrices_.end() ? Matrix4x4::identity : it->second;
+    }
+
+  private:
+    std::unordered_map<int, Matrix4x4> matrices_;
 };
 
 } // namespace engine

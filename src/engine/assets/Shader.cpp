@@ -99,12 +99,32 @@ int Shader::propertyLookups() {
     return g_lookups.load();
 }
 
+namespace {
+// Names of disabled global keywords keep their storage here, so a keyword switched on and off
+// around every camera render allocates nothing once warm.
+std::vector<std::string>& SpareKeywords() {
+    static std::vector<std::string> spare;
+    return spare;
+}
+} // namespace
 void Shader::EnableKeyword(const std::string& keyword) {
     if (keyword.empty() || IsKeywordEnabled(keyword)) return;
-    Globals().keywords.push_back(keyword);
+    auto& spare = SpareKeywords();
+    if (spare.empty()) {
+        Globals().keywords.push_back(keyword);
+        return;
+    }
+    std::string name = std::move(spare.back());
+    spare.pop_back();
+    name = keyword;
+    Globals().keywords.push_back(std::move(name));
 }
 void Shader::DisableKeyword(const std::string& keyword) {
-    std::erase(Globals().keywords, keyword);
+    auto& k = Globals().keywords;
+    auto it = std::find(k.begin(), k.end(), keyword);
+    if (it == k.end()) return;
+    if (SpareKeywords().size() < 64) SpareKeywords().push_back(std::move(*it));
+    k.erase(it);
 }
 bool Shader::IsKeywordEnabled(const std::string& keyword) {
     const auto& k = Globals().keywords;

@@ -201,6 +201,8 @@ class RenderTexture : public Texture {
     static void ResetTemporaryPoolForTest();
 
     static void DeclareFields(FieldList<RenderTexture>& f);
+    // Marked as power-of-two sized (stored only).
+    bool isPowerOfTwo = false;
 
   private:
     int width_ = 256;

@@ -15,6 +15,13 @@ class AudioListener : public Behaviour {
     int positionWrites() const { return positionWrites_; }
 
     static void DeclareFields(FieldList<AudioListener>& f);
+    // The first listener active and enabled in a loaded scene, in the order they were enabled;
+    // null when there is none.
+    static AudioListener* FirstActive();
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
     int positionWrites_ = 0;

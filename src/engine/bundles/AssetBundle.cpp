@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "engine/assets/AudioClip.h"
 #include "engine/assets/Font.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
@@ -130,6 +131,21 @@ std::shared_ptr<Object> LoadFont(const AssetLoadContext& c) {
     return Font::CreateFromBytes(Path::GetFileNameWithoutExtension(c.entry.path), std::move(bytes));
 }
 
+// A packed audio file becomes a clip named after the file with the header's length; one
+// libsndfile refuses gives a clip of length 0 and one error line.
+std::shared_ptr<Object> LoadAudioClip(const AssetLoadContext& c) {
+    const auto text = c.text();
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && text[first] == '{') return LoadDocumentAsset(c);
+    std::string error;
+    auto clip = AudioClip::CreateFromFile(Path::GetFileNameWithoutExtension(c.entry.path), c.payload.data(),
+                                          c.payload.size(), &error);
+    if (!error.empty())
+        Console::LogError("The asset '" + c.entry.path + "' of AssetBundle '" + c.bundle.bundleName() +
+                          "' is not an audio file: " + error);
+    return clip;
+}
+
 std::shared_ptr<Object> LoadManifest(const AssetLoadContext& c) {
     std::string error;
     auto m = AssetBundleManifest::Parse(c.text(), &error);
@@ -145,6 +161,7 @@ void EnsureBuiltins() {
     r.loaders.emplace("Texture2D", &LoadTexture);
     r.loaders.emplace("GameObject", &LoadTemplateAsset);
     r.loaders.emplace("Font", &LoadFont);
+    r.loaders.emplace("AudioClip", &LoadAudioClip);
     r.loaders.emplace("AssetBundleManifest", &LoadManifest);
 }
 

@@ -16,6 +16,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/assets/AudioFileInfo.h"
 #include "engine/assets/FontFace.h"
 #include "engine/bundles/AssetBundle.h"
 #include "engine/bundles/AssetBundleManifest.h"
@@ -353,6 +354,17 @@ class BuildRun {
                 return false;
             }
             a.type = "Font";
+            return true;
+        }
+        if (IsAudioFileExtension(ext)) {
+            // Audio files travel as they are; the player reads their header with libsndfile.
+            AudioFileInfo info;
+            std::string why;
+            if (!ReadAudioFileInfo(a.payload.data(), a.payload.size(), info, why)) {
+                Error("'" + file + "' is not an audio file: " + why);
+                return false;
+            }
+            a.type = "AudioClip";
             return true;
         }
         a.type = "TextAsset";

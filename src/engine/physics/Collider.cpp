@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/data/Type.h"
+#include "engine/physics/Triggers3D.h"
 
 KALVORA_TYPE(engine::Collider, "engine", engine::Behaviour);
 KALVORA_TYPE(engine::BoxCollider, "engine", engine::Collider);
@@ -70,6 +71,7 @@ void PlaneCollider::DeclareFields(FieldList<PlaneCollider>&) {}
 
 void Collider::OnEnable() {
     Registry().push_back(this);
+    Triggers3D::Ensure();
 }
 
 void Collider::OnDisable() {

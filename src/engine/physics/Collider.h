@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/data/Field.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 
@@ -39,6 +40,12 @@ class Collider : public Behaviour {
 
     // The surface's friction and bounce (stored; contacts are frictionless).
     std::shared_ptr<PhysicMaterial> sharedMaterial;
+
+    // The world-space box around the shape (ColliderBounds.cpp); an infinite plane gives a
+    // box of a very large, finite size.
+    Bounds bounds() const;
+    // The point of bounds() nearest to `position`; the position itself when it lies inside.
+    Vector3 ClosestPointOnBounds(const Vector3& position) const;
 };
 
 class BoxCollider : public Collider {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 namespace engine {
 
@@ -19,6 +20,8 @@ struct Settings {
     bool activityMissing = false;
     bool assetManagerMissing = false;
     JavaObjectRef activity;
+    bool uiThreadDeferred = false;
+    std::vector<JavaProxyRef> uiTasks; // queued "runOnUiThread" tasks in the deferred mode
 };
 
 Settings& TheSettings() {
@@ -175,6 +178,13 @@ void RegisterClasses() {
         RequireArgs(args, 1, "runOnUiThread");
         JavaProxyRef task = args[0].AsProxy();
         if (!task) throw JavaException("java.lang.NullPointerException", "runOnUiThread with a null task");
+        {
+            std::lock_guard g(TheSettings().lock);
+            if (TheSettings().uiThreadDeferred) {
+                TheSettings().uiTasks.push_back(std::move(task));
+                return {};
+            }
+        }
         task->Invoke("run", {});
         return {};
     };
@@ -216,6 +226,8 @@ void PlayerActivity::Reset() {
         s.maxRead = 0;
         s.activityMissing = false;
         s.assetManagerMissing = false;
+        s.uiThreadDeferred = false;
+        s.uiTasks.clear();
     }
     Install();
 }
@@ -246,6 +258,33 @@ void PlayerActivity::SetActivityMissing(bool missing) {
 void PlayerActivity::SetAssetManagerMissing(bool missing) {
     std::lock_guard g(TheSettings().lock);
     TheSettings().assetManagerMissing = missing;
+}
+
+void PlayerActivity::SetUiThreadDeferred(bool deferred) {
+    std::lock_guard g(TheSettings().lock);
+    TheSettings().uiThreadDeferred = deferred;
+}
+
+size_t PlayerActivity::PendingUiTasks() {
+    std::lock_guard g(TheSettings().lock);
+    return TheSettings().uiTasks.size();
+}
+
+size_t PlayerActivity::DrainUiThread() {
+    size_t ran = 0;
+    for (;;) {
+        std::vector<JavaProxyRef> tasks;
+        {
+            std::lock_guard g(TheSettings().lock);
+            tasks.swap(TheSettings().uiTasks);
+        }
+        if (tasks.empty()) return ran;
+        // A task that queues another one sees it run in this drain too.
+        for (auto& task : tasks) {
+            task->Invoke("run", {});
+            ++ran;
+        }
+    }
 }
 
 } // namespace engine

@@ -6,8 +6,9 @@
 //   input stream  "available"() -> int, "read"(byte[]) and "read"(byte[], off, len) -> int
 //                 count (-1 at the end; may be short), "close"()
 //   activity      "runOnUiThread"(Runnable proxy) runs its "run" at once on the calling
-//                 thread; "getWindow" -> window with "getAttributes" / "setAttributes"
-//                 (attributes carry the float field "screenBrightness", -1 = no override)
+//                 thread (queued instead in the deferred mode below); "getWindow" -> window with
+//                 "getAttributes" / "setAttributes" (attributes carry the float field "screenBrightness", -1
+//                 = no override)
 // A missing packed file raises "java.io.FileNotFoundException" in the caller.
 #include <cstddef>
 #include <string>
@@ -37,6 +38,12 @@ class PlayerActivity {
     // Error paths: "currentActivity" gives null / "getAssets" gives null.
     static void SetActivityMissing(bool missing);
     static void SetAssetManagerMissing(bool missing);
+    // Deferred mode: "runOnUiThread" queues its task for a stand-in UI thread instead of
+    // running it at once (the default); DrainUiThread runs the queued tasks in order on the
+    // calling thread and returns how many ran.
+    static void SetUiThreadDeferred(bool deferred);
+    static size_t PendingUiTasks();
+    static size_t DrainUiThread();
 };
 
 } // namespace engine

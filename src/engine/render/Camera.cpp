@@ -64,6 +64,7 @@ int Camera::pixelHeight() const {
     return SaturatingCast<int>(std::lround(pixelRect().height));
 }
 float Camera::aspect() const {
+    if (hasAspect_) return aspect_;
     Rect r = pixelRect();
     return r.height > 0 ? r.width / r.height : 1.0f;
 }

@@ -25,6 +25,13 @@
 namespace engine {
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+enum class RenderingPath {
+    UsePlayerSettings = -1,
+    VertexLit = 0,
+    Forward = 1,
+    DeferredLighting = 2,
+    DeferredShading = 3
+};
 
 class Camera : public Behaviour {
   public:
@@ -102,10 +109,17 @@ class Camera : public Behaviour {
     // fieldOfView is stored as written (0 included); the projection takes it within
     // [this, 179] degrees so matrices and screen rays stay finite.
     static constexpr float kMinProjectedFieldOfView = 0.01f;
+    // How the camera renders: stored only (nothing is lit here).
+    RenderingPath renderingPath = RenderingPath::UsePlayerSettings;
+    // A set aspect replaces the screen's until reset.
+    void SetAspect(float value) { aspect_ = value, hasAspect_ = true; }
+    void ResetAspect() { hasAspect_ = false; }
 
   private:
     Matrix4x4 worldToCamera_, projection_;
     bool hasWorldToCamera_ = false, hasProjection_ = false;
+    float aspect_ = 1.0f;
+    bool hasAspect_ = false;
 };
 
 } // namespace engine

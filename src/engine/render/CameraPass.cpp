@@ -92,6 +92,8 @@ void Graphics::DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& matrix, Mat
         Console::LogError("Graphics.DrawMesh: the mesh is null");
         return;
     }
+    // The pass drops the frame's submissions, so it must run even before any camera exists.
+    CameraPass::Ensure();
     MeshDraw d;
     d.mesh = std::move(mesh);
     d.matrix = matrix;
@@ -215,6 +217,8 @@ void CameraPass::RenderCamera(Camera& camera) {
         if (!ref) return;
         EachOnCamera<IPreRenderHandler>(go, [](IPreRenderHandler& h) { h.OnPreRender(); });
         render.globalKeywords = Shader::globalState().keywords;
+        render.globalColors = Shader::globalState().colors;
+        render.globalVectors = Shader::globalState().vectors;
         RecordDraws(render);
         size_t meshes = 0;
         for (const MeshDraw& m : s.meshes)

@@ -158,6 +158,8 @@ struct CameraRender {
     EnvironmentRecord environment;
     int pixelLightCount = 0;
     bool invertCulling = false;
+    // Global shader colours and vectors at the time, by property id in first-set order.
+    std::vector<std::pair<int, Vector4>> globalColors, globalVectors;
 };
 
 class ImageHooks {

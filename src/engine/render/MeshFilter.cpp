@@ -20,6 +20,14 @@ void MeshFilter::DeclareFields(FieldList<MeshFilter>& f) {
     f.Add("sharedMesh", &MeshFilter::sharedMesh);
 }
 
+Transform* SkinnedMeshRenderer::GetRootBone() const {
+    return rootBone.get();
+}
+
+void SkinnedMeshRenderer::SetRootBone(Transform* bone) {
+    rootBone = bone;
+}
+
 void SkinnedMeshRenderer::DeclareFields(FieldList<SkinnedMeshRenderer>& f) {
     f.Add("sharedMesh", &SkinnedMeshRenderer::sharedMesh)
         .Add("bones", &SkinnedMeshRenderer::bones)

@@ -27,6 +27,13 @@ class SkinnedMeshRenderer : public Renderer {
     Ref<Transform> rootBone;
     static void DeclareFields(FieldList<SkinnedMeshRenderer>& f);
 
+    // The bone array by value, as the engine hands it out: changing the copy changes nothing
+    // until it is set back. The mesh is never touched.
+    std::vector<Ref<Transform>> GetBones() const { return bones; }
+    void SetBones(std::vector<Ref<Transform>> value) { bones = std::move(value); }
+    Transform* GetRootBone() const;
+    void SetRootBone(Transform* bone);
+
   protected:
     const Mesh* boundsMesh() const override { return sharedMesh.get(); }
 };

@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include "engine/data/Type.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/runtime/Time.h"
 
 KALVORA_TYPE(engine::ParticleSystem, "engine", engine::Behaviour);
@@ -9,6 +10,14 @@ namespace engine {
 
 void ParticleSystem::DeclareFields(FieldList<ParticleSystem>& f) {
     f.Add("playOnAwake", &ParticleSystem::playOnAwake);
+}
+
+SkinnedMeshRenderer* ParticleSystem::shapeSkinnedMeshRenderer() const {
+    return dynamic_cast<SkinnedMeshRenderer*>(shapeSkinned_.get());
+}
+
+void ParticleSystem::SetShapeSkinnedMeshRenderer(SkinnedMeshRenderer* renderer) {
+    shapeSkinned_ = renderer;
 }
 
 template <class Fn> void ParticleSystem::ForSelfAndChildren(bool withChildren, Fn fn) {

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class SkinnedMeshRenderer;
+
 enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
 
 class ParticleSystem : public Behaviour {
@@ -36,6 +38,10 @@ class ParticleSystem : public Behaviour {
 
     bool playOnAwake = true;
 
+    // The emission shape's skinned mesh (recorded only: nothing is emitted). Held by handle.
+    SkinnedMeshRenderer* shapeSkinnedMeshRenderer() const;
+    void SetShapeSkinnedMeshRenderer(SkinnedMeshRenderer* renderer);
+
     void Awake() override;
     void Update() override;
     static void DeclareFields(FieldList<ParticleSystem>& f);
@@ -46,6 +52,7 @@ class ParticleSystem : public Behaviour {
     bool playing_ = false, paused_ = false, lastFixed_ = false, emitting_ = false;
     float time_ = 0, simulationSpeed_ = 1;
     double simulated_ = 0;
+    Ref<Component> shapeSkinned_;
     int simulateCount_ = 0;
 };
 

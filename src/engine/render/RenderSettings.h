@@ -92,9 +92,17 @@ class QualitySettings {
   public:
     using Values = QualityValues;
     static const Values& values() { return values_; }
+    // The logs keep the latest writes only: a setting written every frame (a mirror's pixel
+    // light count) must not grow them for the whole run.
+    static constexpr size_t kLogLimit = 4096;
+
     // Writes one field and logs its name.
     template <class T> static void Set(T Values::*field, T value, const char* name) {
         values_.*field = value;
+        if (log_.size() >= kLogLimit) {
+            log_.erase(log_.begin(), log_.begin() + kLogLimit / 2);
+            writes_.erase(writes_.begin(), writes_.begin() + kLogLimit / 2);
+        }
         log_.emplace_back(name);
         if constexpr (std::is_same_v<T, Vector3>)
             writes_.push_back({name, value});

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/runtime/Application.h"
+#include "engine/runtime/TriggerPassHook.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Lifecycle.h"
@@ -421,6 +422,7 @@ void World::Step(float dt) {
         ++phaseSeq_;
         RunBehaviours<&Behaviour::FixedUpdate, kFixedUpdateHook>();
         if (physicsStep) physicsStep();
+        TriggerPassHook::Run();
         ++phaseSeq_;
         RunTasks(WaitKind::FixedUpdate);
     }

@@ -289,6 +289,12 @@ TEST_F(RenderModel, SubmittedMeshesEnvironmentAndQualityAreRecordedPerCamera) {
     EXPECT_EQ(ra.pixelLightCount, 2);
     EXPECT_EQ(QualitySettings::writeLog(), (std::vector<std::string>{"pixelLightCount", "shadows"}));
     EXPECT_TRUE(Graphics::pending().empty()); // dropped after the frame's pass
+    // A setting written every frame keeps the logs bounded, the latest write last.
+    for (int i = 0; i < 3 * int(QualitySettings::kLogLimit); ++i)
+        QualitySettings::Set(&QualitySettings::Values::pixelLightCount, i, "pixelLightCount");
+    EXPECT_LE(QualitySettings::writeLog().size(), QualitySettings::kLogLimit);
+    EXPECT_EQ(QualitySettings::writes().size(), QualitySettings::writeLog().size());
+    EXPECT_EQ(QualitySettings::writes().back().value.x, float(3 * QualitySettings::kLogLimit - 1));
     RenderSettings::ResetForTest();
     QualitySettings::ResetForTest();
 

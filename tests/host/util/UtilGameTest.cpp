@@ -230,6 +230,10 @@ struct FakeVoice : Kalvora::IAudioController {
     float LeftTime() const override { return 1.5f; }
     void Update() override {}
     void FinshAudio() override {}
+    std::shared_ptr<engine::CustomYieldInstruction> WaitFinish() override { return nullptr; }
+    void SetPosition(const engine::Vector3&) override {}
+    void SetTransform(engine::Transform*) override {}
+    void Play() override {}
 };
 
 struct FakeRig : engine::Behaviour, Kalvora::ICameraRig {
