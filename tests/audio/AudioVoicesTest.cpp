@@ -84,7 +84,9 @@ TEST_F(AudioVoices, AdmissionFollowsIntervalsCountsAndGroups) {
         AudioManager::StopAll();
         Step();
         EXPECT_EQ(item->playingCount(), 0);
-        if (item->audioGroup) EXPECT_EQ(item->audioGroup->playingCount(), 0);
+        if (item->audioGroup) {
+            EXPECT_EQ(item->audioGroup->playingCount(), 0);
+        }
     }
 }
 

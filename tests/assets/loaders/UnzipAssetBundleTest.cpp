@@ -142,7 +142,7 @@ TEST_F(UnzipTest, EntryNamesThatLeaveTheCacheFailTheirArchiveAndWriteNothingOuts
     const std::string outside = persistentDir() + "/outside";
     fs::create_directories(outside);
     const std::string absolute = outside + "/abs.bundle";
-    for (const std::string name :
+    for (const std::string& name :
          {std::string("../x.bundle"), absolute, std::string("a/../../x.bundle"),
           std::string("AssetBundle/../../x.bundle"), std::string("sub\\..\\..\\x.bundle")}) {
         SCOPED_TRACE(name);

@@ -55,7 +55,9 @@ TEST(ChannelUserInfoJson, RecordsAreByteExactAndValidJson) {
         ChannelUserInfo u;
         c.fill(u);
         const std::string json = u.GetJson();
-        if (c.expected) EXPECT_EQ(json, c.expected);
+        if (c.expected) {
+            EXPECT_EQ(json, c.expected);
+        }
         EXPECT_EQ(json.find('\n'), std::string::npos);
         const auto doc = nlohmann::ordered_json::parse(json, nullptr, false);
         ASSERT_FALSE(doc.is_discarded()) << json;

@@ -175,15 +175,15 @@ TEST_F(FacadeTest, TheAudioPlayerListenerIsHandedOverOnceEvenWhenThatFails) {
 TEST_F(FacadeTest, CompletionReadsTheCallbackWhenItsTaskRuns) {
     // Stop before any Play hands the listener over with no callback: a completion does nothing.
     AudioPlayer::Stop();
-    HostCalls({Target::AudioPlayer});
+    HostCalls({Target::AudioPlayer, "", {}, 0});
     Step();
     AudioPlayer::Play(std::string("a"), [this] { seen.push_back("A"); });
-    HostCalls({Target::AudioPlayer});
+    HostCalls({Target::AudioPlayer, "", {}, 0});
     AudioPlayer::Play(std::string("b"), [this] { seen.push_back("B"); });
     Step();
     EXPECT_EQ(seen, (std::vector<std::string>{"B"}));
     AudioPlayer::Play(std::string("c")); // none
-    HostCalls({Target::AudioPlayer});
+    HostCalls({Target::AudioPlayer, "", {}, 0});
     Step();
     EXPECT_EQ(seen.size(), 1u);
 }
@@ -201,15 +201,15 @@ TEST_F(FacadeTest, DialogButtonsAndPickerResultsReachTheirOwnCallbacks) {
         seen.push_back(a.value_or("<none>") + "|" + b.value_or("<none>"));
     };
     ImagePicker::PickFromPhoto(1, 1, note);
-    HostCalls({Target::Picker, "", {ChannelAgentHost::TextObject("/p/a.jpg"), engine::JavaValue()}});
-    HostCalls({Target::Picker, "", {engine::JavaValue("/p/b.jpg"), engine::JavaValue("/p/b_s.jpg")}});
+    HostCalls({Target::Picker, "", {ChannelAgentHost::TextObject("/p/a.jpg"), engine::JavaValue()}, 0});
+    HostCalls({Target::Picker, "", {engine::JavaValue("/p/b.jpg"), engine::JavaValue("/p/b_s.jpg")}, 0});
     Step();
     EXPECT_EQ(seen, (std::vector<std::string>{"/p/a.jpg|<none>", "/p/b.jpg|/p/b_s.jpg"}));
 }
 
 TEST_F(FacadeTest, VoiceChatCallbacksRunTheirDelegatesWhenSet) {
     auto listener = AudioVoiceChat::Listener();
-    HostCalls({Target::VoiceChat, "onPlayerCallback"});
+    HostCalls({Target::VoiceChat, "onPlayerCallback", {}, 0});
     Step(); // unset when its task runs: nothing
     listener->RecorderDelegate = [this](engine::NString a, engine::NString b) {
         seen.push_back("rec " + *a + " " + *b);
@@ -218,9 +218,10 @@ TEST_F(FacadeTest, VoiceChatCallbacksRunTheirDelegatesWhenSet) {
     listener->ErrorDelegate = [this](engine::NString a, engine::NString b) {
         seen.push_back("err " + *a + " " + *b);
     };
-    HostCalls({Target::VoiceChat, "onRecorderCallback", {engine::JavaValue("f1"), engine::JavaValue("s")}});
-    HostCalls({Target::VoiceChat, "onPlayerCallback"});
-    HostCalls({Target::VoiceChat, "onErrorCallback", {engine::JavaValue("-1"), engine::JavaValue("m")}});
+    HostCalls(
+        {Target::VoiceChat, "onRecorderCallback", {engine::JavaValue("f1"), engine::JavaValue("s")}, 0});
+    HostCalls({Target::VoiceChat, "onPlayerCallback", {}, 0});
+    HostCalls({Target::VoiceChat, "onErrorCallback", {engine::JavaValue("-1"), engine::JavaValue("m")}, 0});
     Step();
     EXPECT_EQ(seen, (std::vector<std::string>{"rec f1 s", "end", "err -1 m"}));
     listener->RecorderDelegate = {};

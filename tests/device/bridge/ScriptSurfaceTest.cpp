@@ -102,8 +102,8 @@ TEST_F(DeviceSurface, ScriptSubscribersAddRemoveAndSurviveADisposedState) {
         "ChannelAgent.InitializedEvent = ChannelAgent.InitializedEvent - onInit "
         "DialogManager.ShowMessage('t', 'm', 'ok', function() seen[#seen + 1] = 'button' end) "
         "ChannelAgent.Initialize()");
-    HostCalls({ChannelAgentHost::Target::Channel, "onInitialized", {true}});
-    HostCalls({ChannelAgentHost::Target::Dialog});
+    HostCalls({ChannelAgentHost::Target::Channel, "onInitialized", {true}, 0});
+    HostCalls({ChannelAgentHost::Target::Dialog, "", {}, 0});
     Step();
     EXPECT_EQ(Text("table.concat(seen, ',')"), "init true,button");
 
@@ -111,8 +111,8 @@ TEST_F(DeviceSurface, ScriptSubscribersAddRemoveAndSurviveADisposedState) {
     int native = 0;
     ChannelAgentEvent::InitializedEvent.Add([&](bool) { ++native; });
     state.reset();
-    HostCalls({ChannelAgentHost::Target::Channel, "onInitialized", {false}});
-    HostCalls({ChannelAgentHost::Target::Dialog}); // the dialog's callback outlived its state
+    HostCalls({ChannelAgentHost::Target::Channel, "onInitialized", {false}, 0});
+    HostCalls({ChannelAgentHost::Target::Dialog, "", {}, 0}); // the dialog's callback outlived its state
     Step();
     EXPECT_EQ(native, 1);
 }

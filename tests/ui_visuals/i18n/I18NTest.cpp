@@ -209,7 +209,9 @@ TEST_F(I18NLoads, FailuresAsTheirTableSays) {
         notified_ = 0;
         ClearLog();
         I18N::SetLanguage(r.language);
-        if (r.atOnce) EXPECT_EQ(notified_, r.told);
+        if (r.atOnce) {
+            EXPECT_EQ(notified_, r.told);
+        }
         ASSERT_TRUE(StepUntil([&] { return LogContains(r.logged); })) << r.logged;
         Step(5);
         EXPECT_EQ(notified_, r.told);
