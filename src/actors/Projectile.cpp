@@ -1,6 +1,6 @@
 #include "actors/Projectile.h"
 
-#include "actors/ActorInstanceSource.h"
+#include "assets/InstanceSource.h"
 #include "core/ComponentExtensions.h"
 #include "engine/data/Type.h"
 #include "engine/math/Mathf.h"
@@ -25,16 +25,16 @@ bool IsZero(float v) {
 void FreeOnFinish(EffectControl* effect) {
     engine::Ref<engine::GameObject> go(effect->gameObject());
     effect->FinishEvent().Add(EffectCallback([go] {
-        if (auto* g = go.get()) ActorInstanceSource::Current().Free(g);
+        if (auto* g = go.get()) InstanceSource::Current().Free(g);
     }));
 }
 
 EffectControl* SpawnEffect(EffectControl* prefab) {
     if (!prefab) return nullptr;
-    auto* go = ActorInstanceSource::Current().Spawn(prefab->gameObject());
+    auto* go = InstanceSource::Current().SpawnPrefab(prefab->gameObject());
     if (!go) return nullptr;
     auto* effect = go->GetComponent<EffectControl>();
-    if (!effect) ActorInstanceSource::Current().Free(go);
+    if (!effect) InstanceSource::Current().Free(go);
     return effect;
 }
 

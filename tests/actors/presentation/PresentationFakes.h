@@ -7,19 +7,19 @@
 #include <set>
 #include <string>
 
-#include "actors/ActorInstanceSource.h"
 #include "actors/EffectControl.h"
+#include "assets/InstanceSource.h"
 #include "engine/data/Instantiate.h"
 #include "engine/scene/GameObject.h"
 
 namespace kalvora::test {
 
-class FakeInstanceSource : public Kalvora::ActorInstanceSource {
+class FakeInstanceSource : public Kalvora::InstanceSource {
   public:
     using Builder = std::function<engine::GameObject*()>;
 
-    FakeInstanceSource() { SetCurrent(this); }
-    ~FakeInstanceSource() override { SetCurrent(nullptr); }
+    FakeInstanceSource() { Install(this); }
+    ~FakeInstanceSource() override { Install(nullptr); }
 
     int latencyFrames = 1;
     std::map<std::string, Builder> assets;     // by asset name
@@ -29,7 +29,7 @@ class FakeInstanceSource : public Kalvora::ActorInstanceSource {
 
     int Balance() const { return handedOut - returned; }
 
-    std::shared_ptr<Kalvora::ActorSpawnWait> SpawnAsset(const Kalvora::AssetID& id) override {
+    std::shared_ptr<Kalvora::InstanceSpawn> Spawn(const Kalvora::AssetID& id, bool) override {
         auto wait = std::make_shared<Wait>();
         wait->owner = this;
         wait->framesLeft = latencyFrames;
@@ -37,7 +37,7 @@ class FakeInstanceSource : public Kalvora::ActorInstanceSource {
         ++spawnCalls;
         return wait;
     }
-    engine::GameObject* Spawn(engine::GameObject* prefab) override {
+    engine::GameObject* SpawnPrefab(engine::GameObject* prefab) override {
         if (!prefab) return nullptr;
         return HandOut(engine::Instantiate(prefab));
     }
@@ -46,6 +46,7 @@ class FakeInstanceSource : public Kalvora::ActorInstanceSource {
         ++returned;
         instance->SetActive(false);
     }
+    void Free(int32_t) override {}
     int spawnCalls = 0;
     engine::GameObject* last = nullptr; // the latest instance handed out
 
@@ -70,7 +71,7 @@ class FakeInstanceSource : public Kalvora::ActorInstanceSource {
         return go;
     }
 
-    struct Wait : Kalvora::ActorSpawnWait {
+    struct Wait : Kalvora::InstanceSpawn {
         FakeInstanceSource* owner = nullptr;
         int framesLeft = 0;
         std::string name;
@@ -83,7 +84,9 @@ class FakeInstanceSource : public Kalvora::ActorInstanceSource {
             return false;
         }
         engine::GameObject* Instance() override { return Resolve(), instance; }
-        std::string Error() const override { return error; }
+        engine::NString Error() const override {
+            return error.empty() ? engine::NString() : engine::NString(error);
+        }
         void Resolve() {
             if (resolved) return;
             resolved = true;
