@@ -104,27 +104,33 @@ engine::Routine LaunchProjectile(ControllerRef self, Kalvora::AssetID asset, eng
         scale, hurtPoint.get(), layer, [hited] { Call(hited); }, [go] { Free(go.get()); });
 }
 
+// The spawned instance's effect, ready to place; null, with the instance given back, when the
+// controller or a needed transform is gone or the instance has no effect.
+EffectControl* TakeEffect(Kalvora::InstanceSpawn& spawn, bool alive, bool placeable) {
+    auto* instance = spawn.Instance();
+    if (!instance) return nullptr;
+    if (!alive || !placeable) {
+        Free(instance);
+        return nullptr;
+    }
+    return EffectOf(instance);
+}
+
+void Show(EffectControl* effect, engine::Transform* chosen, HurtRotationEnum rotation,
+          const engine::Vector3& from) {
+    effect->Reset();
+    Place(effect, chosen, rotation, from);
+    FreeOnFinish(effect);
+    effect->Play();
+}
+
 engine::Routine HurtEffect(ControllerRef self, ActorController::HurtData data, TransformRef root,
                            TransformRef hurtPoint) {
     auto spawn = InstanceSource::Current().Spawn(data.HurtEffect, false);
     co_await spawn;
-    auto* instance = spawn->Instance();
-    auto* me = self.get();
-    if (!me || !instance) {
-        Free(instance);
-        co_return;
-    }
-    auto* effect = EffectOf(instance);
-    if (!effect) co_return;
     auto* chosen = Chosen(data.HurtPosition, root.get(), hurtPoint.get());
-    if (!chosen) {
-        Free(instance);
-        co_return;
-    }
-    effect->Reset();
-    Place(effect, chosen, data.HurtRotation, me->transform()->position());
-    FreeOnFinish(effect);
-    effect->Play();
+    auto* effect = TakeEffect(*spawn, static_cast<bool>(self), chosen != nullptr);
+    if (effect) Show(effect, chosen, data.HurtRotation, self->transform()->position());
 }
 
 engine::Routine HitSequence(ControllerRef self, ActorController::HurtData data, TransformRef root,
@@ -133,23 +139,10 @@ engine::Routine HitSequence(ControllerRef self, ActorController::HurtData data, 
         if (!data.HitEffect.IsEmpty()) {
             auto spawn = InstanceSource::Current().Spawn(data.HitEffect, false);
             co_await spawn;
-            auto* instance = spawn->Instance();
-            auto* me = self.get();
-            if (!me || !instance) {
-                Free(instance);
-                co_return;
-            }
-            auto* effect = EffectOf(instance);
+            auto* effect = TakeEffect(*spawn, static_cast<bool>(self), root && hurtPoint);
             if (!effect) co_return;
-            if (!root || !hurtPoint) {
-                Free(instance);
-                co_return;
-            }
-            effect->Reset();
-            Place(effect, Chosen(data.HitPosition, root.get(), hurtPoint.get()), data.HitRotation,
-                  me->transform()->position());
-            FreeOnFinish(effect);
-            effect->Play();
+            Show(effect, Chosen(data.HitPosition, root.get(), hurtPoint.get()), data.HitRotation,
+                 self->transform()->position());
         }
         perHit();
         co_await engine::WaitForSeconds{data.HitInterval};
