@@ -12,6 +12,7 @@
 #include "script_api/ActorWraps.h"
 #include "script_api/AssetWraps.h"
 #include "script_api/AudioWraps.h"
+#include "script_api/ActorControllerWraps.h"
 #include "script_api/CameraFollowWraps.h"
 #include "script_api/ClickWraps.h"
 #include "script_api/CoreWraps.h"
