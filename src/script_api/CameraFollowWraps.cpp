@@ -6,7 +6,7 @@
 #include "actors/CameraFollow.h"
 #include "actors/FollowComponents.h"
 #include "actors/TrailRendererController.h"
-#include "core/LogSystem.h"
+#include "script_api/FiniteArgs.h"
 
 namespace Kalvora {
 
@@ -16,22 +16,9 @@ using engine::Vector2;
 using engine::Vector3;
 using Callback = KeyedDelegate<void()>;
 
-bool Finite(float v) {
-    return std::isfinite(v);
-}
-bool Finite(const Vector2& v) {
-    return Finite(v.x) && Finite(v.y);
-}
-bool Finite(const Vector3& v) {
-    return Finite(v.x) && Finite(v.y) && Finite(v.z);
-}
-
 // True when every value is finite; otherwise warns, naming the member, and the call is dropped.
 template <class... T> bool Accept(const char* className, const char* member, const T&... values) {
-    if ((Finite(values) && ...)) return true;
-    LogSystem::GetLogger(className)->LogWarning(std::string(className) + "." + member +
-                                                ": a value that is not a finite number is refused");
-    return false;
+    return AcceptFinite(className, member, values...);
 }
 
 // ---- CameraFollow ----

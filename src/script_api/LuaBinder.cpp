@@ -25,6 +25,7 @@
 #include "script_api/HostWraps.h"
 #include "script_api/LoaderWraps.h"
 #include "script_api/LocalisationWraps.h"
+#include "script_api/MoveableWraps.h"
 #include "script_api/NetWraps.h"
 #include "script_api/QualityWraps.h"
 #include "script_api/RenderWraps.h"
@@ -490,7 +491,7 @@ void Register(LuaState& s) {
     Open(s, "System");
     LuaRegisterDelegate<Action>(s, "Action", "System.Action");
     LuaBind::Delegate(s, "Predicate_int", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "Action_int", LuaDelegateCtor<LuaDelegate>);
+    LuaRegisterDelegate<MoveableObject::IntCallback>(s, "Action_int", "System.Action<int>");
     LuaBind::Delegate(s, "Comparison_int", LuaDelegateCtor<LuaDelegate>);
     LuaBind::Delegate(s, "Func_int_int", LuaDelegateCtor<LuaDelegate>);
     LuaRegisterDelegate<ActionFloat>(s, "Action_float", "System.Action<float>");
@@ -499,8 +500,9 @@ void Register(LuaState& s) {
     LuaBind::Delegate(s, "Action_string_Engine_AnimatorStateInfo", LuaDelegateCtor<LuaDelegate>);
     LuaBind::Delegate(s, "Action_bool_string", LuaDelegateCtor<LuaDelegate>);
     LuaRegisterDelegate<ActionGameObject>(s, "Action_Engine_GameObject", "System.Action<Engine.GameObject>");
-    LuaBind::Delegate(s, "Action_bool", LuaDelegateCtor<LuaDelegate>);
-    LuaBind::Delegate(s, "Action_QingGongState", LuaDelegateCtor<LuaDelegate>);
+    LuaRegisterDelegate<MoveableObject::BoolCallback>(s, "Action_bool", "System.Action<bool>");
+    LuaRegisterDelegate<MoveableObject::StateCallback>(s, "Action_QingGongState",
+                                                       "System.Action<QingGongState>");
     LuaRegisterDelegate<UIJoystick::DragAction>(s, "Action_float_float", "System.Action<float,float>");
     LuaRegisterDelegate<UIJoystick::TouchAction>(s, "Action_bool_int", "System.Action<bool,int>");
     LuaRegisterDelegate<ActionStringFileInfo>(s, "Action_string_Kalvora_AssetBundleFileInfo",

@@ -4,6 +4,7 @@
 // object's full local-to-world matrix, so a non-uniform scale stretches it exactly (a sphere
 // becomes an ellipsoid). A collider takes part while it is enabled and its object is active
 // in a scene; it belongs to its object's layer. Policy in docs/physics.md.
+#include <memory>
 #include <vector>
 
 #include "engine/data/Field.h"
@@ -13,7 +14,8 @@
 
 namespace engine {
 
-class Rigidbody; // none exist yet; hit records carry a null body
+class Rigidbody;
+struct PhysicMaterial;
 
 class Collider : public Behaviour {
   public:
@@ -26,7 +28,8 @@ class Collider : public Behaviour {
     virtual bool IntersectLocal(const Vector3& origin, const Vector3& direction, double& t,
                                 Vector3& normal) const = 0;
 
-    Rigidbody* attachedRigidbody() const { return nullptr; }
+    // The body on this object or the nearest parent that has one (null when none).
+    Rigidbody* attachedRigidbody() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -34,6 +37,9 @@ class Collider : public Behaviour {
     static const std::vector<Collider*>& active();
 
     static void DeclareFields(FieldList<Collider>& f);
+
+    // The surface's friction and bounce (stored; contacts are frictionless).
+    std::shared_ptr<PhysicMaterial> sharedMaterial;
 
     // The world-space box around the shape (ColliderBounds.cpp); an infinite plane gives a
     // box of a very large, finite size.

@@ -26,27 +26,32 @@ struct RaycastHit {
 
     GameObject* gameObject() const;
     Transform* transform() const;
-    Rigidbody* rigidbody() const { return nullptr; }
+    Rigidbody* rigidbody() const;
 };
 
 namespace Physics {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr int kAllLayers = -1;
+// The reserved layer that ray queries skip unless a mask names it, and the default mask.
+constexpr int kIgnoreRaycastLayer = 2;
+constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
 
 // The collider's hit along `ray`, ignoring masks and flags.
 bool RaycastCollider(const Collider& collider, const Ray& ray, float maxDistance, RaycastHit& hit);
 
 // The nearest hit.
-bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity, int layerMask = kAllLayers,
+bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+             int layerMask = kDefaultRaycastLayers,
              QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 // Every hit.
-std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity, int layerMask = kAllLayers,
+std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                   int layerMask = kDefaultRaycastLayers,
                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 // The nearest `size` hits into `results`, nearest first; returns how many were written.
 // Allocates nothing.
 int RaycastNonAlloc(const Ray& ray, RaycastHit* results, int size, float maxDistance = kInfinity,
-                    int layerMask = kAllLayers,
+                    int layerMask = kDefaultRaycastLayers,
                     QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
 // Ray queries made so far (Raycast, RaycastAll and RaycastNonAlloc each count one), so tests

@@ -1,5 +1,7 @@
 #include "engine/runtime/Time.h"
 
+#include <cmath>
+
 #include "engine/runtime/World.h"
 
 namespace engine {
@@ -49,10 +51,13 @@ float Time::fixedDeltaTime() {
     return T() ? T()->fixedDeltaTime : 0.02f;
 }
 void Time::SetFixedDeltaTime(float step) {
-    if (T() && step > 0) T()->fixedDeltaTime = step;
+    if (T() && step > 0 && std::isfinite(step)) T()->fixedDeltaTime = step;
 }
 float Time::fixedTime() {
     return T() ? float(T()->fixedTime) : 0.0f;
+}
+double Time::fixedTimeAsDouble() {
+    return T() ? T()->fixedTime : 0.0;
 }
 
 } // namespace engine

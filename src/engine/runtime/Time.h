@@ -54,6 +54,8 @@ class Time {
     static float fixedDeltaTime();
     static void SetFixedDeltaTime(float step);
     static float fixedTime();
+    // The fixed-step clock: the time of the fixed step running (or of the last one).
+    static double fixedTimeAsDouble();
 };
 
 } // namespace engine

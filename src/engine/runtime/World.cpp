@@ -268,6 +268,7 @@ void World::QueueDestroy(Object* object, float delay) {
         Object::DestroyImmediate(object);
         return;
     }
+    if (!(delay > 0)) object->destroyQueued_ = true;
     destroys_.push_back({weak, time.time + double(delay > 0 ? delay : 0)});
 }
 
@@ -420,6 +421,7 @@ void World::Step(float dt) {
         time.fixedTime += double(time.fixedDeltaTime);
         ++phaseSeq_;
         RunBehaviours<&Behaviour::FixedUpdate, kFixedUpdateHook>();
+        if (physicsStep) physicsStep();
         TriggerPassHook::Run();
         ++phaseSeq_;
         RunTasks(WaitKind::FixedUpdate);

@@ -6,7 +6,8 @@
 //  1. a scene load requested last frame is carried out
 //  2. clocks advance (frame count, game, unscaled and level time)
 //  3. Input services
-//  4. fixed steps: FixedUpdate on behaviours, then WaitForFixedUpdate tasks (per fixed step)
+//  4. fixed steps: FixedUpdate on behaviours, the physics step (bodies, then contacts), the
+//     trigger pass, then WaitForFixedUpdate tasks (per fixed step)
 //  5. pending Start calls
 //  6. Update on behaviours, in registration (enable) order
 //  7. resumable tasks (next frame, timed waits, wait objects, predicates, inner tasks)
@@ -82,6 +83,9 @@ class World {
         double fixedTime = 0;
         double realStart = 0;
     } time;
+
+    // The physics step of each fixed step, after FixedUpdate; engine_physics installs it.
+    std::function<void()> physicsStep;
 
     ~World();
 

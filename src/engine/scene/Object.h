@@ -54,6 +54,8 @@ class Object : public std::enable_shared_from_this<Object> {
     // included) until the object is gone, so tear-down code can tell destruction apart from a
     // plain deactivation.
     bool IsBeingDestroyed() const { return destroying_ || destroyed_; }
+    // A Destroy without delay is pending (it runs at the end of the frame) or has run.
+    bool IsDestroyQueued() const { return destroyQueued_ || destroyed_; }
 
     // Deferred to the end of the current frame (or after `delay` seconds of game time).
     static void Destroy(Object* object, float delay = 0.0f);
@@ -78,6 +80,7 @@ class Object : public std::enable_shared_from_this<Object> {
     HideFlags hideFlags_ = HideFlags::None;
     bool destroyed_ = false;
     bool destroying_ = false;
+    bool destroyQueued_ = false;
 };
 
 // The class name of the object without its namespace ("Texture2D", "SimpleShadow").
