@@ -46,6 +46,8 @@ class ActorTriggerBase : public std::enable_shared_from_this<ActorTriggerBase> {
     virtual void EndHalt() {}
     // Called when the trigger is switched on or off.
     virtual void OnEnabledChanged(bool) {}
+    // The host stopped ticking (disabled or destroyed): work that needs the ticks ends.
+    virtual void HostStopped() {}
 
     // The listener; the parameter is ignored. A delay above 0 fires later on the scheduler's
     // persistent object.
