@@ -111,6 +111,7 @@ void ActorTriggers::OnDisable() {
         engine::Time::SetTimeScale(1);
         t.EndHalt();
     });
+    ForEach(sceneFades, [](ActorTriggerBase& t) { t.HostStopped(); });
 }
 
 void ActorTriggers::StopEffects() {

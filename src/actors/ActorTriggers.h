@@ -44,6 +44,10 @@ class ActorTriggerBase : public std::enable_shared_from_this<ActorTriggerBase> {
     // hit-stop kind ends a hit-stop in progress when its host is disabled.
     virtual void StopEffects() {}
     virtual void EndHalt() {}
+    // Called when the trigger is switched on or off.
+    virtual void OnEnabledChanged(bool) {}
+    // The host stopped ticking (disabled or destroyed): work that needs the ticks ends.
+    virtual void HostStopped() {}
 
     // The listener; the parameter is ignored. A delay above 0 fires later on the scheduler's
     // persistent object.
@@ -54,7 +58,11 @@ class ActorTriggerBase : public std::enable_shared_from_this<ActorTriggerBase> {
     const std::string& EventName() const { return eventName; }
     float Delay() const { return delay; }
     bool Enalbed() const { return enabled; }
-    void SetEnalbed(bool value) { enabled = value; }
+    void SetEnalbed(bool value) {
+        if (value == enabled) return;
+        enabled = value;
+        OnEnabledChanged(value);
+    }
     ActorTriggers* GetActorTriggers() const;
     void SetActorTriggers(ActorTriggers* host);
     engine::GameObject* Actor() const;

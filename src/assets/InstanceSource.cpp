@@ -34,6 +34,10 @@ InstanceSource* installed = nullptr;
 
 } // namespace
 
+engine::GameObject* InstanceSource::SpawnPrefab(engine::GameObject* prefab) {
+    return GameObjectPool::Instance().Spawn(prefab, nullptr);
+}
+
 InstanceSource& InstanceSource::Current() {
     static PoolSource pool;
     return installed ? *installed : pool;

@@ -27,6 +27,9 @@ class InstanceSource {
     virtual std::shared_ptr<InstanceSpawn> Spawn(const AssetID& id, bool withGlobalQueue) = 0;
     virtual void Free(engine::GameObject* instance) = 0;
     virtual void Free(int32_t instanceId) = 0;
+    // An instance of a loaded template with no parent (GameObjectPool.Spawn); null when the
+    // pool gives none.
+    virtual engine::GameObject* SpawnPrefab(engine::GameObject* prefab);
 
     static InstanceSource& Current();
     // Null puts the instance pool back.

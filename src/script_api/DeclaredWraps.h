@@ -35,8 +35,6 @@
 
 namespace Kalvora {
 
-KALVORA_DECLARED_WRAP(ActorControllerWrap, Class, "ActorController", "ActorController",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera",
                       "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(TouchGesturesWrap, Class, "TouchGestures", "TouchGestures", "Engine.ScriptBehaviour")

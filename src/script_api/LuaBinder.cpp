@@ -8,6 +8,7 @@
 #include "lua/LuaDebugLog.h"
 #include "net/NetClient.h"
 #include "net/NetClientExtensions.h"
+#include "script_api/ActorControllerWraps.h"
 #include "script_api/ActorLooksWraps.h"
 #include "script_api/ActorWraps.h"
 #include "script_api/AssetWraps.h"
