@@ -35,11 +35,8 @@
 
 namespace Kalvora {
 
-KALVORA_DECLARED_WRAP(Kalvora_MinimapCameraWrap, Class, "MinimapCamera", "Kalvora.MinimapCamera",
-                      "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(TouchGesturesWrap, Class, "TouchGestures", "TouchGestures", "Engine.ScriptBehaviour")
 KALVORA_DECLARED_WRAP(GestureWrap, Class, "Gesture", "Gesture", "Gestures.Touch.BaseFinger")
-KALVORA_DECLARED_WRAP(SceneOptimizeMgrWrap, Class, "SceneOptimizeMgr", "SceneOptimizeMgr", "")
 KALVORA_DECLARED_WRAP(Engine_ScriptBehaviourWrap, Class, "ScriptBehaviour", "Engine.ScriptBehaviour",
                       "Engine.Behaviour")
 KALVORA_DECLARED_TYPED_WRAP(Engine_RectTransformWrap, "RectTransform", "Engine.RectTransform",

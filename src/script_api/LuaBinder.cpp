@@ -29,6 +29,7 @@
 #include "script_api/NetWraps.h"
 #include "script_api/QualityWraps.h"
 #include "script_api/RenderWraps.h"
+#include "script_api/SceneWraps.h"
 #include "script_api/ShadowWraps.h"
 #include "script_api/UiDisplayWraps.h"
 #include "script_api/UiEventWraps.h"

@@ -124,6 +124,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 void SceneManager::CarryOutPendingLoad() {
+    CarryOutPendingUnloads();
     if (pending_.empty()) return;
     auto requests = std::move(pending_);
     pending_.clear();
@@ -219,6 +220,48 @@ Scene* SceneManager::GetSceneByName(const std::string& name) {
         if (s->name() == name) return s.get();
     return nullptr;
 }
+Scene* SceneManager::GetSceneByHandle(int handle) {
+    auto* m = Manager();
+    if (!m) return nullptr;
+    for (auto& s : m->scenes_)
+        if (s->handle() == handle) return s.get();
+    return nullptr;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(int handle) {
+    auto op = std::make_shared<AsyncOperation>();
+    auto* m = Manager();
+    bool queued = false;
+    if (m && GetSceneByHandle(handle))
+        for (auto& [h, o] : m->pendingUnloads_)
+            queued |= h == handle;
+    if (!m || !GetSceneByHandle(handle) || queued) {
+        op->SetDone();
+        return op;
+    }
+    m->pendingUnloads_.emplace_back(handle, op);
+    return op;
+}
+
+void SceneManager::CarryOutPendingUnloads() {
+    auto unloads = std::move(pendingUnloads_);
+    pendingUnloads_.clear();
+    for (auto& [handle, op] : unloads) {
+        for (size_t i = 0; i < scenes_.size(); ++i) {
+            Scene* s = scenes_[i].get();
+            if (s->handle() != handle) continue;
+            for (auto* root : s->GetRootGameObjects())
+                Object::DestroyImmediate(root);
+            s->loaded_ = false;
+            if (active_ == s) active_ = nullptr;
+            scenes_.erase(scenes_.begin() + static_cast<long>(i));
+            if (!active_ && !scenes_.empty()) active_ = scenes_.front().get();
+            break;
+        }
+        op->SetDone();
+    }
+}
+
 Scene* SceneManager::PersistentScene() {
     auto* m = Manager();
     return m ? m->persistent_.get() : nullptr;

@@ -88,6 +88,11 @@ class SceneManager {
     static Scene* GetSceneByName(const std::string& name);
     // The scene of objects kept across loads.
     static Scene* PersistentScene();
+    // A loaded scene by handle (null once it is unloaded).
+    static Scene* GetSceneByHandle(int handle);
+    // Destroys the scene's objects and drops it at the start of the next frame; the
+    // operation is done then. An unknown or already unloading handle gives a done operation.
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(int handle);
 
     // Events: scene loaded (scene, mode), active scene changed (old, new). Return ids.
     static int AddSceneLoaded(std::function<void(Scene*, LoadSceneMode)> listener);
@@ -117,6 +122,8 @@ class SceneManager {
     std::unique_ptr<Scene> persistent_;
     Scene* active_ = nullptr;
     std::vector<Request> pending_;
+    std::vector<std::pair<int, std::shared_ptr<AsyncOperation>>> pendingUnloads_;
+    void CarryOutPendingUnloads();
     int nextHandle_ = 1;
     struct LoadedListener {
         int id;
@@ -129,6 +136,27 @@ class SceneManager {
     std::vector<LoadedListener> loaded_;
     std::vector<ActiveListener> activeChanged_;
     int nextListener_ = 1;
+};
+
+// The engine's scene-file extension (a dot and five letters), as asset names carry it.
+inline constexpr const char* kSceneFileExtension = ".unity";
+
+// A scene named by its handle: valid while the scene is loaded, so a handle kept after its
+// scene is gone reads as invalid rather than dangling.
+struct SceneHandle {
+    int handle = 0;
+    SceneHandle() = default;
+    explicit SceneHandle(const Scene* scene) : handle(scene ? scene->handle() : 0) {}
+    Scene* get() const { return handle ? SceneManager::GetSceneByHandle(handle) : nullptr; }
+    bool IsValid() const { return get() != nullptr; }
+    bool isLoaded() const {
+        Scene* s = get();
+        return s && s->isLoaded();
+    }
+    std::string name() const {
+        Scene* s = get();
+        return s ? s->name() : std::string();
+    }
 };
 
 } // namespace engine
