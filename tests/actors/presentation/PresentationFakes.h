@@ -25,6 +25,7 @@ class FakeInstanceSource : public Kalvora::InstanceSource {
     std::map<std::string, Builder> assets;     // by asset name
     std::map<std::string, std::string> errors; // by asset name: the wait reports this error
     std::set<std::string> empty;               // by asset name: the wait gives no instance
+    bool refusePrefabs = false;                // spawns from loaded templates give none
     int handedOut = 0, returned = 0;
 
     int Balance() const { return handedOut - returned; }
@@ -38,7 +39,7 @@ class FakeInstanceSource : public Kalvora::InstanceSource {
         return wait;
     }
     engine::GameObject* SpawnPrefab(engine::GameObject* prefab) override {
-        if (!prefab) return nullptr;
+        if (!prefab || refusePrefabs) return nullptr;
         return HandOut(engine::Instantiate(prefab));
     }
     void Free(engine::GameObject* instance) override {
