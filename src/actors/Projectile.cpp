@@ -178,7 +178,6 @@ void ProjectileMulitiply::Play(const engine::Vector3& sourceScale, engine::Trans
 void ProjectileMulitiply::Update() {
     if (!complete) return;
     if (auto* t = target.get()) targetPosition = t->position();
-    engine::Ref<ProjectileMulitiply> alive(this);
     bool anyPlaying = false;
     for (size_t i = 0; i < projectileObjects.size(); ++i) {
         auto& part = projectileObjects[i];
@@ -186,6 +185,8 @@ void ProjectileMulitiply::Update() {
         if (part.Playing()) {
             anyPlaying = true;
         } else if (hited) {
+            // The callback may free or destroy this volley.
+            engine::Ref<ProjectileMulitiply> alive(this);
             auto onHit = std::move(hited);
             hited = nullptr;
             onHit();
