@@ -6,17 +6,15 @@
 #include <memory>
 #include <vector>
 
+#include "PlayingWorld.h"
 #include "actors/ActorTriggerCamera.h"
 #include "actors/ActorTriggerEffect.h"
 #include "actors/ActorTriggerFootstep.h"
 #include "actors/ActorTriggerSceneFade.h"
 #include "actors/ActorTriggerSound.h"
 #include "actors/Projectile.h"
-#include "core/Scheduler.h"
 #include "engine/assets/Shader.h"
 #include "engine/math/Color.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/World.h"
 #include "engine/scene/GameObject.h"
 #include "render/KalvoraRenderer.h"
 #include "render/MaterialUtilities.h"
@@ -25,26 +23,11 @@
 namespace {
 
 using engine::Vector3;
-constexpr float kDt = 1.0f / 32.0f;
+constexpr float kDt = kalvora::bench::kFrame;
 constexpr int kParts = 5;
 
-struct Scope {
-    Scope() {
-        if (engine::World::TryCurrent()) engine::World::Destroy();
-        engine::World::Create();
-        engine::Application::SetPlaying(true);
-        Kalvora::Scheduler::EnsureInstance();
-        engine::World::Current().time.deltaTime = kDt;
-    }
-    ~Scope() { engine::World::Destroy(); }
-};
-
-// Far enough that nothing arrives while measured.
-engine::Transform* FarTarget() {
-    auto* t = engine::GameObject::Create("target")->transform();
-    t->SetPosition(Vector3(0, 0, 1e7f));
-    return t;
-}
+using kalvora::bench::FarTarget;
+using Scope = kalvora::bench::PlayingWorld;
 
 Kalvora::EffectControl* FlyingEffectTemplate() {
     auto* go = engine::GameObject::Create("flying");
