@@ -2,9 +2,9 @@
 // A fresh playing world with the scheduler's object and frames of 1/32 s, for the benchmarks of
 // components that read the frame time; and a target too far away for anything to reach.
 #include "core/Scheduler.h"
+#include "engine/math/Vector.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/World.h"
-#include "engine/math/Vector.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
