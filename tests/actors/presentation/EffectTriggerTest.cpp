@@ -63,7 +63,7 @@ TEST_F(EffectTriggerTest, PlacementTable) {
     display->fitScaleRoot = fit;
     auto* holder = engine::GameObject::Create("New Game Object")->transform();
     holder->SetParent(fit, false);
-    enum class From { Node, Actor, DisplayWithHolder, DisplayWithoutHolder, MissingTarget };
+    enum class From { Node, Actor, DestroyedNode, DisplayWithHolder, DisplayWithoutHolder, MissingTarget };
     struct Case {
         const char* name;
         From from;
@@ -82,6 +82,8 @@ TEST_F(EffectTriggerTest, PlacementTable) {
          node},
         {"no reference node: at the actor", From::Actor, false, false, zero, Vector3(0, 0, 1),
          Vector3(2, 0, 0), nullptr},
+        {"reference node destroyed: at the actor", From::DestroyedNode, false, false, zero, Vector3(0, 0, 1),
+         Vector3(2, 0, 0), nullptr},
         {"UI display with \"New Game Object\"", From::DisplayWithHolder, false, false, zero, Vector3(0, 0, 1),
          Vector3(2, 0, 0), holder},
         {"UI display without it: top level", From::DisplayWithoutHolder, false, false, zero, Vector3(0, 0, 1),
@@ -96,6 +98,11 @@ TEST_F(EffectTriggerTest, PlacementTable) {
         actor->SetPosition(Vector3(1, 0, 0));
         actor->SetRotation(Quaternion::Euler(0, 90, 0));
         if (c.from == From::Node) t->referenceNode = node;
+        if (c.from == From::DestroyedNode) {
+            auto* gone = engine::GameObject::Create("gone");
+            t->referenceNode = gone->transform();
+            engine::Object::DestroyImmediate(gone);
+        }
         if (c.from == From::DisplayWithHolder || c.from == From::DisplayWithoutHolder) {
             holder->SetParent(c.from == From::DisplayWithHolder ? fit : nullptr, false);
             actor->SetParent(fit, true);
