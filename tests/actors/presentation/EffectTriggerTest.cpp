@@ -146,6 +146,22 @@ TEST_F(EffectTriggerTest, StopEventStopsEveryInstanceAndSpeedFollowsTheState) {
     EXPECT_EQ(pool.Balance(), 0);
 }
 
+TEST_F(EffectTriggerTest, InstancesDestroyedBehindItsBackAreDropped) {
+    auto t = Trigger();
+    Fire(*t);
+    Fire(*t);
+    Step(2);
+    ASSERT_EQ(t->PlayingCount(), 2u);
+    auto* gone = pool.last;
+    const int32_t id = gone->GetInstanceID();
+    engine::Object::DestroyImmediate(gone);
+    pool.Free(id); // as whoever destroys a handed-out instance must
+    EXPECT_EQ(t->PlayingCount(), 1u);
+    host->StopEffects(); // the live one ends its run and fades out; the gone one is not touched
+    Step(50);
+    EXPECT_EQ(t->PlayingCount(), 0u);
+}
+
 TEST_F(EffectTriggerTest, WarningsAndFaults) {
     auto t = Trigger("");
     ClearLog();

@@ -44,10 +44,18 @@ class FakeInstanceSource : public Kalvora::InstanceSource {
     }
     void Free(engine::GameObject* instance) override {
         if (!instance || !live.erase(instance)) return;
+        ids.erase(instance->GetInstanceID());
         ++returned;
         instance->SetActive(false);
     }
-    void Free(int32_t) override {}
+    // An instance destroyed while handed out, given back by its id.
+    void Free(int32_t id) override {
+        auto it = ids.find(id);
+        if (it == ids.end()) return;
+        live.erase(it->second);
+        ids.erase(it);
+        ++returned;
+    }
     int spawnCalls = 0;
     engine::GameObject* last = nullptr; // the latest instance handed out
 
@@ -67,6 +75,7 @@ class FakeInstanceSource : public Kalvora::InstanceSource {
         if (!go) return nullptr;
         go->SetActive(true);
         live.insert(go);
+        ids[go->GetInstanceID()] = go;
         last = go;
         ++handedOut;
         return go;
@@ -102,6 +111,7 @@ class FakeInstanceSource : public Kalvora::InstanceSource {
     };
 
     std::set<engine::GameObject*> live;
+    std::map<int32_t, engine::GameObject*> ids;
 };
 
 } // namespace kalvora::test
