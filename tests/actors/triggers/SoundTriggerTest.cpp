@@ -61,8 +61,8 @@ std::string Item(const char* clip) {
 
 class SoundTriggerTest : public AssetsFixture {
   protected:
-    // Sound items: "half" (0.5 s), "one" (1 s), "silent" (no sub-item: the silent voice) and
-    // "plain" (a data asset of another type).
+    // Sound items: "half" (0.5 s), "long" (4 s, longer than any load), "silent" (no sub-item: the silent
+    // voice) and "plain" (a data asset of another type).
     void SetUp() override {
         AssetsFixture::SetUp();
         Reset();
@@ -73,9 +73,9 @@ class SoundTriggerTest : public AssetsFixture {
             WriteText((content / rel).string(), text);
         };
         write("sfx/half.wav", Wav(500));
-        write("sfx/one.wav", Wav(1000));
+        write("sfx/long.wav", Wav(4000));
         write("sounds/half.asset", Item("half.wav"));
-        write("sounds/one.asset", Item("one.wav"));
+        write("sounds/long.asset", Item("long.wav"));
         write("sounds/silent.asset", Item(nullptr));
         write("sounds/plain.asset",
               R"({"kalvora": "asset", "version": 1, "type": "ScriptableObject", "fields": {}})");
@@ -180,7 +180,7 @@ TEST_F(SoundTriggerTest, TheCountFollowsTheVoiceAndASilentVoiceEndsNextFrame) {
 TEST_F(SoundTriggerTest, CapZeroSilencesOtherRolesButNotTheMainRoleOrFootsteps) {
     ActorTriggerSound::SetOtherRoleMaxCount(0);
     auto other = Sound("half.asset", 0);
-    auto bare = Sound("one.asset", -1);
+    auto bare = Sound("long.asset", -1);
     Fire(*other);
     Fire(*bare);
     Step(3);
@@ -190,18 +190,19 @@ TEST_F(SoundTriggerTest, CapZeroSilencesOtherRolesButNotTheMainRoleOrFootsteps) 
     Fire(*main);
     ASSERT_TRUE(StepUntil([] { return AudioManager::VoiceCount() == 1; }));
     EXPECT_EQ(Count(), 0) << "main-role sounds are not counted";
+    ASSERT_TRUE(StepUntil([] { return AudioManager::VoiceCount() == 0; }));
     auto step = std::make_shared<ActorTriggerFootstep>();
-    step->audioAsset = AssetID("sounds", "one.asset");
+    step->audioAsset = AssetID("sounds", "half.asset");
     Fire(*OnActor(step, 0));
-    ASSERT_TRUE(StepUntil([] { return AudioManager::VoiceCount() == 2; }));
+    ASSERT_TRUE(StepUntil([] { return AudioManager::VoiceCount() == 1; }));
     EXPECT_EQ(Count(), 0) << "footsteps are neither counted nor capped";
 }
 
 TEST_F(SoundTriggerTest, CapTwoDropsTheThirdUntilOneEnds) {
     ActorTriggerSound::SetOtherRoleMaxCount(2);
-    auto a = Sound("one.asset");
+    auto a = Sound("long.asset");
     auto b = Sound("half.asset", -1);
-    auto c = Sound("one.asset");
+    auto c = Sound("long.asset");
     Fire(*a);
     ASSERT_TRUE(StepUntil([] { return Count() == 1; }));
     Step();
@@ -209,7 +210,7 @@ TEST_F(SoundTriggerTest, CapTwoDropsTheThirdUntilOneEnds) {
     ASSERT_TRUE(StepUntil([] { return Count() == 2; }));
     Step();
     Fire(*c); // both still sounding: dropped without a load
-    EXPECT_LE(Refs("one.asset"), 0) << "no load was asked for";
+    EXPECT_LE(Refs("long.asset"), 0) << "no load was asked for";
     Step(4);
     EXPECT_EQ(Count(), 2);
     EXPECT_EQ(AudioManager::VoiceCount(), 2u);
