@@ -13,6 +13,7 @@
 
 #include "assets/StreamingAssets.h"
 #include "engine/bundles/AssetBundle.h"
+#include "engine/bundles/ContentBuilder.h"
 #include "engine/content/BundleFile.h"
 #include "engine/content/Files.h"
 #include "engine/content/Hash128.h"
@@ -87,6 +88,18 @@ class AssetsFixture : public FrameworkFixture {
         }
         return true;
     }
+
+    // Builds the content folder beside the package (described by its "description.json")
+    // into the package with the content builder.
+    engine::ContentBuildResult BuildContentIntoPackage() const {
+        const auto content = contentDir();
+        engine::ContentBuildOptions o;
+        o.contentFolder = content.string();
+        o.descriptionPath = (content / "description.json").string();
+        o.packageFolder = packageDir();
+        return engine::ContentBuilder::Build(o);
+    }
+    std::filesystem::path contentDir() const { return root_ / "content"; }
 
   private:
     std::filesystem::path root_;
