@@ -308,9 +308,8 @@ void AbstractSceneGrid::BuildCellChunk(int i, int j) {
     mesh->SetName(name);
     mesh->SetHideFlags(engine::HideFlags::DontSave);
     mesh->SetVertices(vertices);
-    mesh->SetTriangles(std::move(triangles));
+    mesh->SetTriangles(std::move(triangles), 0, true); // bounds recalculated here
     ApplyColors(*mesh, colors);
-    mesh->RecalculateBounds();
     collider->sharedMesh = mesh;
     filter->sharedMesh = mesh;
     renderer->SetSharedMaterial(EditorMaterial(kCellShader));
@@ -339,7 +338,7 @@ void AbstractSceneGrid::BuildOutlineChunk(int i, int j) {
     mesh->SetName(name);
     mesh->SetHideFlags(engine::HideFlags::DontSave);
     mesh->SetVertices(vertices);
-    mesh->RecalculateBounds();
+    mesh->SetBounds((*cellMeshes)[index]->bounds()); // the same vertices
     filter->sharedMesh = mesh;
     renderer->SetSharedMaterial(EditorMaterial(kOutlineShader));
 
