@@ -267,12 +267,17 @@ void AbstractSceneGrid::UpdateMesh() {
     for (GameObject* go : old)
         engine::Object::DestroyImmediate(go);
     const size_t chunks = size_t(ChunkCountRows()) * size_t(ChunkCountColumns());
-    cellMeshes.emplace(chunks);
-    cellVertices.emplace(chunks);
-    cellColors.emplace(chunks);
-    outlineMeshes.emplace(chunks);
-    outlineVertices.emplace(chunks);
-    outlineSegments_.assign(chunks, {});
+    // Rebuilds write the arrays in place, so a grid of the same size reuses their storage.
+    auto sized = [chunks](auto& slot) {
+        if (!slot) slot.emplace();
+        slot->resize(chunks);
+    };
+    sized(cellMeshes);
+    sized(cellVertices);
+    sized(cellColors);
+    sized(outlineMeshes);
+    sized(outlineVertices);
+    outlineSegments_.resize(chunks);
     for (int i = 0; i < ChunkCountRows(); ++i) {
         for (int j = 0; j < ChunkCountColumns(); ++j) {
             BuildCellChunk(i, j);
@@ -291,7 +296,9 @@ void AbstractSceneGrid::BuildCellChunk(int i, int j) {
     const int r0 = i * ChunkRows, r1 = std::min(r0 + ChunkRows, row);
     const int c0 = j * ChunkColumns, c1 = std::min(c0 + ChunkColumns, column);
     const size_t cells = size_t(r1 - r0) * size_t(c1 - c0);
-    std::vector<Vector3> vertices(cells * 4);
+    const size_t index = size_t(j) + size_t(i) * size_t(ChunkCountColumns());
+    auto& vertices = (*cellVertices)[index];
+    vertices.resize(cells * 4);
     std::vector<int> triangles(cells * 6);
     size_t b = 0, t = 0;
     for (int r = r0; r < r1; ++r) {
@@ -302,7 +309,8 @@ void AbstractSceneGrid::BuildCellChunk(int i, int j) {
             std::copy(tri, tri + 6, triangles.begin() + std::ptrdiff_t(t));
         }
     }
-    std::vector<Color32> colors(cells * 4, kGrey);
+    auto& colors = (*cellColors)[index];
+    colors.assign(cells * 4, kGrey);
 
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->SetName(name);
@@ -314,9 +322,6 @@ void AbstractSceneGrid::BuildCellChunk(int i, int j) {
     filter->sharedMesh = mesh;
     renderer->SetSharedMaterial(EditorMaterial(kCellShader));
 
-    const size_t index = size_t(j) + size_t(i) * size_t(ChunkCountColumns());
-    (*cellVertices)[index] = std::move(vertices);
-    (*cellColors)[index] = std::move(colors);
     (*cellMeshes)[index] = std::move(mesh);
 }
 
@@ -327,8 +332,10 @@ void AbstractSceneGrid::BuildOutlineChunk(int i, int j) {
     auto* filter = go->AddComponent<engine::MeshFilter>();
 
     const size_t index = size_t(j) + size_t(i) * size_t(ChunkCountColumns());
-    std::vector<Vector3> vertices = (*cellVertices)[index];
-    std::vector<int> segments(vertices.size() * 2);
+    auto& vertices = (*outlineVertices)[index];
+    vertices = (*cellVertices)[index];
+    auto& segments = outlineSegments_[index];
+    segments.resize(vertices.size() * 2);
     for (size_t b = 0, s = 0; b < vertices.size(); b += 4, s += 8) {
         const int v = int(b);
         const int line[8] = {v, v + 1, v + 1, v + 2, v + 2, v + 3, v + 3, v};
@@ -342,9 +349,7 @@ void AbstractSceneGrid::BuildOutlineChunk(int i, int j) {
     filter->sharedMesh = mesh;
     renderer->SetSharedMaterial(EditorMaterial(kOutlineShader));
 
-    (*outlineVertices)[index] = std::move(vertices);
     (*outlineMeshes)[index] = std::move(mesh);
-    outlineSegments_[index] = std::move(segments);
 }
 
 bool AbstractSceneGrid::Locate(int r, int c, size_t& chunk, size_t& vertex) const {
