@@ -276,6 +276,16 @@ TEST_F(SceneDriverTest, PanelFliesUpAndLandsAndIgnoresInputWhileRising) {
     EXPECT_FLOAT_EQ(d->curFlyHeight, 3);
     EXPECT_FLOAT_EQ(d->moveable->SetFlyHeight(), 3);
     EXPECT_TRUE(LogContains("=====3"));
+    // Down only while it stays above the ground (1) plus minFlyOffset (2) by more than 1.
+    ASSERT_TRUE(Press("下降"));
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(d->curFlyHeight, 3);
+    ASSERT_TRUE(Press("上升"));
+    Seconds(0.5f);
+    ASSERT_TRUE(Press("下降"));
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(d->curFlyHeight, 3);
+    EXPECT_FLOAT_EQ(d->moveable->SetFlyHeight(), 3);
     // Flying: taps are ignored, keys walk.
     Tap(Vector2(w * 0.5f, h * 0.25f));
     EXPECT_FALSE(d->moveable->moving);
