@@ -18,6 +18,7 @@
 #include "PackageResolver.h"
 #include "PlayerOptions.h"
 #include "PlayerReport.h"
+#include "SessionReport.h"
 #include "assets/PoolStrategy.h"
 #include "core/LogFile.h"
 #include "core/LogSystem.h"
@@ -313,6 +314,8 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
     long frame = 0;
     long answersLate = 0; // fixed step: frames that began while a server still owed an answer
     StartupState startup;
+    std::optional<WalkTracker> walks;
+    if (options.report) walks.emplace();
     const double period = 1.0 / options.fps;
     double last = clock->Now();
     double next = last;
@@ -342,6 +345,7 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
         if (input) input->BeforeFrame(frame + 1);
         world.Step(dt);
         ++frame;
+        if (walks) walks->AfterFrame();
 
         if (*bootRefused) {
             Fail(bootPath + " was refused (see the console line above)");
@@ -381,12 +385,18 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
 
     // --- the end ---
     const double elapsed = clock->Now();
+    // Before the quit: the audio manager's object goes with it.
+    const std::vector<std::string> session = options.report ? SessionReport() : std::vector<std::string>{};
     engine::Application::RaiseQuit();
     if (options.report) {
         if (input)
             for (const auto& line : input->Applied())
                 std::printf("report: %s\n", line.c_str());
-        for (const auto& line : DrawnGraphicsReport())
+        for (const auto& line : DrawnGraphicsReport(CarriesMeasuredFigures, kMarked))
+            std::printf("report: %s\n", line.c_str());
+        for (const auto& line : walks->Lines())
+            std::printf("report: %s\n", line.c_str());
+        for (const auto& line : session)
             std::printf("report: %s\n", line.c_str());
         std::fflush(stdout);
     }
