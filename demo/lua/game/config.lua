@@ -27,7 +27,7 @@ function Config.Load()
     config.port = tonumber(config.port) or DEFAULTS.port
     config.timeout = tonumber(config.timeout) or DEFAULTS.timeout
     config.rows = math.max(0, math.floor(tonumber(config.rows) or DEFAULTS.rows))
-    print_log(string.format("demo: server %s:%d, player '%s'", config.host, config.port, config.name))
+    print_log(string.format("demo: ~ server %s:%d, player '%s'", config.host, config.port, config.name))
     return config
 end
 
