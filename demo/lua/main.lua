@@ -112,6 +112,7 @@ local function Step()
     elseif stage == "channel" then
         if channel:Update() then
             world = WorldDemo.New(config)
+            world.onLeg = function(leg) if leg > 1 then screen:ScrollTo(leg * 97 % math.max(1, config.rows)) end end
             world:Start()
             Enter("world")
         end
@@ -125,7 +126,7 @@ local function Step()
                 print_log(world:CameraLine())
             end
             Finish(0, string.format("scripts are back after the restart (run %d); all done", session.run))
-        elseif StageTime() > config.timeout then
+        elseif StageTime() > config.timeout and config.walks == 1 then
             print_log("demo: the world did not finish in time (" .. world.state .. ")")
             Finish(0, string.format("scripts are back after the restart (run %d); all done", session.run))
         end

@@ -5,8 +5,10 @@ local cjson = require("cjson.safe")
 local Config = {}
 
 local FILE = "demo_config.json"
--- rows: the length of the screen's recycling list.
-local DEFAULTS = { host = "127.0.0.1", port = 7420, name = "hero", timeout = 10, rows = 10000 }
+-- rows: the length of the screen's recycling list. walks: the legs the hero walks in the
+-- world, there and back again (0: without end, for benchmarks that stop the player after N
+-- frames).
+local DEFAULTS = { host = "127.0.0.1", port = 7420, name = "hero", timeout = 10, rows = 10000, walks = 1 }
 
 function Config.Load()
     local config = {}
@@ -27,6 +29,7 @@ function Config.Load()
     config.port = tonumber(config.port) or DEFAULTS.port
     config.timeout = tonumber(config.timeout) or DEFAULTS.timeout
     config.rows = math.max(0, math.floor(tonumber(config.rows) or DEFAULTS.rows))
+    config.walks = math.max(0, math.floor(tonumber(config.walks) or DEFAULTS.walks))
     print_log(string.format("demo: ~ server %s:%d, player '%s'", config.host, config.port, config.name))
     return config
 end

@@ -10,6 +10,8 @@ local WORLD_BUNDLE = "world/demo"
 local FOOTSTEP_BUNDLE, FOOTSTEP_ITEM = "audio/demo", "Footstep.asset"
 -- Walking speed in world units (one cell) a second.
 local SPEED = 4
+-- With more than one leg: the frames the hero stands between two legs.
+local PAUSE_FRAMES = 30
 
 local function GameObjects() return Kalvora.Singleton_Kalvora_GameObjectPool.Instance end
 
@@ -25,6 +27,9 @@ function WorldDemo:ctor(config)
     self.inbox = {}
     self.cells = 0
     self.footsteps = 0
+    self.leg = 0
+    -- Called with the leg's number as each leg begins (the screen scrolls its list).
+    self.onLeg = nil
 end
 
 function WorldDemo:Start()
@@ -97,9 +102,21 @@ function WorldDemo:Enter(world)
     self.follow.Target = self.hero.transform
     self.follow:SyncImmediate()
 
+    self.homeX, self.homeY = Cell(self.hero.transform.position)
+    self.mover:SetMoveCallback(function(code)
+        if code == 1 then self.reached = true end
+    end)
+    self:StartLeg(self.targetX, self.targetY)
+end
+
+-- One leg: the path from the hero's cell to (tx, ty), walked by its turning points.
+function WorldDemo:StartLeg(tx, ty)
+    local grid = self.grid
     local sx, sy = Cell(self.hero.transform.position)
-    if not grid:FindWay(sx, sy, self.targetX, self.targetY, false) then
-        print_log(string.format("demo: no path from (%d, %d) to (%d, %d)", sx, sy, self.targetX, self.targetY))
+    self.leg = self.leg + 1
+    self.cellX, self.cellY = sx, sy
+    if not grid:FindWay(sx, sy, tx, ty, false) then
+        print_log(string.format("demo: no path from (%d, %d) to (%d, %d)", sx, sy, tx, ty))
         self.state = "arrived"
         return
     end
@@ -109,13 +126,13 @@ function WorldDemo:Enter(world)
         local x, y = grid:GetPathPoint(i, nil, nil)
         table.insert(self.points, {x = x, y = y})
     end
-    print_log(string.format("demo: path found: %d points from (%d, %d) to (%d, %d)", #self.points, sx, sy,
-        self.targetX, self.targetY))
-    self.cellX, self.cellY = sx, sy
+    if self.leg == 1 then
+        print_log(string.format("demo: path found: %d points from (%d, %d) to (%d, %d)", #self.points, sx, sy, tx, ty))
+    else
+        print_log(string.format("demo: leg %d walking", self.leg))
+    end
+    if self.onLeg then self.onLeg(self.leg) end
     self.next = 1
-    self.mover:SetMoveCallback(function(code)
-        if code == 1 then self.reached = true end
-    end)
     self.state = "walking"
     self:WalkOn()
 end
@@ -126,10 +143,20 @@ function WorldDemo:WalkOn()
     self.next = self.next + 1
     local point = self.points[self.next]
     if not point then
-        local p = self.hero.transform.position
-        print_log(string.format("demo: arrived at cell (%d, %d) after %d cells, position (%.2f, %.2f, %.2f)",
-            self.cellX, self.cellY, self.cells, p.x, p.y, p.z))
-        self.state = "arrived"
+        if self.leg > 1 then
+            print_log(string.format("demo: leg %d arrived", self.leg))
+        else
+            local p = self.hero.transform.position
+            print_log(string.format("demo: arrived at cell (%d, %d) after %d cells, position (%.2f, %.2f, %.2f)",
+                self.cellX, self.cellY, self.cells, p.x, p.y, p.z))
+        end
+        local walks = self.config.walks
+        if walks == 1 or (walks > 1 and self.leg >= walks) then
+            self.state = "arrived"
+        else
+            self.state = "pausing"
+            self.pause = PAUSE_FRAMES
+        end
         return
     end
     self.mover:MoveTo(Vector3.New(point.x + 0.5, 0, point.y + 0.5), SPEED)
@@ -155,6 +182,12 @@ function WorldDemo:Update()
     if self.state == "walking" then
         self:Track()
         if self.reached then self:WalkOn() end
+    elseif self.state == "pausing" then
+        self.pause = self.pause - 1
+        if self.pause <= 0 then
+            -- Back and forth: even legs go home, odd ones to the target.
+            if self.leg % 2 == 1 then self:StartLeg(self.homeX, self.homeY) else self:StartLeg(self.targetX, self.targetY) end
+        end
     end
     return self.state == "arrived"
 end
