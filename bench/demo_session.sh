@@ -19,11 +19,7 @@ LONG="${3:-100000}"
 WORK="$(mktemp -d)"
 trap 'kill "${SERVER_PID:-}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
-bash "$ROOT/tools/demo_content.sh" "$WORK/content"
-"$BUILD/tools/kalvora-bundle" --content "$WORK/content" --description "$WORK/content/content.json" \
-  --package "$WORK/package" > /dev/null
-mkdir -p "$WORK/package/Scenes"
-cp "$ROOT/demo/Scenes/Boot.json" "$ROOT/demo/Scenes/Loading.json" "$WORK/package/Scenes/"
+bash "$ROOT/tools/demo_package.sh" "$BUILD" "$WORK"
 "$BUILD/tools/kalvora-demo-server" --port 0 --port-file "$WORK/port" --quiet > "$WORK/server.log" 2>&1 &
 SERVER_PID=$!
 for _ in $(seq 1 100); do [ -s "$WORK/port" ] && break; sleep 0.05; done
