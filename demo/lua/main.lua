@@ -105,6 +105,8 @@ local function Step()
         stage = "restarting"
         Session.HandOver(session)
         GameRoot.Instance:Restart()
+    elseif stage == "after_restart" and not config.world then
+        Finish(0, string.format("scripts are back after the restart (run %d); all done", session.run))
     elseif stage == "after_restart" then
         channel = ChannelDemo.New(config)
         channel:Start()
