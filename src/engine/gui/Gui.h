@@ -26,15 +26,10 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/RectOffset.h"
 #include "engine/ui/TextGenerator.h"
 
 namespace engine {
-
-struct RectOffset {
-    int left = 0, right = 0, top = 0, bottom = 0;
-    int horizontal() const { return left + right; }
-    int vertical() const { return top + bottom; }
-};
 
 enum class ImagePosition { ImageLeft = 0, ImageAbove = 1, ImageOnly = 2, TextOnly = 3 };
 

@@ -11,19 +11,12 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
+#include "engine/ui/RectOffset.h"
 #include "engine/ui/TextGenerator.h"
 
 namespace engine {
 
 template <class M> class FieldList;
-
-struct RectOffset {
-    int left = 0, right = 0, top = 0, bottom = 0;
-    int horizontal() const { return left + right; }
-    int vertical() const { return top + bottom; }
-    bool operator==(const RectOffset&) const = default;
-    static void DeclareFields(FieldList<RectOffset>& f);
-};
 
 class LayoutGroup : public LayoutController, public ILayoutElement {
   public:
