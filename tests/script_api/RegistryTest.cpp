@@ -145,6 +145,13 @@ TEST_F(Registry, ListingMatchesTheCheckedInTablesStepByStep) {
     ExpectMembersAsTabled(rows, nullptr, &HostSurfaceClasses());
 }
 
+TEST_F(Registry, EveryMemberRowIsReachedFromAScriptAsItsKind) {
+    auto state = NewState();
+    std::vector<LuaBindRow> rows = BindListing(*state);
+    ExpectMembersReachedAsTabled(*state, rows, nullptr, &HostSurfaceClasses());
+    EXPECT_EQ(state->LuaGetTop(), 0);
+}
+
 TEST_F(Registry, PlacementsScriptsRelyOn) {
     auto state = NewState();
     LuaBinder::Bind(*state);

@@ -22,6 +22,7 @@ TEST_F(HostSurfaceTest, HostClassesAreBoundAsTabled) {
     Kalvora::LuaBinder::Bind(state);
     Kalvora::LuaBind::SetListingHook({});
     KalvoraTest::ExpectMembersAsTabled(rows, &KalvoraTest::HostSurfaceClasses());
+    KalvoraTest::ExpectMembersReachedAsTabled(state, rows, &KalvoraTest::HostSurfaceClasses());
 }
 
 TEST_F(HostSurfaceTest, OverloadMessagesNameThePlainClass) {
