@@ -13,6 +13,7 @@
 
 #include "lua/LuaState.h"
 #include "script_api/LuaBind.h"
+#include "script_api/LuaBinder.h"
 
 namespace KalvoraTest {
 
@@ -34,6 +35,15 @@ inline std::vector<std::vector<std::string>> ReadConformanceTable(const char* na
         if (!line.empty() && line.back() == '\t') cells.emplace_back();
         rows.push_back(cells);
     }
+    return rows;
+}
+
+// Binds `state` and returns the listing of the steps.
+inline std::vector<Kalvora::LuaBindRow> BindWithListing(Kalvora::LuaState& state) {
+    std::vector<Kalvora::LuaBindRow> rows;
+    Kalvora::LuaBind::SetListingHook([&](const Kalvora::LuaBindRow& r) { rows.push_back(r); });
+    Kalvora::LuaBinder::Bind(state);
+    Kalvora::LuaBind::SetListingHook({});
     return rows;
 }
 

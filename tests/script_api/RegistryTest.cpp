@@ -92,13 +92,7 @@ class Registry : public kalvora::test::EngineFixture {
         s->LuaSetTop(0);
         return s;
     }
-    std::vector<LuaBindRow> BindListing(LuaState& s) {
-        std::vector<LuaBindRow> rows;
-        LuaBind::SetListingHook([&](const LuaBindRow& r) { rows.push_back(r); });
-        LuaBinder::Bind(s);
-        LuaBind::SetListingHook({});
-        return rows;
-    }
+    std::vector<LuaBindRow> BindListing(LuaState& s) { return BindWithListing(s); }
     bool Eval(LuaState& s, const std::string& expr) {
         s.DoString("result = " + expr);
         s.LuaGetGlobal("result");

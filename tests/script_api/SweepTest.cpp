@@ -5,6 +5,7 @@
 #include "SurfaceSweep.h"
 #include "device/ChannelAgentHost.h"
 #include "script_api/LuaBinder.h"
+#include "script_api/MemberTable.h"
 #include "support/EngineFixture.h"
 #include "support/FrameworkFixture.h"
 
@@ -78,10 +79,7 @@ TEST_F(WholeSurfaceSweep, EveryBoundClassGivesOnlyLuaErrors) {
     {
         LuaState state;
         state.Start();
-        std::vector<LuaBindRow> rows;
-        LuaBind::SetListingHook([&](const LuaBindRow& r) { rows.push_back(r); });
-        LuaBinder::Bind(state);
-        LuaBind::SetListingHook({});
+        const auto rows = KalvoraTest::BindWithListing(state);
         std::set<std::string> all;
         for (const auto& r : rows)
             if (!r.items.empty()) all.insert(r.modulePath.empty() ? r.name : r.modulePath + "." + r.name);

@@ -18,10 +18,7 @@ TEST_F(HostSurfaceTest, HostClassesAreBoundAsTabled) {
     Kalvora::InstallHostSurfaces();
     Kalvora::LuaState state;
     state.Start();
-    std::vector<Kalvora::LuaBindRow> rows;
-    Kalvora::LuaBind::SetListingHook([&](const Kalvora::LuaBindRow& r) { rows.push_back(r); });
-    Kalvora::LuaBinder::Bind(state);
-    Kalvora::LuaBind::SetListingHook({});
+    const auto rows = KalvoraTest::BindWithListing(state);
     KalvoraTest::ExpectMembersAsTabled(rows, &KalvoraTest::HostSurfaceClasses());
     KalvoraTest::ExpectMembersReachedAsTabled(state, rows, &KalvoraTest::HostSurfaceClasses());
 }
@@ -36,10 +33,7 @@ TEST_F(HostSurfaceTest, RandomArgumentsGiveOnlyLuaErrors) {
     {
         Kalvora::LuaState state;
         state.Start();
-        std::vector<Kalvora::LuaBindRow> rows;
-        Kalvora::LuaBind::SetListingHook([&](const Kalvora::LuaBindRow& r) { rows.push_back(r); });
-        Kalvora::LuaBinder::Bind(state);
-        Kalvora::LuaBind::SetListingHook({});
+        const auto rows = KalvoraTest::BindWithListing(state);
         const auto f = KalvoraTest::SweepBoundSurface(
             state, rows, KalvoraTest::HostSurfaceClasses(),
             {"GameRoot.Restart", "UtilGame.RequestGet", "UtilGame.Download", "UtilGame.Upload",
