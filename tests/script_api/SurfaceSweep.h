@@ -117,11 +117,14 @@ inline SweepFigures SweepBoundSurface(Kalvora::LuaState& state, const std::vecto
                            "text", "a.b/c", {}, {x = 1, y = 2, z = 3}, {1, 2}, function() return 1 end,
                            function() error("raised") end, coroutine.create(print), int64.new(5) }
             local base = #pool + 1
+            -- look-ups through two shared functions: the sweep makes no closure per call
+            local function get(o, k) return o[k] end
+            local function set(o, k, v) o[k] = v end
             for _, o in ipairs(objects) do pool[#pool + 1] = o end
             local targets, names = {}, {}
             for path, ct in pairs(classes) do
               for _, name in ipairs(only[path] and members[path] or {}) do
-                local ok, v = pcall(function() return ct[name] end)
+                local ok, v = pcall(get, ct, name)
                 if ok and type(v) == "function" and name:sub(1, 2) ~= "__" and not skipped[path .. "." .. name] then
                   targets[#targets + 1] = { path .. "." .. name, v, name }
                 elseif ok and v == nil then
@@ -137,7 +140,7 @@ inline SweepFigures SweepBoundSurface(Kalvora::LuaState& state, const std::vecto
             local function receivers(t)
               local r = {}
               for i = base, #pool do
-                local ok, v = pcall(function() return pool[i][t[3]] end)
+                local ok, v = pcall(get, pool[i], t[3])
                 if ok and rawequal(v, t[2]) then r[#r + 1] = pool[i] end
               end
               return r
@@ -174,8 +177,8 @@ inline SweepFigures SweepBoundSurface(Kalvora::LuaState& state, const std::vecto
             function sweepVariables(count)
               for i = 1, count do
                 local o, key = pool[math.random(base, #pool)], names[math.random(#names)]
-                pcall(function() local _ = o[key] end)
-                pcall(function() o[key] = any() end)
+                pcall(get, o, key)
+                pcall(set, o, key, any())
               end
             end
             targetCount = #targets
