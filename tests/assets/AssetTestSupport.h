@@ -13,6 +13,7 @@
 
 #include "assets/StreamingAssets.h"
 #include "engine/bundles/AssetBundle.h"
+#include "engine/bundles/ContentBuilder.h"
 #include "engine/content/BundleFile.h"
 #include "engine/content/Files.h"
 #include "engine/content/Hash128.h"
@@ -72,6 +73,15 @@ class AssetsFixture : public FrameworkFixture {
     }
     void WritePackage(const std::string& relative, const std::string& text) {
         WriteText(packageDir() + "/" + relative, text);
+    }
+
+    // Builds the content folder, described by its "description.json", into the package folder.
+    engine::ContentBuildResult BuildContent(const std::filesystem::path& content) const {
+        engine::ContentBuildOptions o;
+        o.contentFolder = content.string();
+        o.descriptionPath = (content / "description.json").string();
+        o.packageFolder = packageDir();
+        return engine::ContentBuilder::Build(o);
     }
 
     // Steps frames (running `perFrame` first in each) until done() holds; waits for worker

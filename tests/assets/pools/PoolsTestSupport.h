@@ -58,11 +58,7 @@ class PoolsFixture : public AssetsFixture {
             {"name": "materials", "files": ["materials/*"]},
             {"name": "fonts", "files": ["fonts/*"]},
             {"name": "datas", "files": ["datas/*"]}]})");
-        engine::ContentBuildOptions o;
-        o.contentFolder = content.string();
-        o.descriptionPath = (content / "description.json").string();
-        o.packageFolder = packageDir();
-        auto built = engine::ContentBuilder::Build(o);
+        auto built = BuildContent(content);
         ASSERT_TRUE(built.ok) << (built.errors.empty() ? "" : built.errors[0]);
         // The builder names every ".png" file an image; the sprite pool asks for sprites by
         // their ".png" names, so the sprite bundle is rewritten with those names.
