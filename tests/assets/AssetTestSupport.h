@@ -98,6 +98,10 @@ class AssetsFixture : public FrameworkFixture {
         return true;
     }
 
+    // Builds the content folder beside the package into the package.
+    engine::ContentBuildResult BuildContentIntoPackage() const { return BuildContent(contentDir()); }
+    std::filesystem::path contentDir() const { return root_ / "content"; }
+
   private:
     std::filesystem::path root_;
 };
