@@ -375,8 +375,8 @@ void NetClient::State::OnSendCallback(const asio::error_code& ec, std::size_t n)
         writePending = false;
         lock.unlock();
         Log()->LogWarning("Socket send: " + ec.message());
+        auto written = writing.ClearOnExit();
         PostStep<&State::PostedClose>(*this);
-        writing.Clear();
         return;
     }
     if (inFlight->Offset < inFlight->Length()) {
@@ -385,8 +385,9 @@ void NetClient::State::OnSendCallback(const asio::error_code& ec, std::size_t n)
     }
     writePending = false;
     lock.unlock();
+    // Clears only this write's raise: the posted step may already have started the next.
+    auto written = writing.ClearOnExit();
     PostStep<&State::SendTask>(*this);
-    writing.Clear();
 }
 
 // ---------------------------------------------------------------- main side
