@@ -91,8 +91,8 @@ void ClickManagerWrap::Register(LuaState& s) {
     LuaBind::Function(s, "__eq", LuaEq<ClickManager>);
     LuaBind::Function(s, "__tostring", LuaToString<ClickManager>);
     LuaBind::StaticVariable(s, "Instance", LuaStaticGetter<&Instance>, nullptr);
-    // The nested delegate's constructor joins the class table later, where the registry
-    // reopens it.
+    // The registry registers the same constructor again where it reopens the class table.
+    LuaRegisterDelegate<Ground>(s, "ClickGroundDelegate", "ClickManager.ClickGroundDelegate");
     LuaBind::EndClass(s);
 }
 

@@ -68,9 +68,6 @@ int64_t GetCreateTime(ChannelUserInfo& u) {
 void SetCreateTime(ChannelUserInfo& u, int64_t v) {
     u.CreateTime = v;
 }
-std::string Json(ChannelUserInfo& u) {
-    return u.GetJson();
-}
 
 // ---- dialogs, picker, web view ----
 void ShowMessage(NString title, NString message, NString label, Action listener) {
@@ -187,7 +184,6 @@ void Kalvora_ChannelAgentWrap::Register(LuaState& s) {
 void Kalvora_ChannelUserInfoWrap::Register(LuaState& s) {
     using U = ChannelUserInfo;
     LuaBeginClass<U>(s, kScriptName, kFullName, "");
-    LuaBind::Function(s, "GetJson", LuaMethod<&Json>);
     LuaBind::Function(s, "New", LuaCtor<S<&LuaNew<U>::Make>>);
     LuaBind::Function(s, "__tostring", LuaToString<U>);
 #define KALVORA_FIELD(name) LuaBind::Variable(s, #name, LuaGetter<&U::name>, LuaSetter<&U::name>)

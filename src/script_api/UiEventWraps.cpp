@@ -168,7 +168,9 @@ void Kalvora_ToggleClickHandlerWrap::Register(LuaState& s) {
     LuaBind::Function(s, "RemoveAllListeners", LuaMethod<&ToggleClickHandler::RemoveAllListeners>);
     LuaBind::Function(s, "__eq", LuaEq<ToggleClickHandler>);
     LuaBind::Function(s, "__tostring", LuaToString<ToggleClickHandler>);
-    // Its delegate constructor joins the class table later, where the registry reopens it.
+    // The registry registers the same constructor again where it reopens the class table.
+    LuaRegisterDelegate<ToggleClickHandler::PointerEventDelegate>(
+        s, "PointerEventDelegate", "Kalvora.ToggleClickHandler.PointerEventDelegate");
     LuaBind::EndClass(s);
 }
 

@@ -232,6 +232,7 @@ void ListViewCellWrap::Register(LuaState& s) {
     LuaBind::Function(s, "__tostring", LuaToString<ListViewCell>);
     BindDelegateVariable<ListViewCell, ListViewCell::RefreshCell, &ListViewCell::refreshCell>(s,
                                                                                               "refreshCell");
+    LuaRegisterDelegate<ListViewCell::RefreshCell>(s, "RefreshCell", "ListViewCell.RefreshCell");
     LuaBind::EndClass(s);
 }
 
@@ -246,6 +247,11 @@ void ListViewDelegateWrap::Register(LuaState& s) {
     BindDelegateVariable<D, D::NumberOfCellsDelegate, &D::numberOfCellsDel>(s, "numberOfCellsDel");
     BindDelegateVariable<D, D::CellViewSizeDelegate, &D::cellViewSizeDel>(s, "cellViewSizeDel");
     BindDelegateVariable<D, D::CellViewDelegate, &D::cellViewDel>(s, "cellViewDel");
+    LuaRegisterDelegate<D::CellViewDelegate>(s, "CellViewDelegate", "ListViewDelegate.CellViewDelegate");
+    LuaRegisterDelegate<D::CellViewSizeDelegate>(s, "CellViewSizeDelegate",
+                                                 "ListViewDelegate.CellViewSizeDelegate");
+    LuaRegisterDelegate<D::NumberOfCellsDelegate>(s, "NumberOfCellsDelegate",
+                                                  "ListViewDelegate.NumberOfCellsDelegate");
     LuaBind::EndClass(s);
 }
 
@@ -262,6 +268,12 @@ void ListViewSimpleDelegateWrap::Register(LuaState& s) {
     BindDelegateVariable<D, D::NumberOfCellsDelegate, &D::NumberOfCellsDel>(s, "NumberOfCellsDel");
     BindDelegateVariable<D, D::CellSizeDelegate, &D::CellSizeDel>(s, "CellSizeDel");
     BindDelegateVariable<D, D::CellRefreshDelegate, &D::CellRefreshDel>(s, "CellRefreshDel");
+    LuaRegisterDelegate<D::CellRefreshDelegate>(s, "CellRefreshDelegate",
+                                                "ListViewSimpleDelegate.CellRefreshDelegate");
+    LuaRegisterDelegate<D::CellSizeDelegate>(s, "CellSizeDelegate",
+                                             "ListViewSimpleDelegate.CellSizeDelegate");
+    LuaRegisterDelegate<D::NumberOfCellsDelegate>(s, "NumberOfCellsDelegate",
+                                                  "ListViewSimpleDelegate.NumberOfCellsDelegate");
     LuaBind::EndClass(s);
 }
 

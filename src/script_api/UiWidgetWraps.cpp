@@ -111,6 +111,7 @@ void UIDragWrap::Register(LuaState& s) {
     LuaBind::Function(s, "Resume", LuaMethod<&UIDrag::Resume>);
     LuaBind::Function(s, "__eq", LuaEq<UIDrag>);
     LuaBind::Function(s, "__tostring", LuaToString<UIDrag>);
+    LuaRegisterDelegate<UIDrag::DropCallBackAction>(s, "DropCallBackAction", "UIDrag.DropCallBackAction");
     LuaBind::EndClass(s);
 }
 

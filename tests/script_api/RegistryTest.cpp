@@ -92,13 +92,7 @@ class Registry : public kalvora::test::EngineFixture {
         s->LuaSetTop(0);
         return s;
     }
-    std::vector<LuaBindRow> BindListing(LuaState& s) {
-        std::vector<LuaBindRow> rows;
-        LuaBind::SetListingHook([&](const LuaBindRow& r) { rows.push_back(r); });
-        LuaBinder::Bind(s);
-        LuaBind::SetListingHook({});
-        return rows;
-    }
+    std::vector<LuaBindRow> BindListing(LuaState& s) { return BindWithListing(s); }
     bool Eval(LuaState& s, const std::string& expr) {
         s.DoString("result = " + expr);
         s.LuaGetGlobal("result");
@@ -143,6 +137,13 @@ TEST_F(Registry, ListingMatchesTheCheckedInTablesStepByStep) {
 
     // Members: every listed class, except those the host hands in (checked with the host).
     ExpectMembersAsTabled(rows, nullptr, &HostSurfaceClasses());
+}
+
+TEST_F(Registry, EveryMemberRowIsReachedFromAScriptAsItsKind) {
+    auto state = NewState();
+    std::vector<LuaBindRow> rows = BindListing(*state);
+    ExpectMembersReachedAsTabled(*state, rows, nullptr, &HostSurfaceClasses());
+    EXPECT_EQ(state->LuaGetTop(), 0);
 }
 
 TEST_F(Registry, PlacementsScriptsRelyOn) {

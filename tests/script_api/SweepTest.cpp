@@ -1,7 +1,13 @@
-// A randomized sweep of argument kinds and counts over every function of the fixture class:
-// each call either succeeds or raises a Lua error; nothing may crash (run under the sanitizers).
+// A randomized sweep of argument kinds and counts, over every function of the fixture class
+// and then over every class Bind registers: each call either succeeds or raises a Lua error;
+// nothing may crash (run under the sanitizers).
 #include "ProbeWrap.h"
+#include "SurfaceSweep.h"
+#include "device/ChannelAgentHost.h"
+#include "script_api/LuaBinder.h"
+#include "script_api/MemberTable.h"
 #include "support/EngineFixture.h"
+#include "support/FrameworkFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +64,37 @@ TEST_F(Sweep, RandomArgumentsGiveOnlyLuaErrors) {
         EXPECT_GT(lua_tointeger(state.L(), -1), 0);
         state.LuaPop(2);
     }
+    reader.reset();
+}
+
+class WholeSurfaceSweep : public kalvora::test::FrameworkFixture {};
+
+// Functions that leave the process or reach outside the machine are not called at random:
+// their argument checks are those of every other binding function.
+TEST_F(WholeSurfaceSweep, EveryBoundClassGivesOnlyLuaErrors) {
+    auto reader = std::make_unique<MemoryReader>();
+    LuaFileReader::Install(reader.get());
+    Kalvora::ChannelAgentHost::Install();
+    std::vector<std::shared_ptr<engine::Object>> keep;
+    {
+        LuaState state;
+        state.Start();
+        const auto rows = KalvoraTest::BindWithListing(state);
+        std::set<std::string> all;
+        for (const auto& r : rows)
+            if (!r.items.empty()) all.insert(r.modulePath.empty() ? r.name : r.modulePath + "." + r.name);
+        const auto f = SweepBoundSurface(
+            state, rows, all,
+            {"DeviceTool.Quit", "NetClient.Connect", "AssetManager.LoadRemoteManifest",
+             "AssetManager.UpdateBundle", "AssetManager.UpdateBundleInSteal"},
+            {}, [&](int frames) { Step(frames); }, keep);
+        EXPECT_GT(f.targets, 500);
+        EXPECT_GT(f.errors, 0);
+        EXPECT_GT(f.calls, f.errors) << "some calls must succeed";
+        EXPECT_EQ(f.foreign, "") << "errors that are not the binding's Lua errors";
+    }
+    keep.clear();
+    Kalvora::ChannelAgentHost::Uninstall();
     reader.reset();
 }
 

@@ -58,10 +58,8 @@ TEST_F(DeviceSurface, EdgeCasesOfTheDeviceClasses) {
         {"(function() local u = ChannelUserInfo.New(); u.CreateTime = 5000000000; "
          "return type(u.CreateTime) ~= 'number' and tostring(u.CreateTime) == '5000000000' end)()",
          "true"},
-        {"(function() local u = ChannelUserInfo.New(); u.RoleName = 'a\"b'; local t = "
-         "cjson.decode(u:GetJson()); "
-         "local n = 0; for _ in pairs(t) do n = n + 1 end; return n == 15 and t.RoleName == 'a\"b' end)()",
-         "true"},
+        {"pcall(function() return ChannelUserInfo.New():GetJson() end)",
+         "false"}, // only the facade builds it
         {"select('#', DeviceTool.GetScreenSafeArea(nil, nil, nil))", "3"},
         {"select(3, DeviceTool.GetScreenSafeAreaFix(nil, nil, nil))", "0"},
         {"DeviceTool.GetVersion()", "1.0.0"},
@@ -84,6 +82,14 @@ TEST_F(DeviceSurface, EdgeCasesOfTheDeviceClasses) {
     };
     for (const auto& f : failures)
         EXPECT_NE(Error(f.code).find(f.message), std::string::npos) << f.code << ": " << Error(f.code);
+
+    // The record a script fills reaches the host as the login's JSON text.
+    ChannelAgentHost::ClearJournal();
+    Run("local u = ChannelUserInfo.New(); u.RoleName = 'a\"b'; ChannelAgent.Login(u)");
+    auto login = ChannelAgentHost::Journal();
+    ASSERT_FALSE(login.empty());
+    EXPECT_EQ(login.back().method, "login");
+    EXPECT_NE(login.back().args.at(0).AsString().find("\"RoleName\": \"a\\\"b\""), std::string::npos);
 
     ChannelAgentHost::ClearJournal();
     Run("LocalNotification.CancelAllNotifications() LocalNotification.SendRepeatingNotification(1, 2, "

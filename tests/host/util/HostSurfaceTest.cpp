@@ -5,6 +5,7 @@
 #include "host/util/UtilFixture.h"
 #include "script_api/LuaBinder.h"
 #include "script_api/MemberTable.h"
+#include "script_api/SurfaceSweep.h"
 
 using kalvora::test::UtilFixture;
 
@@ -17,11 +18,32 @@ TEST_F(HostSurfaceTest, HostClassesAreBoundAsTabled) {
     Kalvora::InstallHostSurfaces();
     Kalvora::LuaState state;
     state.Start();
-    std::vector<Kalvora::LuaBindRow> rows;
-    Kalvora::LuaBind::SetListingHook([&](const Kalvora::LuaBindRow& r) { rows.push_back(r); });
-    Kalvora::LuaBinder::Bind(state);
-    Kalvora::LuaBind::SetListingHook({});
+    const auto rows = KalvoraTest::BindWithListing(state);
     KalvoraTest::ExpectMembersAsTabled(rows, &KalvoraTest::HostSurfaceClasses());
+    KalvoraTest::ExpectMembersReachedAsTabled(state, rows, &KalvoraTest::HostSurfaceClasses());
+}
+
+// The host's classes under the argument sweep, with the application root running. Left out:
+// the restart (it replaces the scripts' state), the web requests (they leave the machine) and
+// the file deletion (random paths); a second application root is not made.
+TEST_F(HostSurfaceTest, RandomArgumentsGiveOnlyLuaErrors) {
+    Start();
+    Kalvora::InstallHostSurfaces();
+    std::vector<std::shared_ptr<engine::Object>> keep;
+    {
+        Kalvora::LuaState state;
+        state.Start();
+        const auto rows = KalvoraTest::BindWithListing(state);
+        const auto f = KalvoraTest::SweepBoundSurface(
+            state, rows, KalvoraTest::HostSurfaceClasses(),
+            {"GameRoot.Restart", "UtilGame.RequestGet", "UtilGame.Download", "UtilGame.Upload",
+             "UtilGame.DeleteFile"},
+            {"GameRoot"}, [&](int frames) { Step(frames); }, keep);
+        EXPECT_GE(f.targets, 25);
+        EXPECT_GT(f.calls, f.errors) << "some calls must succeed";
+        EXPECT_EQ(f.foreign, "") << "errors that are not the binding's Lua errors";
+    }
+    keep.clear();
 }
 
 TEST_F(HostSurfaceTest, OverloadMessagesNameThePlainClass) {
