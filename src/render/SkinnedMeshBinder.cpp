@@ -95,10 +95,9 @@ engine::SkinnedMeshRenderer* SkinnedMeshBinder::CombineSkinedMeshes(engine::Game
     std::unordered_map<int, int> position; // bone instance id -> index in the combined list
     for (size_t i = 0; i < boneList_.size(); ++i)
         position.emplace(boneList_[i].id(), int(i));
-    auto combinedIndex = [&](const std::vector<Ref<Transform>>& bones, int k) {
-        if (k < 0 || size_t(k) >= bones.size() || !bones[size_t(k)]) return -1;
-        auto it = position.find(bones[size_t(k)].id());
-        return it == position.end() ? -1 : it->second;
+    std::vector<int> remap; // the renderer's bone index -> index in the combined list, or -1
+    auto combinedIndex = [&remap](int k) {
+        return k >= 0 && size_t(k) < remap.size() ? remap[size_t(k)] : -1;
     };
 
     std::vector<Part> parts;
@@ -125,14 +124,20 @@ engine::SkinnedMeshRenderer* SkinnedMeshBinder::CombineSkinedMeshes(engine::Game
             part.placement = engine::Matrix4x4::TRS(bone->position(), renderer->transform()->rotation(),
                                                     engine::Vector3(1, 1, 1));
         }
-        const auto& bones = renderer->bones;
+        remap.assign(renderer->bones.size(), -1);
+        for (size_t k = 0; k < remap.size(); ++k)
+            if (const Transform* bone = renderer->bones[k].get()) {
+                auto it = position.find(bone->GetInstanceID());
+                if (it != position.end()) remap[k] = it->second;
+            }
         const auto& source = part.mesh->boneWeights();
+        weights.reserve(weights.size() + size_t(part.mesh->vertexCount()));
         for (int v = 0; v < part.mesh->vertexCount(); ++v) {
             engine::BoneWeight w = size_t(v) < source.size() ? source[size_t(v)] : engine::BoneWeight{};
-            w.boneIndex0 = combinedIndex(bones, w.boneIndex0);
-            w.boneIndex1 = combinedIndex(bones, w.boneIndex1);
-            w.boneIndex2 = combinedIndex(bones, w.boneIndex2);
-            w.boneIndex3 = combinedIndex(bones, w.boneIndex3);
+            w.boneIndex0 = combinedIndex(w.boneIndex0);
+            w.boneIndex1 = combinedIndex(w.boneIndex1);
+            w.boneIndex2 = combinedIndex(w.boneIndex2);
+            w.boneIndex3 = combinedIndex(w.boneIndex3);
             weights.push_back(w);
         }
         auto material = renderer->sharedMaterial();

@@ -70,7 +70,19 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& combine, bool merge
     std::vector<Color> colors;
     std::vector<Vector2> uvs[4];
     std::vector<BoneWeight> weights;
+    size_t vertexTotal = 0, indexTotal = 0;
+    for (const CombineInstance* c : parts)
+        vertexTotal += c->mesh->vertices_.size(),
+            indexTotal += c->mesh->subMeshes_[size_t(c->subMeshIndex)].size();
+    vertices.reserve(vertexTotal);
+    if (hasNormals) normals.reserve(vertexTotal);
+    if (hasTangents) tangents.reserve(vertexTotal);
+    if (hasColors) colors.reserve(vertexTotal);
+    for (int ch = 0; ch < 4; ++ch)
+        if (hasUv[ch]) uvs[ch].reserve(vertexTotal);
+    if (hasWeights) weights.reserve(vertexTotal);
     std::vector<std::vector<int>> indices(mergeSubMeshes ? 1 : std::max<size_t>(parts.size(), 1));
+    if (mergeSubMeshes) indices[0].reserve(indexTotal);
     std::vector<MeshTopology> topologies(indices.size(), MeshTopology::Triangles);
     if (!parts.empty()) topologies[0] = parts[0]->mesh->GetTopology(parts[0]->subMeshIndex);
 
