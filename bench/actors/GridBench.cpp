@@ -343,8 +343,12 @@ void BM_LoadData(benchmark::State& state) {
         if (byHand) {
             lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
             lzma_properties_decode(&filters[0], nullptr, packed.data(), 5);
-            lzma_raw_decoder(&s, filters);
+            const lzma_ret ready = lzma_raw_decoder(&s, filters);
             free(filters[0].options);
+            if (ready != LZMA_OK) {
+                state.SkipWithError("lzma_raw_decoder failed");
+                break;
+            }
             s.next_in = packed.data() + 5;
             s.avail_in = packed.size() - 5;
             s.next_out = out.data();

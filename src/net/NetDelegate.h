@@ -3,10 +3,7 @@
 //
 // A NetDelegate is the framework's keyed delegate (core/KeyedDelegate.h).
 //
-// A NetEvent is an ordered list of delegates. Adding appends (an empty delegate is ignored),
-// removing takes out the most recently added equal entry. Raising walks a snapshot, so a
-// listener may add or remove listeners; the snapshot is shared, not copied, so raising
-// allocates nothing.
+// A NetEvent is an ordered list of delegates (core/DelegateList.h) raised in order.
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -15,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/DelegateList.h"
 #include "core/KeyedDelegate.h"
 
 namespace Kalvora {
@@ -27,41 +25,18 @@ template <class... A> class NetEvent<void(A...)> {
   public:
     using Delegate = NetDelegate<void(A...)>;
 
-    void Add(const Delegate& d) {
-        if (d.IsEmpty()) return;
-        auto next = std::make_shared<List>(*list_);
-        next->push_back(d);
-        list_ = std::move(next);
-    }
-
+    void Add(const Delegate& d) { list_.Add(d); }
     // Removes the most recently added equal entry; false when none is.
-    bool Remove(const Delegate& d) {
-        const List& cur = *list_;
-        for (std::size_t i = cur.size(); i-- > 0;) {
-            if (cur[i] == d) {
-                auto next = std::make_shared<List>(cur);
-                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                list_ = std::move(next);
-                return true;
-            }
-        }
-        return false;
-    }
-
+    bool Remove(const Delegate& d) { return list_.Remove(d); }
     // Replaces every listener with `d` (none when empty).
-    void Set(const Delegate& d) {
-        auto next = std::make_shared<List>();
-        if (!d.IsEmpty()) next->push_back(d);
-        list_ = std::move(next);
-    }
-
-    void Clear() { list_ = std::make_shared<List>(); }
-    std::size_t Count() const { return list_->size(); }
-    bool Empty() const { return list_->empty(); }
+    void Set(const Delegate& d) { list_.Set(d); }
+    void Clear() { list_.Clear(); }
+    std::size_t Count() const { return list_.Count(); }
+    bool Empty() const { return list_.Empty(); }
 
     // Calls every listener in order; an error stops the walk and reaches the caller.
     void Invoke(const A&... args) const {
-        auto snapshot = list_;
+        auto snapshot = list_.Snapshot();
         for (const auto& d : *snapshot)
             d(args...);
     }
@@ -69,7 +44,7 @@ template <class... A> class NetEvent<void(A...)> {
     // Calls every listener in order, each under its own guard: a failing listener is
     // reported to `onError` and the next one still runs.
     template <class OnError> void InvokeGuarded(OnError&& onError, const A&... args) const {
-        auto snapshot = list_;
+        auto snapshot = list_.Snapshot();
         for (const auto& d : *snapshot) {
             try {
                 d(args...);
@@ -80,8 +55,7 @@ template <class... A> class NetEvent<void(A...)> {
     }
 
   private:
-    using List = std::vector<Delegate>;
-    std::shared_ptr<const List> list_ = std::make_shared<const List>();
+    DelegateList<Delegate> list_;
 };
 
 } // namespace Kalvora

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/DelegateList.h"
+
 namespace Kalvora {
 
 // `Tag` keeps delegate types of the same signature apart (each has its own script name).
@@ -77,35 +79,18 @@ template <class... A> class UIMulticast<void(A...)> {
   public:
     using Delegate = UIDelegate<void(A...)>;
 
-    void Add(const Delegate& d) {
-        if (d.IsEmpty()) return;
-        auto next = std::make_shared<List>(*list_);
-        next->push_back(d);
-        list_ = std::move(next);
-    }
+    void Add(const Delegate& d) { list_.Add(d); }
     // Removes the most recently added equal entry; false when none is.
-    bool Remove(const Delegate& d) {
-        const List& cur = *list_;
-        for (std::size_t i = cur.size(); i-- > 0;) {
-            if (cur[i] == d) {
-                auto next = std::make_shared<List>(cur);
-                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                list_ = std::move(next);
-                return true;
-            }
-        }
-        return false;
-    }
-    std::size_t Count() const { return list_->size(); }
+    bool Remove(const Delegate& d) { return list_.Remove(d); }
+    std::size_t Count() const { return list_.Count(); }
     void operator()(A... args) const {
-        auto snapshot = list_;
+        auto snapshot = list_.Snapshot();
         for (const auto& d : *snapshot)
             d(args...);
     }
 
   private:
-    using List = std::vector<Delegate>;
-    std::shared_ptr<List> list_ = std::make_shared<List>();
+    DelegateList<Delegate> list_;
 };
 
 } // namespace Kalvora
