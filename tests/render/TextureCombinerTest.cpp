@@ -56,6 +56,14 @@ TEST_F(Atlas, SameNamesHitTheCacheInAnyOrder) {
     EXPECT_EQ((*rectsPermuted)[1], (*rects)[0]);
     EXPECT_EQ((*rectsPermuted)[2], (*rects)[1]);
     EXPECT_EQ(combiner().cacheSize(), 1u);
+
+    // The same name twice is two elements of the key: another atlas.
+    std::shared_ptr<Texture2D> twice;
+    TextureCombiner::RectArray rectsTwice;
+    combiner().Combine({a, b, c, c2}, twice, rectsTwice);
+    EXPECT_NE(twice, atlas);
+    EXPECT_EQ(rectsTwice->size(), 4u);
+    EXPECT_EQ(combiner().packedCount(), 2);
 }
 
 TEST_F(Atlas, ADeadAtlasIsPackedAgain) {
