@@ -4,7 +4,7 @@
 # library static (test support: it carries GoogleTest's state, which must exist once). Each is also known as Kalvora::<name>. Libraries
 # publish src/ alone; a test support library names its own folder with INCLUDE.
 function(kalvora_module name)
-  cmake_parse_arguments(M "STATIC" "" "DIRS;DEPS;INCLUDE" ${ARGN})
+  cmake_parse_arguments(M "STATIC" "" "DIRS;DEPS;INCLUDE;EXCLUDE" ${ARGN})
   set(kind ${KALVORA_LIBRARY_KIND})
   if(M_STATIC)
     set(kind STATIC)
@@ -13,6 +13,10 @@ function(kalvora_module name)
   foreach(dir ${M_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
     list(APPEND srcs ${found})
+  endforeach()
+  # EXCLUDE names sub-folders that another library builds.
+  foreach(dir ${M_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
   endforeach()
   if(srcs)
     add_library(${name} ${kind} ${srcs})

@@ -4,35 +4,18 @@
 
 #include <vector>
 
+#include "PlayingWorld.h"
 #include "actors/Projectile.h"
-#include "core/Scheduler.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/World.h"
 #include "engine/scene/GameObject.h"
 #include "support/CountingNew.h"
 
 namespace {
 
 using engine::Vector3;
-constexpr float kDt = 1.0f / 32.0f;
+constexpr float kDt = kalvora::bench::kFrame;
 
-struct Scope {
-    Scope() {
-        if (engine::World::TryCurrent()) engine::World::Destroy();
-        engine::World::Create();
-        engine::Application::SetPlaying(true);
-        Kalvora::Scheduler::EnsureInstance();
-        engine::World::Current().time.deltaTime = kDt;
-    }
-    ~Scope() { engine::World::Destroy(); }
-};
-
-// Far enough that nothing arrives while measured.
-engine::Transform* FarTarget() {
-    auto* t = engine::GameObject::Create("target")->transform();
-    t->SetPosition(Vector3(0, 0, 1e7f));
-    return t;
-}
+using kalvora::bench::FarTarget;
+using Scope = kalvora::bench::PlayingWorld;
 
 void BM_ProjectileSingleFrame(benchmark::State& state) {
     Scope scope;

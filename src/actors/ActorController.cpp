@@ -4,6 +4,7 @@
 
 #include "actors/ActorTriggers.h"
 #include "actors/EffectControl.h"
+#include "actors/PooledEffects.h"
 #include "actors/Projectile.h"
 #include "assets/InstanceSource.h"
 #include "core/ComponentExtensions.h"
@@ -28,14 +29,9 @@ std::function<int()> weightSource;
 using TransformRef = engine::Ref<engine::Transform>;
 using ControllerRef = engine::Ref<ActorController>;
 
-void Free(engine::GameObject* go) {
-    if (go) InstanceSource::Current().Free(go);
-}
-
-void FreeOnFinish(EffectControl* effect) {
-    engine::Ref<engine::GameObject> go(effect->gameObject());
-    effect->FinishEvent().Add(Kalvora::EffectCallback([go] { Free(go.get()); }));
-}
+using Kalvora::PooledEffects::EffectOf;
+using Kalvora::PooledEffects::Free;
+using Kalvora::PooledEffects::FreeOnFinish;
 
 engine::Transform* Chosen(HurtPositionEnum position, engine::Transform* root, engine::Transform* hurtPoint) {
     return position == HurtPositionEnum::HurtPoint ? hurtPoint : root;
@@ -53,13 +49,6 @@ void Place(EffectControl* effect, engine::Transform* chosen, HurtRotationEnum ro
         turn = engine::Quaternion::LookRotation(v);
     }
     effect->transform()->SetPositionAndRotation(at, turn);
-}
-
-// The instance's effect, or null with the instance given back.
-EffectControl* EffectOf(engine::GameObject* instance) {
-    auto* effect = instance->GetComponent<EffectControl>();
-    if (!effect) Free(instance);
-    return effect;
 }
 
 void Call(const ActorController::Callback& fn) {

@@ -76,6 +76,7 @@ void ActorTriggerSceneFade::SetColor(const engine::Color& c) {
 }
 
 void ActorTriggerSceneFade::UpdateTrigger() {
+    if (!Running()) return; // every idle actor's host ticks this
     const float dt = engine::Time::deltaTime();
     auto* fog = verticalFog.get();
     if (fadeInTime >= 0) {

@@ -55,6 +55,8 @@ void ActorTriggerSound::OnEventTriggered(engine::Transform* source, engine::Tran
             auto* item = dynamic_cast<AudioItem*>(object.get());
             if (!item) {
                 Log()->LogWarning("Cannot convert audioAsset");
+                // The reference the load counted goes back, or the asset would stay loaded.
+                ScriptablePool::Instance().Free(object, false);
                 return;
             }
             auto player = AudioManager::Play(item, at.get());

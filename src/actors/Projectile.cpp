@@ -1,6 +1,6 @@
 #include "actors/Projectile.h"
 
-#include "assets/InstanceSource.h"
+#include "actors/PooledEffects.h"
 #include "core/ComponentExtensions.h"
 #include "engine/data/Type.h"
 #include "engine/math/Mathf.h"
@@ -18,24 +18,6 @@ constexpr float kLengthEpsilon = 1e-6f;
 
 bool IsZero(float v) {
     return engine::Mathf::Approximately(v, 0.0f);
-}
-
-// Frees the instance when its effect finishes (Reset clears the finish callbacks of an earlier
-// use, so a reused instance carries only its own).
-void FreeOnFinish(EffectControl* effect) {
-    engine::Ref<engine::GameObject> go(effect->gameObject());
-    effect->FinishEvent().Add(EffectCallback([go] {
-        if (auto* g = go.get()) InstanceSource::Current().Free(g);
-    }));
-}
-
-EffectControl* SpawnEffect(EffectControl* prefab) {
-    if (!prefab) return nullptr;
-    auto* go = InstanceSource::Current().SpawnPrefab(prefab->gameObject());
-    if (!go) return nullptr;
-    auto* effect = go->GetComponent<EffectControl>();
-    if (!effect) InstanceSource::Current().Free(go);
-    return effect;
 }
 
 } // namespace
@@ -65,7 +47,7 @@ engine::Vector3 FlightStep::Offset(const engine::Vector3& at, float xMultiplier,
 EffectControl* Projectile::PlayHitEffect(EffectControl* prefab, const engine::Vector3& position,
                                          const engine::Quaternion* rotation, const engine::Vector3& scale,
                                          int32_t layer) {
-    auto* hit = SpawnEffect(prefab);
+    auto* hit = PooledEffects::Spawn(prefab);
     if (!hit) return nullptr;
     auto* t = hit->transform();
     if (rotation)
@@ -75,7 +57,7 @@ EffectControl* Projectile::PlayHitEffect(EffectControl* prefab, const engine::Ve
     t->SetLocalScale(scale);
     GameObjectExtensions::SetLayerRecursively(hit->gameObject(), layer);
     hit->Reset();
-    FreeOnFinish(hit);
+    PooledEffects::FreeOnFinish(hit);
     hit->Play();
     return hit;
 }
@@ -146,10 +128,10 @@ void ProjectileObject::Update(const engine::Vector3& targetPosition) {
         delayTime -= dt;
         if (delayTime > 0) return;
         started = true;
-        effect = SpawnEffect(effectPrefab.get());
+        effect = PooledEffects::Spawn(effectPrefab.get());
         if (auto* e = effect.get()) {
             e->Reset();
-            FreeOnFinish(e);
+            PooledEffects::FreeOnFinish(e);
             e->Play();
         }
     }
@@ -196,7 +178,6 @@ void ProjectileMulitiply::Play(const engine::Vector3& sourceScale, engine::Trans
 void ProjectileMulitiply::Update() {
     if (!complete) return;
     if (auto* t = target.get()) targetPosition = t->position();
-    engine::Ref<ProjectileMulitiply> alive(this);
     bool anyPlaying = false;
     for (size_t i = 0; i < projectileObjects.size(); ++i) {
         auto& part = projectileObjects[i];
@@ -204,6 +185,8 @@ void ProjectileMulitiply::Update() {
         if (part.Playing()) {
             anyPlaying = true;
         } else if (hited) {
+            // The callback may free or destroy this volley.
+            engine::Ref<ProjectileMulitiply> alive(this);
             auto onHit = std::move(hited);
             hited = nullptr;
             onHit();

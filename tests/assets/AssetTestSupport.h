@@ -13,6 +13,7 @@
 
 #include "assets/StreamingAssets.h"
 #include "engine/bundles/AssetBundle.h"
+#include "engine/bundles/ContentBuilder.h"
 #include "engine/content/BundleFile.h"
 #include "engine/content/Files.h"
 #include "engine/content/Hash128.h"
@@ -74,6 +75,15 @@ class AssetsFixture : public FrameworkFixture {
         WriteText(packageDir() + "/" + relative, text);
     }
 
+    // Builds the content folder, described by its "description.json", into the package folder.
+    engine::ContentBuildResult BuildContent(const std::filesystem::path& content) const {
+        engine::ContentBuildOptions o;
+        o.contentFolder = content.string();
+        o.descriptionPath = (content / "description.json").string();
+        o.packageFolder = packageDir();
+        return engine::ContentBuilder::Build(o);
+    }
+
     // Steps frames (running `perFrame` first in each) until done() holds; waits for worker
     // threads between frames, bounded by `limit`.
     bool StepUntil(const std::function<bool()>& done, const std::function<void()>& perFrame = {},
@@ -87,6 +97,10 @@ class AssetsFixture : public FrameworkFixture {
         }
         return true;
     }
+
+    // Builds the content folder beside the package into the package.
+    engine::ContentBuildResult BuildContentIntoPackage() const { return BuildContent(contentDir()); }
+    std::filesystem::path contentDir() const { return root_ / "content"; }
 
   private:
     std::filesystem::path root_;

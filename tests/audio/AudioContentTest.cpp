@@ -90,11 +90,7 @@ class AudioContent : public AssetsFixture {
     engine::ContentBuildResult Build() {
         Write("description.json", R"({"bundles": [{"name": "sfx", "files": ["sfx/*"]},
             {"name": "items", "files": ["items/*"]}]})");
-        engine::ContentBuildOptions o;
-        o.contentFolder = content_.string();
-        o.descriptionPath = (content_ / "description.json").string();
-        o.packageFolder = packageDir();
-        return engine::ContentBuilder::Build(o);
+        return BuildContent(content_);
     }
     // Items: "hit" (the mono clip, fade-out 1 s, in group "g"), "once" (the mono clip),
     // "plain" (a data asset of another type).

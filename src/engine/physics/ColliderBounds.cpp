@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ Bounds LocalBounds(const Collider& c) {
     }
     if (dynamic_cast<const PlaneCollider*>(&c))
         return Bounds(c.center, Vector3(2 * kPlaneHalfSize, 0, 2 * kPlaneHalfSize));
+    if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) return mesh->LocalBounds();
     return Bounds(c.center, Vector3());
 }
 

@@ -25,6 +25,7 @@ class FakeInstanceSource : public Kalvora::InstanceSource {
     std::map<std::string, Builder> assets;     // by asset name
     std::map<std::string, std::string> errors; // by asset name: the wait reports this error
     std::set<std::string> empty;               // by asset name: the wait gives no instance
+    bool refusePrefabs = false;                // spawns from loaded templates give none
     int handedOut = 0, returned = 0;
 
     int Balance() const { return handedOut - returned; }
@@ -38,15 +39,23 @@ class FakeInstanceSource : public Kalvora::InstanceSource {
         return wait;
     }
     engine::GameObject* SpawnPrefab(engine::GameObject* prefab) override {
-        if (!prefab) return nullptr;
+        if (!prefab || refusePrefabs) return nullptr;
         return HandOut(engine::Instantiate(prefab));
     }
     void Free(engine::GameObject* instance) override {
         if (!instance || !live.erase(instance)) return;
+        ids.erase(instance->GetInstanceID());
         ++returned;
         instance->SetActive(false);
     }
-    void Free(int32_t) override {}
+    // An instance destroyed while handed out, given back by its id.
+    void Free(int32_t id) override {
+        auto it = ids.find(id);
+        if (it == ids.end()) return;
+        live.erase(it->second);
+        ids.erase(it);
+        ++returned;
+    }
     int spawnCalls = 0;
     engine::GameObject* last = nullptr; // the latest instance handed out
 
@@ -66,6 +75,7 @@ class FakeInstanceSource : public Kalvora::InstanceSource {
         if (!go) return nullptr;
         go->SetActive(true);
         live.insert(go);
+        ids[go->GetInstanceID()] = go;
         last = go;
         ++handedOut;
         return go;
@@ -101,6 +111,7 @@ class FakeInstanceSource : public Kalvora::InstanceSource {
     };
 
     std::set<engine::GameObject*> live;
+    std::map<int32_t, engine::GameObject*> ids;
 };
 
 } // namespace kalvora::test

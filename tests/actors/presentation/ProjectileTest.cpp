@@ -133,6 +133,49 @@ TEST_F(ProjectileTest, HitEffectTakesScaleLayerAndTheRotationOnlyWhenAsked) {
     }
 }
 
+TEST_F(ProjectileTest, NoNaNWhenTheGoalIsBackAtTheStart) {
+    struct Case {
+        const char* name;
+        Vector3 goal, start, now;
+        float progress;
+    };
+    const Case cases[] = {
+        {"half way", Vector3(0, 0, 10), Vector3(0, 0, 0), Vector3(0, 0, 5), 0.5f},
+        {"goal at the start, still there", Vector3(0, 0, 0), Vector3(0, 0, 0), Vector3(0, 0, 0), 0.0f},
+        {"goal back at the start, some way left", Vector3(0, 0, 0), Vector3(0, 0, 0), Vector3(0, 0, 3), 1.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Kalvora::FlightStep::Measure(c.goal, c.start, c.now).progress, c.progress) << c.name;
+    // In flight: the target goes back to where the projectile started.
+    auto* p = Single();
+    p->moveYMultiplier = 2;
+    auto* target = Point(Vector3(0, 0, 10));
+    p->Play(Vector3::one, target, 0, onHit, onComplete);
+    Step(8);
+    target->SetPosition(Vector3(0, 0, 0));
+    for (int f = 0; f < 64 && completes == 0; ++f) {
+        Step();
+        const auto at = p->transform()->position();
+        ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << f;
+    }
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(p->transform()->position(), Vector3(0, 0, 0));
+}
+
+TEST_F(ProjectileTest, AHitCallbackThatDestroysItsProjectileEndsTheFlight) {
+    auto* p = Single();
+    p->Play(
+        Vector3::one, Point(Vector3(0, 0, 1)), 0,
+        [&] {
+            ++hits;
+            engine::Object::DestroyImmediate(p->gameObject());
+        },
+        onComplete);
+    Step(10);
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(completes, 0) << "nothing is called on a destroyed projectile";
+}
+
 class VolleyTest : public ProjectileTest {
   protected:
     ProjectileMulitiply* Volley(std::initializer_list<float> delays) {
@@ -217,6 +260,21 @@ TEST_F(VolleyTest, PartWithoutAFlyingEffectCountsAsArrivedAtOnce) {
     EXPECT_EQ(FramesUntil(hits), 1); // the empty part "arrives" in the first frame
     ASSERT_GT(FramesUntil(completes), 0);
     EXPECT_EQ(hits, 1);
+}
+
+TEST_F(VolleyTest, AHitCallbackThatDestroysItsVolleyEndsIt) {
+    auto* v = Volley({0, 0.5f});
+    v->Play(
+        Vector3::one, Point(Vector3(0, 0, 1)), 0,
+        [&] {
+            ++hits;
+            engine::Object::DestroyImmediate(v->gameObject());
+        },
+        onComplete);
+    // The part already flying finishes on its own and goes back; the later one never spawns.
+    Step(60);
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(completes, 0);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ class PoolsFixture : public AssetsFixture {
     void SetUp() override {
         AssetsFixture::SetUp();
         ResetAll();
-        const auto content = std::filesystem::path(packageDir()).parent_path() / "content";
+        const auto content = contentDir();
         auto write = [&](const std::string& rel, const std::string& text) {
             WriteText((content / rel).string(), text);
         };
@@ -58,11 +58,7 @@ class PoolsFixture : public AssetsFixture {
             {"name": "materials", "files": ["materials/*"]},
             {"name": "fonts", "files": ["fonts/*"]},
             {"name": "datas", "files": ["datas/*"]}]})");
-        engine::ContentBuildOptions o;
-        o.contentFolder = content.string();
-        o.descriptionPath = (content / "description.json").string();
-        o.packageFolder = packageDir();
-        auto built = engine::ContentBuilder::Build(o);
+        auto built = BuildContentIntoPackage();
         ASSERT_TRUE(built.ok) << (built.errors.empty() ? "" : built.errors[0]);
         // The builder names every ".png" file an image; the sprite pool asks for sprites by
         // their ".png" names, so the sprite bundle is rewritten with those names.
