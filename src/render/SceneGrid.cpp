@@ -341,7 +341,8 @@ void AbstractSceneGrid::BuildOutlineChunk(int i, int j) {
     mesh->SetName(name);
     mesh->SetHideFlags(engine::HideFlags::DontSave);
     mesh->SetVertices(vertices);
-    mesh->SetIndices(std::move(segments), engine::MeshTopology::Lines, 0, true); // bounds recalculated here
+    mesh->SetIndices(std::move(segments), engine::MeshTopology::Lines, 0, false);
+    mesh->SetBounds((*cellMeshes)[index]->bounds()); // the same vertices
     filter->sharedMesh = mesh;
     renderer->SetSharedMaterial(EditorMaterial(kOutlineShader));
 
