@@ -10,11 +10,7 @@ RUNS="${2:-9}"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
-bash "$ROOT/tools/demo_content.sh" "$WORK/content"
-"$BUILD/tools/kalvora-bundle" --content "$WORK/content" --description "$WORK/content/content.json" \
-  --package "$WORK/package" > /dev/null
-mkdir -p "$WORK/package/Scenes"
-cp "$ROOT/demo/Scenes/Boot.json" "$ROOT/demo/Scenes/Loading.json" "$WORK/package/Scenes/"
+bash "$ROOT/tools/demo_package.sh" "$BUILD" "$WORK"
 printf '{"host": "127.0.0.1", "port": 9, "name": "hero", "timeout": 10}\n' > "$WORK/package/demo_config.json"
 
 # Milliseconds since midnight of "HH:MM:SS.ms" (the log writes the milliseconds unpadded).

@@ -5,14 +5,24 @@
 # With --memory, one bot runs at a fixed step for each frame count instead (default 10^4,
 # 10^5 and 10^6 frames) and the resident size of each run at its end and at its peak is
 # printed: a bot that holds nothing per message ends every run at the same size.
+# With --session, N players run the demo's whole game session (the world walked there and back
+# without end) at 30 frames a second, sampled halfway through S seconds (walking), then N
+# players the session without the channel and the world (the screen, the server exchange and
+# the restart, as before the world came; it ends after about 7 s), sampled at 4 s: resident
+# memory and CPU per player of both, and the machine's core count.
 # Usage: tools/loadtest.sh [N=100] [S=20]   (after ./kalvora build release)
 #        tools/loadtest.sh --memory [FRAMES...]
+#        tools/loadtest.sh --session [N=20] [S=20]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 MEMORY=0
+SESSION=0
 if [ "${1:-}" = "--memory" ]; then
   MEMORY=1
+  shift
+elif [ "${1:-}" = "--session" ]; then
+  SESSION=1
   shift
 fi
 N="${1:-100}"
@@ -29,6 +39,32 @@ cp demo/Scenes/Boot.json demo/Scenes/Loading.json "$WORK/package/Scenes/"
 SERVER_PID=$!
 for _ in $(seq 1 100); do [ -s "$WORK/port" ] && break; sleep 0.05; done
 printf '{"host": "127.0.0.1", "port": %s, "name": "bot"}\n' "$(tr -dc '0-9' < "$WORK/port")" > "$WORK/package/demo_config.json"
+
+if [ "$SESSION" = 1 ]; then
+  N="${1:-20}"
+  port="$(tr -dc '0-9' < "$WORK/port")"
+  bash tools/demo_package.sh "${KALVORA_BUILD_DIR:-build/release}" "$WORK/full"
+  cp -R "$WORK/full/package" "$WORK/short"
+  printf '{"host": "127.0.0.1", "port": %s, "name": "hero", "walks": 0}\n' "$port" > "$WORK/full/package/demo_config.json"
+  printf '{"host": "127.0.0.1", "port": %s, "name": "hero", "world": false}\n' "$port" > "$WORK/short/demo_config.json"
+  echo "loadtest: $N players a group for $SECONDS_TO_RUN s, $(nproc) cores"
+  for group in full short; do
+    package="$WORK/full/package"
+    [ "$group" = short ] && package="$WORK/short"
+    pids=()
+    for i in $(seq 1 "$N"); do
+      "$BUILD/kalvora-player" --package "$package" --data "$WORK/data/$group.$i" --fps 30 --seconds "$SECONDS_TO_RUN" \
+        --device-script demo/device/host.json --input-script demo/input/screen.txt --quiet > "$WORK/out.$group.$i" 2>&1 &
+      pids+=($!)
+    done
+    if [ "$group" = full ]; then sleep $(( SECONDS_TO_RUN / 2 )); else sleep 4; fi
+    ps -o rss=,pcpu= -p "$(IFS=,; echo "${pids[*]}")" | awk -v g="$group" '{r += $1; c += $2; n++}
+      END { if (n) printf "loadtest: %s session: %d players running, %.1f MB resident and %.2f%% CPU each (average)\n",
+            (g == "full" ? "whole game" : "without channel and world"), n, r / n / 1024, c / n }'
+    wait "${pids[@]}" || true
+  done
+  exit 0
+fi
 
 if [ "$MEMORY" = 1 ]; then
   for frames in "${@:-10000 100000 1000000}"; do

@@ -8,7 +8,11 @@
 #
 # Environment: KALVORA_BUILD_DIR (default build/release), KALVORA_DEMO_DIR (default
 # build/demo), KALVORA_PLAY_SECONDS (a safety limit of real time, default 60), KALVORA_RUN (a
-# command the programs run under, e.g. qemu-arm-static for a 32-bit ARM build).
+# command the programs run under, e.g. qemu-arm-static for a 32-bit ARM build),
+# KALVORA_SERVER_ARGS (more options of the demo server, e.g. "--stop-after step").
+#
+# Unless the arguments name a --device-script, the player gets demo/device/host.json: the
+# stand-in host's channel then answers the demo's Initialize and Login.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
@@ -17,6 +21,7 @@ BUILD="${KALVORA_BUILD_DIR:-build/release}"
 DEMO="${KALVORA_DEMO_DIR:-build/demo}"
 LIMIT="${KALVORA_PLAY_SECONDS:-60}"
 read -r -a RUN <<< "${KALVORA_RUN:-}"
+read -r -a SERVER_ARGS <<< "${KALVORA_SERVER_ARGS:-}"
 BUNDLE="$BUILD/tools/kalvora-bundle"
 SERVER="$BUILD/tools/kalvora-demo-server"
 PLAYER="$BUILD/tools/kalvora-player"
@@ -45,7 +50,7 @@ cp demo/Scenes/Boot.json demo/Scenes/Loading.json "$PACKAGE/Scenes/"
 # 2. The game server, on a port of the system's choosing.
 PORT_FILE="$DEMO/server.port"
 rm -f "$PORT_FILE"
-"${RUN[@]}" "$SERVER" --host 127.0.0.1 --port 0 --port-file "$PORT_FILE" &
+"${RUN[@]}" "$SERVER" --host 127.0.0.1 --port 0 --port-file "$PORT_FILE" "${SERVER_ARGS[@]}" &
 SERVER_PID=$!
 stop_server() {
   if [ -n "${SERVER_PID:-}" ] && kill -0 "$SERVER_PID" 2>/dev/null; then
@@ -72,7 +77,9 @@ say "demo server listening on 127.0.0.1:$PORT"
 
 # 3. The scripts read the server's address from a packed file of the package.
 #    KALVORA_DEMO_ROWS sets the length of the screen's list (default 10000).
-printf '{"host": "127.0.0.1", "port": %s, "name": "hero", "timeout": 10, "rows": %d}\n' "$PORT" "${KALVORA_DEMO_ROWS:-10000}" > "$PACKAGE/demo_config.json"
+#    KALVORA_DEMO_WALKS the legs the hero walks there and back (default 1; 0: without end).
+printf '{"host": "127.0.0.1", "port": %s, "name": "hero", "timeout": 10, "rows": %d, "walks": %d}\n' "$PORT" \
+  "${KALVORA_DEMO_ROWS:-10000}" "${KALVORA_DEMO_WALKS:-1}" > "$PACKAGE/demo_config.json"
 
 # 4. The player, in real time with its console on standard error, until the scripts quit.
 say "running the player"
@@ -80,7 +87,11 @@ set +e
 if [ "$#" = 0 ]; then
   set -- --fixed-step --frame-stamps --report --language German --input-script "$ROOT/demo/input/screen.txt"
 fi
-"${RUN[@]}" "$PLAYER" --package "$PACKAGE" --data "$DEMO/data" --seconds "$LIMIT" "$@"
+device=("--device-script" "$ROOT/demo/device/host.json")
+for arg in "$@"; do
+  case "$arg" in --device-script | --device-script=*) device=() ;; esac
+done
+"${RUN[@]}" "$PLAYER" --package "$PACKAGE" --data "$DEMO/data" --seconds "$LIMIT" "${device[@]}" "$@"
 CODE=$?
 set -e
 stop_server

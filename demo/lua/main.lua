@@ -4,13 +4,18 @@
 --   1b. open a screen driven by the scripts (game.screen_demo), clicked and scrolled by the
 --       player's input script;
 --   2. talk to the demo game server (login, ping, echo, stats, bye);
---   3. restart the application once, check that the scripts come back, then quit.
+--   3. restart the application once and check that the scripts come back;
+--   4. after the restart: the distribution channel through the device bridge (initialise, log
+--      in), then the world: the server names a map and a target cell, the hero walks the path
+--      with footsteps and the camera trailing, a local notification when it arrives; quit.
 
 local Config = require("game.config")
 local Session = require("game.session")
 local PoolDemo = require("game.pool_demo")
 local NetDemo = require("game.net_demo")
 local ScreenDemo = require("game.screen_demo")
+local ChannelDemo = require("game.channel_demo")
+local WorldDemo = require("game.world_demo")
 
 local session = Session.Begin()
 print_log(string.format("demo: main.lua started (run %d, start %d of this data folder)", session.run, session.starts))
@@ -19,6 +24,8 @@ local config = Config.Load()
 local pools = nil
 local screen = nil
 local net = nil
+local channel = nil
+local world = nil
 local stage = "pools"
 local stageStarted = Engine.Time.realtimeSinceStartup
 local quitting = false
@@ -33,6 +40,8 @@ local function Finish(code, message)
         print_error("demo: " .. message)
     end
     if pools then pcall(pools.Release, pools) end
+    if channel then pcall(channel.Close, channel) end
+    if world then pcall(world.Close, world) end
     -- The screen stays open to the end: the player's report lists what it drew.
     Session.End()
     Engine.PlayerPrefs.SetInt("demo_last_exit", code)
@@ -96,8 +105,33 @@ local function Step()
         stage = "restarting"
         Session.HandOver(session)
         GameRoot.Instance:Restart()
-    elseif stage == "after_restart" then
+    elseif stage == "after_restart" and not config.world then
         Finish(0, string.format("scripts are back after the restart (run %d); all done", session.run))
+    elseif stage == "after_restart" then
+        channel = ChannelDemo.New(config)
+        channel:Start()
+        Enter("channel")
+    elseif stage == "channel" then
+        if channel:Update() then
+            world = WorldDemo.New(config)
+            world.onLeg = function(leg) if leg > 1 then screen:ScrollTo(leg * 97 % math.max(1, config.rows)) end end
+            world:Start()
+            Enter("world")
+        end
+    elseif stage == "world" then
+        if world:Update() then
+            if world.failed then
+                print_log("demo: the world step failed: " .. world.failed)
+            else
+                ChannelDemo.Notify(1, "Meadow", "Your hero has arrived")
+                print_log(string.format("demo: footsteps played %d", world.footsteps))
+                print_log(world:CameraLine())
+            end
+            Finish(0, string.format("scripts are back after the restart (run %d); all done", session.run))
+        elseif StageTime() > config.timeout and config.walks == 1 then
+            print_log("demo: the world did not finish in time (" .. world.state .. ")")
+            Finish(0, string.format("scripts are back after the restart (run %d); all done", session.run))
+        end
     end
 end
 

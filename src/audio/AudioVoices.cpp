@@ -102,6 +102,8 @@ void AudioVoiceBase::SetPosition(const engine::Vector3& world) {
 
 void AudioVoiceBase::SetTransform(engine::Transform* trans) {
     followTarget_ = trans;
+    // Placed at once: a voice that starts this frame starts where its target is.
+    Follow();
 }
 
 void AudioVoiceBase::Follow() {

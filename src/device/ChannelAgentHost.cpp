@@ -53,6 +53,8 @@ struct HostState {
     std::vector<engine::JavaProxyRef> dialogListeners;
     engine::NString loginReply = std::string(ChannelAgentHost::kDefaultLoginReply);
     double loginDelay = 0;
+    std::optional<bool> initializeReply;
+    double initializeDelay = 0;
     double now = 0;
     std::vector<Timed> timed;
 
@@ -134,8 +136,18 @@ void RegisterAgent() {
             std::lock_guard g(S().lock);
             S().channelListener = a[0].AsProxy();
         }));
-    for (const char* m : {"getChannelID", "getAgentID", "getInitUrl", "initialize", "DeleteSplash"})
+    for (const char* m : {"getChannelID", "getAgentID", "getInitUrl", "DeleteSplash"})
         def.methods[m] = instance(Method("ChannelAgent", m, {}));
+    def.methods["initialize"] = instance(Method("ChannelAgent", "initialize", {}, [](const JavaArgs&) {
+        std::optional<bool> ok;
+        double delay;
+        {
+            std::lock_guard g(S().lock);
+            ok = S().initializeReply;
+            delay = S().initializeDelay;
+        }
+        if (ok) Schedule({ChannelAgentHost::Target::Channel, "onInitialized", {JavaValue(*ok)}, 0}, delay);
+    }));
     for (const char* m : {"logout", "reserve", "reportEnterZone", "reportCreateRole", "reportLoginRole",
                           "reportLogoutRole", "reportLevelUp", "facebookActive"})
         def.methods[m] = instance(Method("ChannelAgent", m, {Kind::String}));
@@ -376,6 +388,8 @@ void ChannelAgentHost::Install(engine::NString channelID, engine::NString agentI
     s.dialogListeners.clear();
     s.loginReply = std::string(kDefaultLoginReply);
     s.loginDelay = 0;
+    s.initializeReply.reset();
+    s.initializeDelay = 0;
     s.now = 0;
     s.timed.clear();
     s.thread = std::thread(HostThread);
@@ -485,6 +499,12 @@ void ChannelAgentHost::WaitIdle() {
     s.idle.wait(lock, [&] { return s.queue.empty() && !s.busy; });
 }
 
+void ChannelAgentHost::SetInitializeReply(std::optional<bool> ok, double delay) {
+    std::lock_guard g(S().lock);
+    S().initializeReply = ok;
+    S().initializeDelay = delay;
+}
+
 void ChannelAgentHost::SetLoginReply(engine::NString reply, double delay) {
     std::lock_guard g(S().lock);
     S().loginReply = std::move(reply);
@@ -573,6 +593,31 @@ std::string ChannelAgentHost::LoadScript(std::string_view text) {
         }
         login.emplace(std::move(reply), delay);
     }
+    std::optional<std::pair<bool, double>> initialize;
+    if (doc.contains("initialize")) {
+        const json& i = doc["initialize"];
+        if (!i.is_object() || !i.contains("ok") || !i["ok"].is_boolean())
+            return "\"initialize\" must be an object with a boolean \"ok\"";
+        double delay = 0;
+        if (i.contains("delay")) {
+            if (!i["delay"].is_number() || i["delay"].get<double>() < 0)
+                return "\"initialize.delay\" must be a number of seconds";
+            delay = i["delay"].get<double>();
+        }
+        initialize.emplace(i["ok"].get<bool>(), delay);
+    }
+    std::vector<std::pair<std::string, std::pair<std::string, std::string>>> failures;
+    if (doc.contains("failures")) {
+        if (!doc["failures"].is_object()) return "\"failures\" must be an object";
+        for (const auto& [key, f] : doc["failures"].items()) {
+            if (!f.is_object() || !f.contains("exception") || !f["exception"].is_string() ||
+                !f.contains("message") || !f["message"].is_string())
+                return "failure \"" + key +
+                       "\" must be an object with the texts \"exception\" and \"message\"";
+            failures.emplace_back(
+                key, std::make_pair(f["exception"].get<std::string>(), f["message"].get<std::string>()));
+        }
+    }
     std::vector<Timed> timed;
     if (doc.contains("callbacks")) {
         const json& list = doc["callbacks"];
@@ -620,6 +665,9 @@ std::string ChannelAgentHost::LoadScript(std::string_view text) {
     for (auto& [k, v] : answers)
         SetAnswer(k, std::move(v));
     if (login) SetLoginReply(std::move(login->first), login->second);
+    if (initialize) SetInitializeReply(initialize->first, initialize->second);
+    for (auto& [method, f] : failures)
+        FailMethod(method, std::move(f.first), std::move(f.second));
     std::lock_guard g(S().lock);
     for (auto& t : timed)
         S().timed.push_back(std::move(t));

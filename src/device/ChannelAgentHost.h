@@ -12,6 +12,7 @@
 // work in flight until its proxy has posted it, so under a fixed step it reaches the same
 // frame in every run. Thread-safe.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,9 @@ class ChannelAgentHost {
     // After every "login" an "onLogin" with this reply, `delay` seconds of the clock later
     // (a missing reply: none).
     static void SetLoginReply(engine::NString reply, double delay = 0);
+    // After every "initialize" an "onInitialized" with `ok`, `delay` seconds of the clock later
+    // (the default: none, as a channel that never finishes its start).
+    static void SetInitializeReply(std::optional<bool> ok, double delay = 0);
     // A host object whose "toString" gives `text` (the picker's object form).
     static engine::JavaObjectRef TextObject(const std::string& text);
 

@@ -44,10 +44,14 @@ bool DiagnosticsBench::DrawWindow(DiagnosticsSystem*) {
             names_.push_back(p->Name());
         namesDirty_ = false;
     }
+    // A tab clicked in an event pass shows from the next layout pass on: every pass of a
+    // frame must draw what its layout pass measured.
+    const engine::GuiEvent* event = engine::GuiEvent::current();
+    if (!event || event->type == engine::GuiEventKind::Layout) shown_ = selected_;
     selected_ = GUILayout::Toolbar(selected_, names_, DiagnosticsStyles::Toolbar());
     GUILayout::BeginVertical(DiagnosticsStyles::Content());
     scroll_ = GUILayout::BeginScrollView(scroll_, engine::GUIStyle::none());
-    if (selected_ >= 0 && selected_ < int(panes_.size())) panes_[size_t(selected_)]->Draw();
+    if (shown_ >= 0 && shown_ < int(panes_.size())) panes_[size_t(shown_)]->Draw();
     GUILayout::EndScrollView();
     GUILayout::Space(10);
     GUILayout::EndVertical();

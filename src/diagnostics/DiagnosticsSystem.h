@@ -31,6 +31,7 @@ class DiagnosticsBench {
     std::vector<std::string> names_;
     bool namesDirty_ = false;
     int selected_ = 0;
+    int shown_ = 0; // the pane drawn: the selected one as of the frame's layout pass
     engine::Vector2 scroll_;
 };
 

@@ -165,6 +165,11 @@ struct NetClient::State : std::enable_shared_from_this<State> {
     // Raised from a connect or a send until the next connect result or received bytes are
     // handed to the main thread: fixed-step runs wait a short bound for it before a frame.
     engine::PendingWork::Slot awaiting{engine::WorkKind::Peer};
+    // Raised while a message is being written, until its completion is posted to the main
+    // thread: the next message of the queue goes out from there, so a fixed-step frame must
+    // not begin before that post (nor wait on the answer to a message still queued). A write
+    // ends when the peer reads, so it is peer work, bounded like an answer.
+    engine::PendingWork::Slot writing{engine::WorkKind::Peer};
 
     // --- main thread only ---
     ByteArray messageBuffer = ByteArray(MessageBufferSize);
@@ -363,12 +368,14 @@ void NetClient::State::OnSendCallback(const asio::error_code& ec, std::size_t n)
         // Disconnect takes the rest of this frame over (or the client is gone).
         writePending = false;
         writeIdle.notify_all();
+        writing.Clear();
         return;
     }
     if (ec) {
         writePending = false;
         lock.unlock();
         Log()->LogWarning("Socket send: " + ec.message());
+        auto written = writing.ClearOnExit();
         PostStep<&State::PostedClose>(*this);
         return;
     }
@@ -378,6 +385,8 @@ void NetClient::State::OnSendCallback(const asio::error_code& ec, std::size_t n)
     }
     writePending = false;
     lock.unlock();
+    // Clears only this write's raise: the posted step may already have started the next.
+    auto written = writing.ClearOnExit();
     PostStep<&State::SendTask>(*this);
 }
 
@@ -501,6 +510,9 @@ void NetClient::State::SendNext() {
         std::lock_guard lock(socketMutex);
         if (!closing.load() && socket->is_open()) {
             inFlight = std::move(packet);
+            // The answer is owed from the moment the bytes go out, not while they wait.
+            awaiting.Raise();
+            writing.Raise();
             StartSendLocked();
             return;
         }
@@ -544,6 +556,7 @@ void NetClient::State::CloseSocket() {
     connected.store(false);
     closedOnce = true;
     awaiting.Clear();
+    writing.Clear();
     receiveArmed = false; // a pending read ends with the socket
     if (socket && socket->is_open()) {
         asio::error_code ignored;
@@ -665,6 +678,7 @@ NetClient::~NetClient() {
     state_->connected.store(false);
     state_->resolver.cancel();
     state_->awaiting.Clear();
+    state_->writing.Clear();
     if (state_->socket && state_->socket->is_open()) {
         asio::error_code ignored;
         state_->socket->close(ignored);
@@ -716,7 +730,6 @@ void NetClient::SendMsg(std::span<const uint8_t> data, SendDelegate sendDelegate
     packet->State = std::move(sendDelegate);
     s.queuedBytes += static_cast<std::size_t>(packet->Length());
     s.sendQueue.push(std::move(packet));
-    s.awaiting.Raise();
     if (!s.sending) s.SendNext();
 }
 

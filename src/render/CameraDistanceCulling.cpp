@@ -76,12 +76,17 @@ void CameraCullObjMgr::UpdateCull() {
     const float elapsed = now - nextCheckCullTime;
     if (static_cast<double>(elapsed) < kRefreshInterval) return;
     nextCheckCullTime = now;
+    // Culling toggles attachments only, never the camera, so its pose is read once.
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    const engine::Vector3 position = camera->transform()->position();
+    const engine::Vector3 forward = camera->transform()->forward();
     // A snapshot, so members added or removed by a refresh take effect after it.
     walk_.clear();
     for (CameraCullObj* obj : cullObjs_)
         walk_.emplace_back(obj);
     for (const auto& ref : walk_)
-        if (CameraCullObj* obj = ref.get()) obj->RefreshCullStatus();
+        if (CameraCullObj* obj = ref.get()) obj->RefreshCullStatus(position, forward);
     walk_.clear();
 }
 
@@ -106,13 +111,18 @@ void CameraCullObj::OnDestroy() {
 void CameraCullObj::RefreshCullStatus() {
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
-    const engine::Vector3 d = camera->transform()->position() - transform()->position();
+    RefreshCullStatus(camera->transform()->position(), camera->transform()->forward());
+}
+
+void CameraCullObj::RefreshCullStatus(const engine::Vector3& cameraPosition,
+                                      const engine::Vector3& cameraForward) {
+    const engine::Vector3 d = cameraPosition - transform()->position();
     // The square of the distance in 64 bits: an int product overflows above 46,340.
     const int64_t limit = static_cast<int64_t>(cullDistance) * cullDistance;
     const double lengthSq =
         static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y + static_cast<double>(d.z) * d.z;
     bool culled = lengthSq >= static_cast<double>(limit);
-    if (!culled) culled = engine::Vector3::Dot(d, camera->transform()->forward()) > 0;
+    if (!culled) culled = engine::Vector3::Dot(d, cameraForward) > 0;
     SetIsCulled(culled);
 }
 

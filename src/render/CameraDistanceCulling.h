@@ -71,6 +71,8 @@ class CameraCullObj : public engine::Behaviour {
     engine::Ref<GameObjectAttach> objAttach;
 
     void RefreshCullStatus();
+    // The same against a camera pose read once for a whole refresh.
+    void RefreshCullStatus(const engine::Vector3& cameraPosition, const engine::Vector3& cameraForward);
     void SetIsCulled(bool culled);
 
     void Awake() override;

@@ -99,8 +99,13 @@ TEST_F(AudioManagerPlay, VoicesSurviveASceneChangeAndFollowTheirTransform) {
                                         [](engine::Scene&) { engine::GameObject::Create("town"); });
     auto* actor = engine::GameObject::Create("actor");
     engine::Ref<engine::GameObject> actorRef(actor);
+    actor->transform()->SetPosition(engine::Vector3(1, 0, 2));
     auto item = Item("i", {Sub(Clip("c", 5))});
     auto voice = AudioManager::Play(item.get(), actor->transform());
+    Step();
+    const auto started = SourceOf(voice)->recorder().Events();
+    ASSERT_FALSE(started.empty());
+    EXPECT_EQ(started.front().worldPosition, engine::Vector3(1, 0, 2)) << "starts where its target is";
     actor->transform()->SetPosition(engine::Vector3(4, 0, 0));
     actor->transform()->SetLocalScale(engine::Vector3(2, 2, 2));
     Step();

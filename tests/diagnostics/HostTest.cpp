@@ -100,6 +100,10 @@ TEST_F(Host, OpensByKeyClosesByButtonAndKeepsPaneAndScroll) {
     EXPECT_NE(Find(GuiRecordKind::Label, "Diagnostics Bench"), nullptr);
     ClickRecord(*Find(GuiRecordKind::ToolbarCell, "Log"));
     EXPECT_EQ(host->bench().selected(), 3);
+    // The clicked pane is drawn from the next frame on, so no pass differs from its layout.
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+    Step();
+    EXPECT_TRUE(ErrorLines().empty());
     ClickRecord(*FindStyle("DiagnosticsCloseButton"));
     EXPECT_FALSE(host->benchOpen());
     EXPECT_EQ(Find(GuiRecordKind::Label, "Diagnostics Bench"), nullptr);

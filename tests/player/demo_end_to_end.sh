@@ -7,6 +7,13 @@
 # variables, the clicked button, the scrolled list, the gradient label in the report), and see their assets, their screen lines and the
 # input events at the same frames. One more fixed-step run has a list of 1,000 rows, which
 # must need as many cells as the 10,000 rows.
+# After the restart every run plays the game session: the channel through the stand-in host,
+# the world from the server's target, the walk with footsteps, the notification; the fixed-step
+# runs also check the report's session lines (walk, camera, sounds, host journal, the overlay
+# line of this build's kind, the list) and that two of them are equal line for line, marked
+# lines aside (docs/player.md), with no frame started before an awaited answer. Two fault runs
+# (the host refusing the login; the server stopped during the walk) must print their error
+# line, go on to the session's end and exit 0.
 # Usage: demo_end_to_end.sh BUILD_DIR [EMULATOR...]
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -31,6 +38,39 @@ fallbacks=(
 )
 verdict="0 errors, ${#fallbacks[@]} warnings logged; exit 0"
 
+# The overlay is there in a debug build only (a release build destroys it at start-up).
+if grep -q '^CMAKE_BUILD_TYPE:STRING=Debug$' "$BUILD/CMakeCache.txt" 2>/dev/null; then
+  kind=debug
+  overlay_line="report: overlay: present, bench open, pane Log, "
+else
+  kind=release
+  overlay_line="report: overlay: none"
+fi
+
+# The game session after the restart, as every run logs it.
+session_lines=(
+  "demo: channel initialised (true)"
+  "demo: channel login answered: {\"code\": 0"
+  "demo: target meadow cell (12, 6)"
+  "demo: world meadow open, map 16 x 8"
+  "demo: path found: "
+  "demo: arrived at cell (12, 6) after "
+  "demo: notification sent (id 1, at "
+  "demo: footsteps played "
+  "demo: camera at ("
+)
+# The report's session lines of a fixed-step run.
+report_lines=(
+  "report: actor: Hero from (1, 1), cells walked "
+  "report: camera: CameraRig final position "
+  "report: sound: frame "
+  "report: sounds: "
+  "report: host: host calls: getInstance, setEventListener, "
+  "report: host: notification 1 at "
+  "$overlay_line"
+  "report: list: Inventory cells in use "
+)
+
 # Each line must appear, in this order.
 p1_lines=(
   "LuaState start"
@@ -44,6 +84,7 @@ p1_lines=(
   "demo: GameStop (run 1)"
   "LuaState start"
   "demo: main.lua started (run 2"
+  "${session_lines[@]}"
   "demo: scripts are back after the restart (run 2); all done"
   "$verdict"
   "player exited with code 0"
@@ -72,14 +113,18 @@ screen_lines=(
   "demo: translated: Dein Inventar"
   "demo: screen open (run 2)"
   "demo: screen is back with "
+  "${session_lines[@]}"
   "demo: scripts are back after the restart (run 2); all done"
   "report: input: frame 30: down 140 610 (line 4)"
   "report: input: frame 31: up 140 610 (line 5)"
   "report: input: frame 51: up 900 450 (line 7)"
+  "report: input: frame 230: key 282 down (line 12)"
+  "report: input: frame 242: up 1080 612 (line 15)"
   "report: graphic: Title vertices "
   "report: graphic: GradientLabel vertices "
   "report: graphic: TranslatedLabel vertices "
   "report: graphic: RowLabel vertices "
+  "${report_lines[@]}"
   "$verdict"
   "player exited with code 0"
 )
@@ -106,6 +151,17 @@ run() {
   if grep -q "ERROR: AddressSanitizer\|runtime error:" "$LOG"; then
     fail "$name: a sanitizer reported an error"
   fi
+  # A run that exceeded the fixed step's bound is not comparable: it fails instead.
+  if grep -q "began before an awaited answer came\|Engine work still in flight after" "$LOG"; then
+    fail "$name: a frame began before the work or answer it waited for (the fixed step's bound)"
+  fi
+}
+
+# The lines two fixed-step runs must share: each demo line with its frame (the log's clock
+# stamp dropped) and each report line, without the marked ones ("~ ", docs/player.md).
+session() {
+  sed -n 's/^\(\[frame [0-9]*\]\) [0-9:.]*-[0-9]*: \(demo: .*\)$/\1 \2/p; /^report: /p' "$1" |
+    grep -v '^\[frame [0-9]*\] demo: ~ \|^report: ~ '
 }
 
 # The frame of every asset arrival and screen step, by the player's frame stamps and counted
@@ -126,7 +182,9 @@ colours() {
 }
 
 EMULATOR="$*"
-fixed_args=(--fixed-step --frame-stamps --report --language German --input-script "$INPUT")
+# The bound of a frame's wait for a server's answer, high enough for loopback on a loaded
+# machine: a run that still exceeds it fails (above) rather than differs.
+fixed_args=(--fixed-step --answer-wait 3000 --frame-stamps --report --language German --input-script "$INPUT")
 run real p1_lines --fps 120 --language German
 for i in 1 2 3 4 5; do
   run "fixed$i" screen_lines "${fixed_args[@]}"
@@ -136,7 +194,19 @@ for i in 1 2 3 4 5; do
     cat "$WORK/diff"
     fail "fixed$i: assets, screen steps or input events came at other frames than in the first fixed-step run"
   fi
+  session "$LOG" > "$WORK/session.$i"
+  if [ "$i" -gt 1 ] && ! diff "$WORK/session.1" "$WORK/session.$i" > "$WORK/diff"; then
+    cat "$WORK/diff"
+    fail "fixed$i: the game session's lines differ from the first fixed-step run's"
+  fi
 done
+LOG="$WORK/fixed1.log"
+grep -q "^report: ~ graphic: FpsText \|^report: graphic: FpsText " "$LOG" || [ "$kind" = release ] ||
+  fail "the ShowFPS text graphic is not in the report"
+grep -q "^report: graphic: FpsText " "$LOG" && fail "the ShowFPS text graphic's report line is not marked"
+grep -q "^report: sound: frame [0-9]* start footstep " "$LOG" || fail "no footstep in the report"
+grep -q "^report: sound: frame [0-9]* start ambience .* loop " "$LOG" || fail "no ambience loop in the report"
+if [ "$kind" = release ] && grep -q "Diagnostics" "$LOG"; then fail "a release run shows the overlay"; fi
 
 # The mesh effect ran: the gradient label's first and last vertex differ in colour.
 LOG="$WORK/fixed1.log"
@@ -150,7 +220,33 @@ KALVORA_DEMO_ROWS=1000 run rows1000 lines_1000 "${fixed_args[@]}"
 cells_1000=$(sed -n 's/^.*demo: cells in use \([0-9]*\)$/\1/p' "$LOG")
 [ -n "$cells" ] && [ "$cells" = "$cells_1000" ] || fail "cells in use: $cells for 10,000 rows, $cells_1000 for 1,000"
 
+# The fault runs, as one table: name, player arguments, server arguments, the error line, and
+# the session's later lines (each run must still quit with 0).
+faults=(
+  "login_refused|--device-script $ROOT/demo/device/login_refused.json||demo: channel login failed: java.lang.IllegalStateException: login refused by the channel"
+  "server_stopped||--stop-after step|demo: the server went away during walking; the walk goes on without it"
+)
+for row in "${faults[@]}"; do
+  IFS='|' read -r name player_args server_args error_line <<< "$row"
+  read -r -a extra <<< "$player_args"
+  # shellcheck disable=SC2034 # used by run through its name
+  fault_lines=(
+    "demo: main.lua started (run 2"
+    "demo: channel initialised (true)"
+    "$error_line"
+    "demo: arrived at cell (12, 6) after "
+    "demo: notification sent (id 1, at "
+    "demo: scripts are back after the restart (run 2); all done"
+    "report: actor: Hero from (1, 1), cells walked "
+    "report: host: notification 1 at "
+    "0 errors, "
+    "player exited with code 0"
+  )
+  KALVORA_SERVER_ARGS="$server_args" run "$name" fault_lines "${fixed_args[@]}" "${extra[@]}"
+done
+
 echo "demo end to end: ${#p1_lines[@]} lines in order on the real clock, ${#screen_lines[@]} in five fixed-step runs with the input script, exit 0"
+echo "game session ($kind build): the same lines in five fixed-step runs, marked lines aside; fault runs: ${#faults[@]}"
 echo "gradient label: first $first, last $last; cells in use: $cells (10,000 rows) and $cells_1000 (1,000 rows)"
 echo "frames (frame, line), the same in every fixed-step run:"
 cat "$WORK/frames.1"

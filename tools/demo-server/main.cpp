@@ -52,7 +52,13 @@ std::string Word(const std::string& body, size_t& pos) {
     return body.substr(start, pos - start);
 }
 
-void Handle(Client& c, const std::string& body, bool verbose) {
+struct World {
+    std::string map;
+    int targetX = 0, targetY = 0;
+};
+
+// The command word of the request just answered.
+std::string Handle(Client& c, const std::string& body, bool verbose, const World& world) {
     ++c.requests;
     size_t pos = 0;
     std::string cmd = Word(body, pos);
@@ -67,12 +73,18 @@ void Handle(Client& c, const std::string& body, bool verbose) {
         Frame(c, body.substr(std::min(body.size(), size_t(5))));
     } else if (cmd == "stats") {
         Frame(c, "stats requests=" + std::to_string(c.requests) + " name=" + (c.name.empty() ? "-" : c.name));
+    } else if (cmd == "target") {
+        Frame(c, "target " + world.map + " " + std::to_string(world.targetX) + " " +
+                     std::to_string(world.targetY));
+    } else if (cmd == "step") {
+        Frame(c, "step ok " + rest);
     } else if (cmd == "bye") {
         Frame(c, "bye " + (c.name.empty() ? std::string("guest") : c.name));
         c.closing = true;
     } else {
         Frame(c, "error unknown command '" + cmd + "'");
     }
+    return cmd;
 }
 
 } // namespace
@@ -118,6 +130,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    const World world{parsed.options.map, parsed.options.targetX, parsed.options.targetY};
+    const std::string& stopAfter = parsed.options.stopAfter;
+    bool stopping = false; // the stop word was answered: flush, then stop
     std::map<int, Client> clients;
     int nextId = 1;
     while (!g_stop) {
@@ -155,9 +170,10 @@ int main(int argc, char** argv) {
                             break;
                         }
                         if (c.in.size() - off - 4 < body) break;
-                        Handle(c,
-                               std::string(c.in.begin() + long(off + 4), c.in.begin() + long(off + 4 + body)),
-                               verbose);
+                        const std::string word = Handle(
+                            c, std::string(c.in.begin() + long(off + 4), c.in.begin() + long(off + 4 + body)),
+                            verbose, world);
+                        if (!stopAfter.empty() && word == stopAfter) stopping = true;
                         off += 4 + body;
                     }
                     c.in.erase(c.in.begin(), c.in.begin() + long(off));
@@ -177,6 +193,13 @@ int main(int argc, char** argv) {
             }
         }
         std::fflush(stdout);
+        if (stopping) {
+            // Out with what is owed, then every connection closes as a stopped server's would.
+            for (auto& [fd, c] : clients)
+                if (!c.out.empty()) (void)send(fd, c.out.data(), c.out.size(), 0);
+            if (verbose) std::printf("[demo-server] stopping after '%s'\n", stopAfter.c_str());
+            break;
+        }
     }
     for (auto& [fd, c] : clients)
         close(fd);

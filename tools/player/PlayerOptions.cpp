@@ -143,6 +143,11 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     app.add_flag("--report", o.report,
                  "at exit, print the frame of each applied input event and one line per drawn UI graphic");
     app.add_flag("--frame-stamps", o.frameStamps, "echoed console lines begin with \"[frame N] \"");
+    app.add_option("--frame-costs", o.frameCosts,
+                   "at exit, write FILE: the resident memory, then each frame's wall time of its step in "
+                   "microseconds and its heap allocations (-1 unless the program counts them)")
+        ->type_name("FILE")
+        ->check(tools::Check([](const std::string& v) { return !v.empty(); }, "needs a file"));
 
     r.outcome = tools::Parse(app, argc, argv);
     if (!r.outcome.run) return r;

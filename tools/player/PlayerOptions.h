@@ -27,6 +27,7 @@ struct PlayerOptions {
     std::string inputScript;             // input events to inject, one a line at a frame number
     bool report = false;                 // at exit: the applied input events and the drawn UI graphics
     bool frameStamps = false;            // echoed console lines begin with the frame number
+    std::string frameCosts;              // write each frame's wall time and allocations here
     engine::SystemLanguage language = engine::SystemLanguage::Unknown; // the device language reported
 };
 

@@ -43,13 +43,15 @@ std::string Rgba(const engine::Color32& c) {
     return text;
 }
 
-void ReportScene(const engine::Scene* scene, std::vector<std::string>& lines) {
+void ReportScene(const engine::Scene* scene, std::vector<std::string>& lines,
+                 const std::function<bool(const engine::Graphic*)>& marked, const std::string& marker) {
     if (!scene) return;
     for (auto* root : scene->GetRootGameObjects()) {
         for (auto* graphic : root->GetComponentsInChildren<engine::Graphic>()) {
             const auto& drawn = graphic->canvasRenderer();
             if (!graphic->isActiveAndEnabled() || drawn.vertices.empty() || drawn.cull) continue;
-            lines.push_back("graphic: " + graphic->gameObject()->name() + " vertices " +
+            lines.push_back((marked && marked(graphic) ? marker : std::string()) +
+                            "graphic: " + graphic->gameObject()->name() + " vertices " +
                             std::to_string(drawn.vertices.size()) + " first " +
                             Rgba(drawn.vertices.front().color) + " last " +
                             Rgba(drawn.vertices.back().color));
@@ -59,11 +61,12 @@ void ReportScene(const engine::Scene* scene, std::vector<std::string>& lines) {
 
 } // namespace
 
-std::vector<std::string> DrawnGraphicsReport() {
+std::vector<std::string> DrawnGraphicsReport(const std::function<bool(const engine::Graphic*)>& marked,
+                                             const std::string& marker) {
     std::vector<std::string> lines;
     for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
-        ReportScene(engine::SceneManager::GetSceneAt(i), lines);
-    ReportScene(engine::SceneManager::PersistentScene(), lines);
+        ReportScene(engine::SceneManager::GetSceneAt(i), lines, marked, marker);
+    ReportScene(engine::SceneManager::PersistentScene(), lines, marked, marker);
     return lines;
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 // What the player injects from its input script, and what it reports at exit.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "player/InputScript.h"
+
+namespace engine {
+class Graphic;
+}
 
 namespace kalvora::player {
 
@@ -26,6 +31,8 @@ class InputFeed {
 // One line per UI graphic that was drawn (active, enabled, with a mesh, not culled), in
 // hierarchy order over the loaded scenes and then the persistent one:
 //   "graphic: <object name> vertices <n> first RGBA(r, g, b, a) last RGBA(r, g, b, a)"
-std::vector<std::string> DrawnGraphicsReport();
+// A graphic for which `marked` is true gets `marker` in front of its line.
+std::vector<std::string> DrawnGraphicsReport(const std::function<bool(const engine::Graphic*)>& marked = {},
+                                             const std::string& marker = {});
 
 } // namespace kalvora::player

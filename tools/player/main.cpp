@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -14,10 +15,12 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "PackageResolver.h"
 #include "PlayerOptions.h"
 #include "PlayerReport.h"
+#include "SessionReport.h"
 #include "assets/PoolStrategy.h"
 #include "core/LogFile.h"
 #include "core/LogSystem.h"
@@ -63,6 +66,36 @@ constexpr std::chrono::milliseconds kWorkGuard{10000};
 constexpr double kMaxDeltaTime = 1.0 / 3.0;
 
 volatile std::sig_atomic_t g_interrupted = 0;
+
+// Heap allocations so far: defined by a build of the player that counts them (the benchmark's
+// bench_player_session), missing otherwise.
+extern "C" long long KalvoraPlayerAllocationCount() __attribute__((weak));
+
+long long Allocations() {
+    return KalvoraPlayerAllocationCount ? KalvoraPlayerAllocationCount() : -1;
+}
+
+// The resident set size in kB (Linux), 0 when it cannot be read.
+long ResidentKilobytes() {
+    auto status = engine::Files::ReadAllText("/proc/self/status", nullptr);
+    if (!status) return 0;
+    const auto at = status->find("VmRSS:");
+    return at == std::string::npos ? 0 : std::strtol(status->c_str() + at + 6, nullptr, 10);
+}
+
+struct FrameCost {
+    long long microseconds = 0, allocations = 0;
+};
+
+void WriteFrameCosts(const std::string& path, const std::vector<FrameCost>& costs, long residentKb) {
+    std::string text = "# resident_kb " + std::to_string(residentKb) + "\n# frame microseconds allocations\n";
+    for (size_t i = 0; i < costs.size(); ++i)
+        text += std::to_string(i + 1) + " " + std::to_string(costs[i].microseconds) + " " +
+                std::to_string(costs[i].allocations) + "\n";
+    std::string error;
+    if (!engine::Files::WriteAllText(path, text, &error))
+        std::fprintf(stderr, "kalvora-player: %s\n", error.c_str());
+}
 
 extern "C" void OnSignal(int) {
     g_interrupted = 1;
@@ -313,6 +346,11 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
     long frame = 0;
     long answersLate = 0; // fixed step: frames that began while a server still owed an answer
     StartupState startup;
+    std::optional<WalkTracker> walks;
+    if (options.report) walks.emplace();
+    std::vector<FrameCost> costs;
+    if (!options.frameCosts.empty())
+        costs.reserve(size_t(options.frames ? std::min(*options.frames, 10000000L) : 1L << 16));
     const double period = 1.0 / options.fps;
     double last = clock->Now();
     double next = last;
@@ -340,8 +378,18 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
         }
         g_frame.store(frame + 1, std::memory_order_relaxed);
         if (input) input->BeforeFrame(frame + 1);
-        world.Step(dt);
+        if (!options.frameCosts.empty()) {
+            const long long allocations = Allocations();
+            const auto began = std::chrono::steady_clock::now();
+            world.Step(dt);
+            const auto took = std::chrono::steady_clock::now() - began;
+            costs.push_back({std::chrono::duration_cast<std::chrono::microseconds>(took).count(),
+                             allocations < 0 ? -1 : Allocations() - allocations});
+        } else {
+            world.Step(dt);
+        }
         ++frame;
+        if (walks) walks->AfterFrame();
 
         if (*bootRefused) {
             Fail(bootPath + " was refused (see the console line above)");
@@ -381,15 +429,25 @@ int Run(const PlayerOptions& options, const std::string& programFolder) {
 
     // --- the end ---
     const double elapsed = clock->Now();
+    // Before the quit: the audio manager's object goes with it.
+    const std::vector<std::string> session = options.report ? SessionReport() : std::vector<std::string>{};
     engine::Application::RaiseQuit();
     if (options.report) {
         if (input)
             for (const auto& line : input->Applied())
                 std::printf("report: %s\n", line.c_str());
-        for (const auto& line : DrawnGraphicsReport())
+        for (const auto& line : DrawnGraphicsReport(CarriesMeasuredFigures, kMarked))
+            std::printf("report: %s\n", line.c_str());
+        for (const auto& line : walks->Lines())
+            std::printf("report: %s\n", line.c_str());
+        for (const auto& line : session)
             std::printf("report: %s\n", line.c_str());
         std::fflush(stdout);
     }
+    // The cost records themselves are left out of the resident size: they grow with the run.
+    if (!options.frameCosts.empty())
+        WriteFrameCosts(options.frameCosts, costs,
+                        ResidentKilobytes() - long(costs.capacity() * sizeof(FrameCost) / 1024));
     engine::PlayerPrefs::Save();
     engine::World::Destroy();
     FlushLogFile(logFile);

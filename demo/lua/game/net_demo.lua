@@ -27,7 +27,7 @@ function NetDemo:Start()
         if not self.done then self.failed = "disconnected during " .. self.step end
         print_log("demo: disconnected")
     end)
-    print_log(string.format("demo: connecting to %s:%d", self.config.host, self.config.port))
+    print_log(string.format("demo: ~ connecting to %s:%d", self.config.host, self.config.port))
     client:Connect(self.config.host, self.config.port, function(ok)
         if not ok then
             self.failed = "can not connect to " .. self.config.host .. ":" .. self.config.port

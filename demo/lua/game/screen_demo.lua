@@ -162,6 +162,11 @@ function ScreenDemo:Update()
     return false
 end
 
+-- Scrolls the list to a row at once (the benchmark's repeated session).
+function ScreenDemo:ScrollTo(row)
+    if self.scroller then self.scroller:JumpToDataIndex(row) end
+end
+
 -- Gives the screen back to its pool (destroyed before a restart, like the other instances).
 function ScreenDemo:Release(destroy)
     if self.catalog then

@@ -350,6 +350,45 @@ TEST_F(FacadeTest, ThePlayerScriptIsCheckedWholeBeforeAnythingApplies) {
     EXPECT_TRUE(initialized);
 }
 
+TEST_F(FacadeTest, ThePlayerScriptAnswersInitializeAndMakesCallsRaise) {
+    struct Bad {
+        const char* script;
+        const char* named;
+    };
+    const Bad bad[] = {
+        {R"({"initialize": {"delay": 1}})", "\"initialize\""},
+        {R"({"initialize": {"ok": true, "delay": -1}})", "initialize.delay"},
+        {R"({"failures": {"ChannelAgent.login": {"exception": "E"}}})", "ChannelAgent.login"},
+        {R"({"failures": []})", "\"failures\""},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.script);
+        EXPECT_NE(ChannelAgentHost::LoadScript(b.script).find(b.named), std::string::npos);
+    }
+    ASSERT_EQ(ChannelAgentHost::LoadScript(R"({"initialize": {"ok": true, "delay": 0.5},
+        "failures": {"ChannelAgent.login": {"exception": "java.lang.IllegalStateException", "message": "refused"}}})"),
+              "");
+    int initialized = 0;
+    ChannelAgentEvent::InitializedEvent.Add([&](bool ok) { initialized += ok ? 1 : -100; });
+    ChannelAgent::Initialize();
+    ChannelAgentHost::AdvanceClock(0.25);
+    ChannelAgentHost::WaitIdle();
+    Step();
+    EXPECT_EQ(initialized, 0) << "the answer comes at its time";
+    ChannelAgentHost::AdvanceClock(0.5);
+    ChannelAgentHost::WaitIdle();
+    Step();
+    EXPECT_EQ(initialized, 1);
+    ChannelUserInfo info;
+    try {
+        ChannelAgent::Login(&info);
+        ADD_FAILURE() << "the refused login did not raise";
+    } catch (const engine::JavaException& e) {
+        EXPECT_NE(std::string(e.what()).find("refused"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ChannelAgentHost::CallCount("login"), 1) << "a refused call is journalled";
+}
+
 TEST_F(FacadeTest, TheReportShowsPrivateRecordsByLengthOnly) {
     ChannelUserInfo info;
     info.UserID = std::string("secret-user");
