@@ -32,10 +32,8 @@ int CeilDiv(int n, int d) {
     return n <= 0 ? 0 : (n + d - 1) / d;
 }
 
-// The mesh takes the 8-bit colours as the engine stores them.
 void ApplyColors(engine::Mesh& mesh, const std::vector<Color32>& colors) {
-    std::vector<engine::Color> out(colors.begin(), colors.end());
-    mesh.SetColors(std::move(out));
+    mesh.CopyColors32(colors);
 }
 
 std::shared_ptr<engine::Material> EditorMaterial(const char* shaderName) {
@@ -277,7 +275,6 @@ void AbstractSceneGrid::UpdateMesh() {
     sized(cellColors);
     sized(outlineMeshes);
     sized(outlineVertices);
-    outlineSegments_.resize(chunks);
     for (int i = 0; i < ChunkCountRows(); ++i) {
         for (int j = 0; j < ChunkCountColumns(); ++j) {
             BuildCellChunk(i, j);
@@ -334,8 +331,7 @@ void AbstractSceneGrid::BuildOutlineChunk(int i, int j) {
     const size_t index = size_t(j) + size_t(i) * size_t(ChunkCountColumns());
     auto& vertices = (*outlineVertices)[index];
     vertices = (*cellVertices)[index];
-    auto& segments = outlineSegments_[index];
-    segments.resize(vertices.size() * 2);
+    std::vector<int> segments(vertices.size() * 2);
     for (size_t b = 0, s = 0; b < vertices.size(); b += 4, s += 8) {
         const int v = int(b);
         const int line[8] = {v, v + 1, v + 1, v + 2, v + 2, v + 3, v + 3, v};
@@ -345,6 +341,7 @@ void AbstractSceneGrid::BuildOutlineChunk(int i, int j) {
     mesh->SetName(name);
     mesh->SetHideFlags(engine::HideFlags::DontSave);
     mesh->SetVertices(vertices);
+    mesh->SetIndices(std::move(segments), engine::MeshTopology::Lines, 0, false);
     mesh->SetBounds((*cellMeshes)[index]->bounds()); // the same vertices
     filter->sharedMesh = mesh;
     renderer->SetSharedMaterial(EditorMaterial(kOutlineShader));

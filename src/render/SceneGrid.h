@@ -86,9 +86,10 @@ class AbstractSceneGrid : public engine::Behaviour {
     void UpdateCellHeight(int row, int column);
     void UpdateMesh();
 
-    // The outline's line segments of chunk i (pairs of vertex indices). Kept beside the mesh
-    // until meshes carry line indices of their own.
-    const std::vector<int>& OutlineSegments(size_t chunk) const { return outlineSegments_[chunk]; }
+    // The outline's line segments of chunk i (pairs of vertex indices): its mesh's indices.
+    const std::vector<int>& OutlineSegments(size_t chunk) const {
+        return (*outlineMeshes)[chunk]->GetIndices(0);
+    }
 
     static constexpr const char* kRootName = "SceneGridRoot";
     static constexpr const char* kCellShader = "Kalvora/Editor/GridCell";
@@ -112,8 +113,6 @@ class AbstractSceneGrid : public engine::Behaviour {
     // The cell's corners in chunk order LT, RT, RB, LB.
     void Corners(int r, int c, engine::Vector3* out);
     engine::Vector3 CornerPosition(int r, int c, int dr, int dc, float AbstractSceneCell::*height);
-
-    std::vector<std::vector<int>> outlineSegments_;
 };
 
 } // namespace Kalvora

@@ -63,7 +63,7 @@ class SceneGridTest : public kalvora::test::FrameworkFixture {
         return names;
     }
     static Color32 MeshColor(TestGrid* g, size_t chunk, size_t vertex) {
-        return Color32((*g->cellMeshes)[chunk]->colors()[vertex]);
+        return (*g->cellMeshes)[chunk]->colors32()[vertex];
     }
 };
 
@@ -91,6 +91,7 @@ TEST_F(SceneGridTest, InitializeMakesA32By32GridWithOneChunkOfEachKind) {
     EXPECT_EQ(std::vector<int>(triangles.begin(), triangles.begin() + 12),
               (std::vector<int>{2, 1, 0, 0, 3, 2, 6, 5, 4, 4, 7, 6}));
     EXPECT_EQ(MeshColor(g, 0, 4095), kGrey);
+    EXPECT_EQ((*g->outlineMeshes)[0]->GetTopology(0), engine::MeshTopology::Lines);
     EXPECT_EQ(g->OutlineSegments(0).size(), 1024u * 8);
     EXPECT_EQ(std::vector<int>(g->OutlineSegments(0).begin(), g->OutlineSegments(0).begin() + 8),
               (std::vector<int>{0, 1, 1, 2, 2, 3, 3, 0}));

@@ -20,8 +20,10 @@ void BoneWeight::DeclareFields(FieldList<BoneWeight>& f) {
 
 Mesh::Mesh(const Mesh& other)
     : Object(other.name()), bindposes(other.bindposes), vertices_(other.vertices_), normals_(other.normals_),
-      tangents_(other.tangents_), colors_(other.colors_), boneWeights_(other.boneWeights_),
-      subMeshes_(other.subMeshes_), bounds_(other.bounds_) {
+      tangents_(other.tangents_), colors_(other.colors_), colors32_(other.colors32_),
+      colorsFresh_(other.colorsFresh_), colors32Fresh_(other.colors32Fresh_),
+      boneWeights_(other.boneWeights_), subMeshes_(other.subMeshes_), topologies_(other.topologies_),
+      bounds_(other.bounds_) {
     for (int i = 0; i < 4; ++i)
         uv_[i] = other.uv_[i];
 }
@@ -42,7 +44,36 @@ template void Mesh::SetChannel(std::vector<Vector2>&, std::vector<Vector2>, cons
 template void Mesh::SetChannel(std::vector<Vector3>&, std::vector<Vector3>, const char*);
 template void Mesh::SetChannel(std::vector<Vector4>&, std::vector<Vector4>, const char*);
 template void Mesh::SetChannel(std::vector<Color>&, std::vector<Color>, const char*);
+template void Mesh::SetChannel(std::vector<Color32>&, std::vector<Color32>, const char*);
 template void Mesh::SetChannel(std::vector<BoneWeight>&, std::vector<BoneWeight>, const char*);
+
+const std::vector<Color>& Mesh::colors() const {
+    if (!colorsFresh_) {
+        colors_.assign(colors32_.begin(), colors32_.end());
+        colorsFresh_ = true;
+    }
+    return colors_;
+}
+
+const std::vector<Color32>& Mesh::colors32() const {
+    if (!colors32Fresh_) {
+        colors32_.assign(colors_.begin(), colors_.end());
+        colors32Fresh_ = true;
+    }
+    return colors32_;
+}
+
+void Mesh::SetColors(std::vector<Color> v) {
+    if (!v.empty() && v.size() != vertices_.size()) return SetChannel(colors_, std::move(v), "colors");
+    colors_ = std::move(v);
+    colorsFresh_ = true, colors32Fresh_ = false;
+}
+
+void Mesh::SetColors32(std::vector<Color32> v) {
+    if (!v.empty() && v.size() != vertices_.size()) return SetChannel(colors32_, std::move(v), "colors32");
+    colors32_ = std::move(v);
+    colors32Fresh_ = true, colorsFresh_ = false;
+}
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
     vertices_ = std::move(vertices);
@@ -54,11 +85,12 @@ void Mesh::DropMismatchedChannels() {
     auto drop = [n](auto& channel) {
         if (channel.size() != n) channel.clear();
     };
-    drop(normals_), drop(tangents_), drop(colors_), drop(boneWeights_);
+    drop(normals_), drop(tangents_), drop(boneWeights_);
+    if (colors().size() != n) colors_.clear(), colors32_.clear(), colorsFresh_ = true, colors32Fresh_ = true;
     for (auto& u : uv_)
         drop(u);
-    for (auto& s : subMeshes_)
-        if (!ValidTriangles(s)) s.clear();
+    for (size_t i = 0; i < subMeshes_.size(); ++i)
+        if (!ValidIndices(subMeshes_[i], topologies_[i])) subMeshes_[i].clear();
 }
 
 const std::vector<Vector2>& Mesh::uv(int channel) const {
@@ -73,60 +105,118 @@ void Mesh::SetUVs(int channel, std::vector<Vector2> v) {
 
 void Mesh::SetSubMeshCount(int count) {
     subMeshes_.resize(size_t(std::max(count, 1)));
+    topologies_.resize(subMeshes_.size(), MeshTopology::Triangles);
 }
 
 std::vector<int> Mesh::triangles() const {
     std::vector<int> out;
-    for (auto& s : subMeshes_)
-        out.insert(out.end(), s.begin(), s.end());
+    for (size_t i = 0; i < subMeshes_.size(); ++i)
+        if (topologies_[i] == MeshTopology::Triangles)
+            out.insert(out.end(), subMeshes_[i].begin(), subMeshes_[i].end());
     return out;
 }
 
-bool Mesh::ValidTriangles(const std::vector<int>& t) const {
-    if (t.size() % 3 != 0) return false;
+namespace {
+// Indices per primitive; 0 for a strip (any count).
+size_t PrimitiveSize(MeshTopology topology) {
+    switch (topology) {
+    case MeshTopology::Triangles:
+        return 3;
+    case MeshTopology::Quads:
+        return 4;
+    case MeshTopology::Lines:
+        return 2;
+    case MeshTopology::Points:
+        return 1;
+    case MeshTopology::LineStrip:
+        return 0;
+    }
+    return 1;
+}
+bool WholePrimitives(size_t count, MeshTopology topology) {
+    const size_t size = PrimitiveSize(topology);
+    return size == 0 || count % size == 0;
+}
+} // namespace
+
+bool Mesh::ValidIndices(const std::vector<int>& t, MeshTopology topology) const {
+    if (!WholePrimitives(t.size(), topology)) return false;
     return std::all_of(t.begin(), t.end(), [&](int i) { return i >= 0 && size_t(i) < vertices_.size(); });
 }
 
-bool Mesh::AcceptTriangles(std::span<const int> triangles, int submesh) const {
+bool Mesh::AcceptIndices(std::span<const int> indices, MeshTopology topology, int submesh) const {
     if (submesh < 0 || submesh >= subMeshCount()) {
         Console::LogError("Failed setting triangles. Submesh index is out of bounds.", this);
         return false;
     }
-    const bool inRange = std::all_of(triangles.begin(), triangles.end(),
+    const bool inRange = std::all_of(indices.begin(), indices.end(),
                                      [&](int i) { return i >= 0 && size_t(i) < vertices_.size(); });
-    if (triangles.size() % 3 != 0 || !inRange) {
+    if (!WholePrimitives(indices.size(), topology)) {
         Console::LogError(
-            triangles.size() % 3
-                ? "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3."
-                : "Failed setting triangles. Some indices are referencing out of bounds vertices.",
+            topology == MeshTopology::Triangles
+                ? std::string("Failed setting triangles. The number of supplied triangle "
+                              "indices must be a multiple of 3.")
+                : "Failed setting indices. The number of supplied indices must be a multiple of " +
+                      std::to_string(PrimitiveSize(topology)) + ".",
             this);
+        return false;
+    }
+    if (!inRange) {
+        Console::LogError("Failed setting triangles. Some indices are referencing out of bounds vertices.",
+                          this);
         return false;
     }
     return true;
 }
 
 bool Mesh::SetTriangles(std::vector<int> triangles, int submesh, bool calculateBounds) {
-    if (!AcceptTriangles(triangles, submesh)) return false;
-    subMeshes_[size_t(submesh)] = std::move(triangles);
+    return SetIndices(std::move(triangles), MeshTopology::Triangles, submesh, calculateBounds);
+}
+
+bool Mesh::SetIndices(std::vector<int> indices, MeshTopology topology, int submesh, bool calculateBounds) {
+    if (!AcceptIndices(indices, topology, submesh)) return false;
+    subMeshes_[size_t(submesh)] = std::move(indices);
+    topologies_[size_t(submesh)] = topology;
     if (calculateBounds) RecalculateBounds();
     return true;
 }
 
-const std::vector<int>& Mesh::GetTriangles(int submesh) const {
+bool Mesh::CopyIndices(std::span<const int> indices, MeshTopology topology, int submesh,
+                       bool calculateBounds) {
+    if (!AcceptIndices(indices, topology, submesh)) return false;
+    subMeshes_[size_t(submesh)].assign(indices.begin(), indices.end());
+    topologies_[size_t(submesh)] = topology;
+    if (calculateBounds) RecalculateBounds();
+    return true;
+}
+
+const std::vector<int>& Mesh::GetSubMesh(int submesh) const {
     if (submesh < 0 || submesh >= subMeshCount())
         throw IndexOutOfRangeException("Failed getting triangles. Submesh index is out of bounds.");
     return subMeshes_[size_t(submesh)];
 }
 
+const std::vector<int>& Mesh::GetTriangles(int submesh) const {
+    static const std::vector<int> none;
+    const auto& indices = GetSubMesh(submesh);
+    return topologies_[size_t(submesh)] == MeshTopology::Triangles ? indices : none;
+}
+
+MeshTopology Mesh::GetTopology(int submesh) const {
+    GetSubMesh(submesh);
+    return topologies_[size_t(submesh)];
+}
+
 void Mesh::SetSubMeshes(std::vector<std::vector<int>> subMeshes) {
     if (subMeshes.empty()) subMeshes.emplace_back();
     for (auto& s : subMeshes)
-        if (!ValidTriangles(s)) {
+        if (!ValidIndices(s, MeshTopology::Triangles)) {
             Console::LogError(
                 "Failed setting triangles. Some indices are referencing out of bounds vertices.", this);
             return;
         }
     subMeshes_ = std::move(subMeshes);
+    topologies_.assign(subMeshes_.size(), MeshTopology::Triangles);
 }
 
 void Mesh::RecalculateBounds() {
@@ -144,6 +234,7 @@ void Mesh::RecalculateBounds() {
 
 void Mesh::Clear(bool) {
     vertices_.clear(), normals_.clear(), tangents_.clear(), colors_.clear(), boneWeights_.clear();
+    colors32_.clear(), colorsFresh_ = true, colors32Fresh_ = true;
     for (auto& u : uv_)
         u.clear();
     for (auto& s : subMeshes_)
@@ -180,10 +271,13 @@ void Mesh::CopyUVs(int channel, std::span<const Vector2> uvs) {
 }
 
 bool Mesh::CopyTriangles(std::span<const int> triangles, int submesh, bool calculateBounds) {
-    if (!AcceptTriangles(triangles, submesh)) return false;
-    subMeshes_[size_t(submesh)].assign(triangles.begin(), triangles.end());
-    if (calculateBounds) RecalculateBounds();
-    return true;
+    return CopyIndices(triangles, MeshTopology::Triangles, submesh, calculateBounds);
+}
+
+void Mesh::CopyColors32(std::span<const Color32> colors) {
+    if (!FitsVertices(colors, vertices_.size(), "colors32", this)) return;
+    colors32_.assign(colors.begin(), colors.end());
+    colors32Fresh_ = true, colorsFresh_ = false;
 }
 
 void Mesh::DeclareFields(FieldList<Mesh>& f) {

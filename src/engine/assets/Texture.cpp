@@ -11,7 +11,6 @@
 namespace engine {
 
 namespace {
-constexpr int kMaxTextureSize = 16384;
 bool ValidSize(int w, int h) {
     return w > 0 && h > 0 && w <= kMaxTextureSize && h <= kMaxTextureSize;
 }

@@ -3,15 +3,20 @@
 // pixels as Color32, bottom row first. PNG and JPEG decode through stb_image.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/data/Field.h"
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
+
+// The largest width or height of a texture.
+inline constexpr int kMaxTextureSize = 16384;
 
 // The engine's texture format values.
 enum class TextureFormat : int {
@@ -133,6 +138,21 @@ class Texture2D : public Texture {
     }
     std::vector<uint8_t> EncodeToPNG() const;
     std::vector<uint8_t> EncodeToJPG(int quality = 75) const;
+
+    // Packs the textures into this texture and gives, per texture in the given order, its
+    // rectangle in 0..1 texture coordinates. Rectangles come from stb_rect_pack's skyline
+    // bottom-left packer, each texture padded by `padding` pixels on its right and top. The
+    // atlas starts at the smallest power-of-two square that holds the largest texture and
+    // the total area, then doubles its width, then its height, in turn (each stops at
+    // `maximumAtlasSize`) until everything fits. The size and pixels become the packed ones
+    // (this texture's format and mip setting are kept; free space is transparent black), and
+    // `makeNoLongerReadable` drops the pixel copy afterwards.
+    // Fails with a console error, leaving this texture unchanged, and gives no rectangles
+    // when: there is no texture, a texture is missing or not readable, this texture is not
+    // readable, or the textures do not fit at the maximum size.
+    std::optional<std::vector<Rect>> PackTextures(const std::vector<const Texture2D*>& textures, int padding,
+                                                  int maximumAtlasSize = 2048,
+                                                  bool makeNoLongerReadable = false);
 
     static void DeclareFields(FieldList<Texture2D>&) {}
     // The engine's built-in plain white texture (4 x 4, opaque white), one for the process.

@@ -54,7 +54,8 @@ bool MeshCollider::IntersectLocal(const Vector3& origin, const Vector3& directio
     bool found = false;
     double best = 0;
     V3d bestNormal{0, 1, 0};
-    for (const auto& triangles : mesh->subMeshes()) {
+    for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
+        const auto& triangles = mesh->GetTriangles(sub); // empty for lines and points
         for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
             const size_t a = size_t(triangles[i]), b = size_t(triangles[i + 1]), c = size_t(triangles[i + 2]);
             if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;

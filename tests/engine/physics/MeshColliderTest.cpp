@@ -90,6 +90,9 @@ TEST_F(MeshColliderTest, WithoutAMeshNothingIsHitAndBoundsFollowTheMesh) {
     c->sharedMesh = TwoQuads();
     Object::DestroyImmediate(c->sharedMesh.get());
     EXPECT_FALSE(Physics::Raycast(Ray({10.5f, 20, 0.5f}, {0, -1, 0}), hit)) << "a destroyed mesh";
+    c->sharedMesh = TwoQuads();
+    c->sharedMesh->SetIndices({2, 1, 0, 0, 3, 2}, MeshTopology::Lines, 0);
+    EXPECT_FALSE(Physics::Raycast(Ray({10.5f, 20, 0.5f}, {0, -1, 0}), hit)) << "line segments are no surface";
 }
 
 } // namespace
