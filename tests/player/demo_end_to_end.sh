@@ -63,6 +63,7 @@ session_lines=(
 report_lines=(
   "report: actor: Hero from (1, 1), cells walked "
   "report: camera: CameraRig final position "
+  "report: render: WorldCamera drew 2 renderers: Hero Ground"
   "report: sound: frame "
   "report: sounds: "
   "report: host: host calls: getInstance, setEventListener, "

@@ -12,6 +12,9 @@
 #include "diagnostics/AppFrameRate.h"
 #include "diagnostics/DiagnosticsSystem.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraPass.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 
 namespace kalvora::player {
@@ -158,6 +161,16 @@ std::vector<std::string> SessionReport() {
         lines.push_back("camera: " + follow->gameObject()->name() + " final position " +
                         Position(follow->transform()->position()) + ", following " +
                         (follow->Target() ? follow->Target()->gameObject()->name() : std::string("nothing")));
+    // The last frame's camera renders: the world's renderers reach the render model.
+    for (const engine::CameraRender& render : engine::CameraPass::renders()) {
+        const engine::Camera* camera = render.camera.get();
+        if (!camera || render.renderers.empty()) continue;
+        std::string line = "render: " + camera->gameObject()->name() + " drew " +
+                           std::to_string(render.renderers.size()) + " renderers:";
+        for (const auto& renderer : render.renderers)
+            if (const engine::Renderer* r = renderer.get()) line += " " + r->gameObject()->name();
+        lines.push_back(std::move(line));
+    }
     SoundLines(lines);
     for (const auto& line : Kalvora::ChannelAgentHost::ReportLines())
         lines.push_back("host: " + line);
