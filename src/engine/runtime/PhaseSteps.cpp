@@ -16,7 +16,7 @@ int PhaseSteps::Add(int order, std::function<void()> step) {
     if (!step) throw ArgumentNullException("step");
     const int id = nextId++;
     // Appended; Tidy puts it in its place once no run is under way.
-    steps_.push_back({id, order, std::move(step)});
+    steps_.push_back({id, order, std::make_shared<const std::function<void()>>(std::move(step))});
     if (!running_) Tidy();
     return id;
 }
@@ -38,7 +38,7 @@ void PhaseSteps::Run() {
         if (steps_[i].removed) continue;
         auto fn = steps_[i].fn; // the step may remove itself or add others (the list may move)
         try {
-            fn();
+            (*fn)();
         } catch (const std::exception& error) {
             Console::LogException(error);
         }

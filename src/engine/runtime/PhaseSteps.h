@@ -4,6 +4,7 @@
 // run, one added runs from the next run on. A step that throws is logged with its full text
 // and the next one runs. Ids are unique in the process, so a stale id removes nothing.
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -19,7 +20,8 @@ class PhaseSteps {
   private:
     struct Step {
         int id, order;
-        std::function<void()> fn;
+        // Shared, so a run holds the step without copying its closure (no allocation).
+        std::shared_ptr<const std::function<void()>> fn;
         bool removed = false;
     };
     void Tidy();
