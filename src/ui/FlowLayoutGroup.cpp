@@ -70,7 +70,7 @@ void FlowLayoutGroup::UpdateLayoutVertical() {
 }
 
 float FlowLayoutGroup::LayoutRows(int axis, bool measureOnly) {
-    const auto rect = rectTransform()->rect();
+    const auto rect = layoutRect();
     const float groupHeight = rect.height;
     const float W = FitterActive() ? workingRowWidth : rect.width - float(padding().horizontal());
     const bool lower = Lower();
@@ -125,7 +125,8 @@ void FlowLayoutGroup::LayoutRow(float rowWidth, float rowHeight, float maxWidth,
                                 int rowNumber) {
     if (rowNumber >= 0 && size_t(rowNumber) < rowPadding.size()) x += rowPadding[size_t(rowNumber)];
     const int column = int(childAlignment()) % 3;
-    const float groupWidth = rectTransform()->sizeDelta().x;
+    const engine::RectTransform* group = rectTransform();
+    const float groupWidth = group ? group->sizeDelta().x : 0.0f;
     if (column == 1) x += (groupWidth - rowWidth) * 0.5f;
     if (column == 2) x += groupWidth - rowWidth;
     const bool middle = Middle() || rowAlignment == RowAnchor::Middle;

@@ -52,7 +52,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
-    Rect r = rectTransform()->rect();
+    Rect r = layoutRect();
     float size = axis == 0 ? r.width : r.height;
     float alignment = GetAlignmentOnAxis(axis);
     bool across = isVertical != (axis == 1);

@@ -59,7 +59,8 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
     float required =
         requiredSpaceWithoutPadding + float(axis == 0 ? padding_.horizontal() : padding_.vertical());
-    float available = axis == 0 ? rectTransform()->rect().width : rectTransform()->rect().height;
+    const Rect rect = layoutRect();
+    float available = axis == 0 ? rect.width : rect.height;
     float surplus = available - required;
     return float(axis == 0 ? padding_.left : padding_.top) + surplus * GetAlignmentOnAxis(axis);
 }

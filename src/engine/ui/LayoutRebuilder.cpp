@@ -77,6 +77,10 @@ void Control(Transform* t, bool vertical) {
 RectTransform* LayoutController::rectTransform() const {
     return dynamic_cast<RectTransform*>(transform());
 }
+Rect LayoutController::layoutRect() const {
+    const RectTransform* rt = rectTransform();
+    return rt ? rt->rect() : Rect();
+}
 void LayoutController::Rebuild() {
     LayoutRebuilder::ForceRebuildLayoutImmediate(rectTransform());
 }

@@ -27,6 +27,9 @@ class LayoutController : public UIBehaviour, public ICanvasElement {
     virtual bool isSelfController() const { return false; }
 
     RectTransform* rectTransform() const;
+    // The rectangle laid out in; empty on an object without a rectangle transform, where a
+    // misplaced layout component lays nothing out instead of failing.
+    Rect layoutRect() const;
     const DrivenRectTransformTracker& tracker() const { return tracker_; }
 
     // ICanvasElement: the queued controller rebuilds its rectangle's layout.

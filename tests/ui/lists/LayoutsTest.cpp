@@ -3,6 +3,7 @@
 #include "ListTestSupport.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/LayoutElementComponent.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "ui/FlowLayoutGroup.h"
@@ -179,6 +180,26 @@ TEST_F(FlowTest, RadialChildrenSpreadOverTheSpanWithoutReachingItsEnd) {
         kalvora::test::ExpectNear(items[i]->localPosition(), expected[i], 1e-3f);
         EXPECT_EQ(items[i]->pivot(), Vector2(0.5f, 0.5f));
     }
+}
+
+// Layout components put on an object without a rectangle transform (by a script or scene data)
+// lay out in an empty rectangle when their passes are called, rather than failing.
+TEST_F(FlowTest, LayoutGroupsOnAnObjectWithoutARectangleLayOutNothing) {
+    auto* plain = GameObject::Create("Plain");
+    std::vector<LayoutGroup*> groups{plain->AddComponent<FlowLayoutGroup>(),
+                                     GameObject::Create("Plain h")->AddComponent<HorizontalLayoutGroup>(),
+                                     GameObject::Create("Plain v")->AddComponent<VerticalLayoutGroup>(),
+                                     GameObject::Create("Plain r")->AddComponent<RadialLayoutGroup>()};
+    auto* item = UI("Item", plain); // a rectangle child under the plain parent
+    item->AddComponent<LayoutElement>()->SetPreferredWidth(30);
+    for (LayoutGroup* group : groups) {
+        ASSERT_EQ(group->rectTransform(), nullptr);
+        group->CalculateLayoutInputHorizontal();
+        group->CalculateLayoutInputVertical();
+        group->SetLayoutHorizontal();
+        group->SetLayoutVertical();
+    }
+    EXPECT_EQ(groups[0]->layoutRect().width, 0.0f);
 }
 
 } // namespace
