@@ -78,8 +78,10 @@ say "demo server listening on 127.0.0.1:$PORT"
 # 3. The scripts read the server's address from a packed file of the package.
 #    KALVORA_DEMO_ROWS sets the length of the screen's list (default 10000).
 #    KALVORA_DEMO_WALKS the legs the hero walks there and back (default 1; 0: without end).
-printf '{"host": "127.0.0.1", "port": %s, "name": "hero", "timeout": 10, "rows": %d, "walks": %d}\n' "$PORT" \
-  "${KALVORA_DEMO_ROWS:-10000}" "${KALVORA_DEMO_WALKS:-1}" > "$PACKAGE/demo_config.json"
+#    KALVORA_DEMO_FOOTSTEP the sound item of a step (default Footstep.asset).
+printf '{"host": "127.0.0.1", "port": %s, "name": "hero", "timeout": 10, "rows": %d, "walks": %d, "footstep": "%s"}\n' \
+  "$PORT" "${KALVORA_DEMO_ROWS:-10000}" "${KALVORA_DEMO_WALKS:-1}" "${KALVORA_DEMO_FOOTSTEP:-Footstep.asset}" \
+  > "$PACKAGE/demo_config.json"
 
 # 4. The player, in real time with its console on standard error, until the scripts quit.
 say "running the player"

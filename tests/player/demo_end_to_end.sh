@@ -11,9 +11,10 @@
 # the world from the server's target, the walk with footsteps, the notification; the fixed-step
 # runs also check the report's session lines (walk, camera, sounds, host journal, the overlay
 # line of this build's kind, the list) and that two of them are equal line for line, marked
-# lines aside (docs/player.md), with no frame started before an awaited answer. Two fault runs
-# (the host refusing the login; the server stopped during the walk) must print their error
-# line, go on to the session's end and exit 0.
+# lines aside (docs/player.md), with no frame started before an awaited answer. Three fault
+# runs (the host refusing the login; the server stopped during the walk; a missing footstep
+# sound item) must print their error line and go on to the session's end; the first two exit
+# 0, the third exits 4, as any run that logged an error (docs/player.md).
 # Usage: demo_end_to_end.sh BUILD_DIR [EMULATOR...]
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -139,7 +140,7 @@ run() {
   KALVORA_RUN="$EMULATOR" KALVORA_BUILD_DIR="$BUILD" KALVORA_DEMO_DIR="$WORK/$name" KALVORA_PLAY_SECONDS=60 \
     bash "$ROOT/tools/play.sh" "$@" > "$LOG" 2>&1
   local code=$?
-  [ "$code" = 0 ] || fail "$name: the player exited with $code"
+  [ "$code" = "${EXPECT_CODE:-0}" ] || fail "$name: the player exited with $code, not ${EXPECT_CODE:-0}"
   local line=0 want found
   for want in "${want_lines[@]}"; do
     found=$(tail -n +"$((line + 1))" "$LOG" | grep -n -F -m1 -- "$want" | cut -d: -f1)
@@ -221,15 +222,18 @@ KALVORA_DEMO_ROWS=1000 run rows1000 lines_1000 "${fixed_args[@]}"
 cells_1000=$(sed -n 's/^.*demo: cells in use \([0-9]*\)$/\1/p' "$LOG")
 [ -n "$cells" ] && [ "$cells" = "$cells_1000" ] || fail "cells in use: $cells for 10,000 rows, $cells_1000 for 1,000"
 
-# The fault runs, as one table: name, player arguments, server arguments, the error line, and
-# the session's later lines (each run must still quit with 0).
+# The fault runs, as one table: name, player arguments, server arguments, the demo's settings
+# (environment), the error line, and the exit code; then the session's later lines. A missing
+# sound item logs the audio manager's error at each step, so that run ends with exit 4.
 faults=(
-  "login_refused|--device-script $ROOT/demo/device/login_refused.json||demo: channel login failed: java.lang.IllegalStateException: login refused by the channel"
-  "server_stopped||--stop-after step|demo: the server went away during walking; the walk goes on without it"
+  "login_refused|--device-script $ROOT/demo/device/login_refused.json|||demo: channel login failed: java.lang.IllegalStateException: login refused by the channel|0"
+  "server_stopped||--stop-after step||demo: the server went away during walking; the walk goes on without it|0"
+  "sound_missing|||KALVORA_DEMO_FOOTSTEP=Missing.asset|PlayAndForget audio/demo: Missing.asset failed: |4"
 )
 for row in "${faults[@]}"; do
-  IFS='|' read -r name player_args server_args error_line <<< "$row"
+  IFS='|' read -r name player_args server_args settings error_line code <<< "$row"
   read -r -a extra <<< "$player_args"
+  if [ "$code" = 0 ]; then verdict_line="0 errors, "; else verdict_line="warnings logged; exit $code"; fi
   # shellcheck disable=SC2034 # used by run through its name
   fault_lines=(
     "demo: main.lua started (run 2"
@@ -240,10 +244,12 @@ for row in "${faults[@]}"; do
     "demo: scripts are back after the restart (run 2); all done"
     "report: actor: Hero from (1, 1), cells walked "
     "report: host: notification 1 at "
-    "0 errors, "
-    "player exited with code 0"
+    "$verdict_line"
+    "player exited with code $code"
   )
-  KALVORA_SERVER_ARGS="$server_args" run "$name" fault_lines "${fixed_args[@]}" "${extra[@]}"
+  [ -z "$settings" ] || export "${settings?}"
+  EXPECT_CODE="$code" KALVORA_SERVER_ARGS="$server_args" run "$name" fault_lines "${fixed_args[@]}" "${extra[@]}"
+  [ -z "$settings" ] || unset "${settings%%=*}"
 done
 
 echo "demo end to end: ${#p1_lines[@]} lines in order on the real clock, ${#screen_lines[@]} in five fixed-step runs with the input script, exit 0"

@@ -8,8 +8,10 @@ local FILE = "demo_config.json"
 -- rows: the length of the screen's recycling list. walks: the legs the hero walks in the
 -- world, there and back again (0: without end, for benchmarks that stop the player after N
 -- frames). world: false ends the demo after the restart, before the channel and the world
--- (the session without them, for the load test's comparison).
-local DEFAULTS = { host = "127.0.0.1", port = 7420, name = "hero", timeout = 10, rows = 10000, walks = 1, world = true }
+-- (the session without them, for the load test's comparison). footstep: the sound item each
+-- step plays (another name gives the missing-item fault run).
+local DEFAULTS = { host = "127.0.0.1", port = 7420, name = "hero", timeout = 10, rows = 10000, walks = 1, world = true,
+                   footstep = "Footstep.asset" }
 
 function Config.Load()
     local config = {}
@@ -32,6 +34,7 @@ function Config.Load()
     config.rows = math.max(0, math.floor(tonumber(config.rows) or DEFAULTS.rows))
     config.walks = math.max(0, math.floor(tonumber(config.walks) or DEFAULTS.walks))
     config.world = config.world ~= false
+    config.footstep = tostring(config.footstep)
     print_log(string.format("demo: ~ server %s:%d, player '%s'", config.host, config.port, config.name))
     return config
 end

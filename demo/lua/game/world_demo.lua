@@ -7,7 +7,7 @@
 local WorldDemo = class("WorldDemo")
 
 local WORLD_BUNDLE = "world/demo"
-local FOOTSTEP_BUNDLE, FOOTSTEP_ITEM = "audio/demo", "Footstep.asset"
+local FOOTSTEP_BUNDLE = "audio/demo"
 -- Walking speed in world units (one cell) a second.
 local SPEED = 4
 -- With more than one leg: the frames the hero stands between two legs.
@@ -169,7 +169,7 @@ function WorldDemo:Track()
     self.cellX, self.cellY = x, y
     self.cells = self.cells + 1
     self.footsteps = self.footsteps + 1
-    AudioManager.PlayAndForget(FOOTSTEP_BUNDLE, FOOTSTEP_ITEM, self.hero.transform)
+    AudioManager.PlayAndForget(FOOTSTEP_BUNDLE, self.config.footstep, self.hero.transform)
     self:Send(string.format("step %d %d", x, y))
 end
 
