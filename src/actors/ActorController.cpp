@@ -31,7 +31,7 @@ using ControllerRef = engine::Ref<ActorController>;
 
 using Kalvora::PooledEffects::EffectOf;
 using Kalvora::PooledEffects::Free;
-using Kalvora::PooledEffects::FreeOnFinish;
+using Kalvora::PooledEffects::PlayOnce;
 
 engine::Transform* Chosen(HurtPositionEnum position, engine::Transform* root, engine::Transform* hurtPoint) {
     return position == HurtPositionEnum::HurtPoint ? hurtPoint : root;
@@ -107,10 +107,8 @@ EffectControl* TakeEffect(Kalvora::InstanceSpawn& spawn, bool alive, bool placea
 
 void Show(EffectControl* effect, engine::Transform* chosen, HurtRotationEnum rotation,
           const engine::Vector3& from) {
-    effect->Reset();
     Place(effect, chosen, rotation, from);
-    FreeOnFinish(effect);
-    effect->Play();
+    PlayOnce(effect);
 }
 
 engine::Routine HurtEffect(ControllerRef self, ActorController::HurtData data, TransformRef root,
@@ -167,13 +165,11 @@ engine::Routine BeHurt(ControllerRef self, Kalvora::AssetID asset, TransformRef 
         Free(instance);
         co_return;
     }
-    effect->Reset();
     if (attach)
         effect->transform()->SetParent(at, false);
     else
         effect->transform()->SetPositionAndRotation(at->position(), at->rotation());
-    FreeOnFinish(effect);
-    effect->Play();
+    PlayOnce(effect);
 }
 
 bool NullWarned(bool missing, const char* call) {

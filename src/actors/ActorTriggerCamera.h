@@ -33,7 +33,7 @@ class ActorTriggerHalt : public ActorTriggerBase {
                           const engine::AnimatorStateInfo& stateInfo) override;
     // Time scale 1, no hit-stop of this trigger running.
     void Reset();
-    void EndHalt() override { Reset(); }
+    void HostStopped() override { Reset(); }
     // Switching the trigger off ends its running hit-stop, so the slow-down cannot outlive it.
     void OnEnabledChanged(bool enabled) override;
 

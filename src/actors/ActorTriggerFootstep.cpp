@@ -19,9 +19,7 @@ void PlayDust(EffectControl* prefab, engine::Transform* foot, int32_t layer) {
     auto* t = dust->transform();
     t->SetPositionAndRotation(foot->position(), foot->rotation());
     t->SetLocalScale(foot->lossyScale());
-    dust->Reset();
-    PooledEffects::FreeOnFinish(dust);
-    dust->Play();
+    PooledEffects::PlayOnce(dust);
 }
 
 } // namespace

@@ -109,7 +109,7 @@ void ActorTriggers::Update() {
 void ActorTriggers::OnDisable() {
     ForEach(halts, [](ActorTriggerBase& t) {
         engine::Time::SetTimeScale(1);
-        t.EndHalt();
+        t.HostStopped();
     });
     ForEach(sceneFades, [](ActorTriggerBase& t) { t.HostStopped(); });
 }

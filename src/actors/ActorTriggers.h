@@ -40,14 +40,12 @@ class ActorTriggerBase : public std::enable_shared_from_this<ActorTriggerBase> {
     virtual void UpdateTrigger() {}
     virtual void OnEventTriggered(engine::Transform* source, engine::Transform* target,
                                   const engine::AnimatorStateInfo& stateInfo) = 0;
-    // Host hooks for the kinds that need them: the effect kind stops what it has spawned, the
-    // hit-stop kind ends a hit-stop in progress when its host is disabled.
+    // Host hooks for the kinds that need them: the effect kind stops what it has spawned; when
+    // the host stops ticking (disabled or destroyed) the hit-stop and fade kinds end what runs.
     virtual void StopEffects() {}
-    virtual void EndHalt() {}
+    virtual void HostStopped() {}
     // Called when the trigger is switched on or off.
     virtual void OnEnabledChanged(bool) {}
-    // The host stopped ticking (disabled or destroyed): work that needs the ticks ends.
-    virtual void HostStopped() {}
 
     // The listener; the parameter is ignored. A delay above 0 fires later on the scheduler's
     // persistent object.

@@ -8,9 +8,11 @@ void Free(engine::GameObject* instance) {
     if (instance) InstanceSource::Current().Free(instance);
 }
 
-void FreeOnFinish(EffectControl* effect) {
+void PlayOnce(EffectControl* effect) {
+    effect->Reset();
     engine::Ref<engine::GameObject> go(effect->gameObject());
     effect->FinishEvent().Add(EffectCallback([go] { Free(go.get()); }));
+    effect->Play();
 }
 
 EffectControl* EffectOf(engine::GameObject* instance) {

@@ -8,9 +8,9 @@ namespace Kalvora::PooledEffects {
 
 // Gives the instance back (nothing for a null one).
 void Free(engine::GameObject* instance);
-// Frees the effect's instance when it finishes (Reset clears the finish callbacks of an earlier
-// use, so a reused instance carries only its own).
-void FreeOnFinish(EffectControl* effect);
+// Plays the placed effect from its start once; its instance goes back when it finishes (the
+// reset clears the finish callbacks of an earlier use, so a reused instance carries only this).
+void PlayOnce(EffectControl* effect);
 // The instance's effect; null, with the instance given back, when it has none.
 EffectControl* EffectOf(engine::GameObject* instance);
 // An instance of a loaded template with no parent; null when the template is unset or the

@@ -56,9 +56,7 @@ EffectControl* Projectile::PlayHitEffect(EffectControl* prefab, const engine::Ve
         t->SetPosition(position);
     t->SetLocalScale(scale);
     GameObjectExtensions::SetLayerRecursively(hit->gameObject(), layer);
-    hit->Reset();
-    PooledEffects::FreeOnFinish(hit);
-    hit->Play();
+    PooledEffects::PlayOnce(hit);
     return hit;
 }
 
@@ -129,11 +127,7 @@ void ProjectileObject::Update(const engine::Vector3& targetPosition) {
         if (delayTime > 0) return;
         started = true;
         effect = PooledEffects::Spawn(effectPrefab.get());
-        if (auto* e = effect.get()) {
-            e->Reset();
-            PooledEffects::FreeOnFinish(e);
-            e->Play();
-        }
+        if (auto* e = effect.get()) PooledEffects::PlayOnce(e);
     }
     auto* e = effect.get();
     if (!e) {

@@ -572,6 +572,13 @@ std::string ChannelAgentHost::LoadScript(std::string_view text) {
             answers.emplace_back(key, std::move(jv));
         }
     }
+    // An object's optional "delay" in seconds; false when it is not a number of 0 or more.
+    auto delayOf = [](const json& o, double& delay) {
+        if (!o.contains("delay")) return true;
+        if (!o["delay"].is_number() || o["delay"].get<double>() < 0) return false;
+        delay = o["delay"].get<double>();
+        return true;
+    };
     std::optional<std::pair<engine::NString, double>> login;
     if (doc.contains("login")) {
         const json& l = doc["login"];
@@ -586,11 +593,7 @@ std::string ChannelAgentHost::LoadScript(std::string_view text) {
                 return "\"login.reply\" must be a text or null";
         }
         double delay = 0;
-        if (l.contains("delay")) {
-            if (!l["delay"].is_number() || l["delay"].get<double>() < 0)
-                return "\"login.delay\" must be a number of seconds";
-            delay = l["delay"].get<double>();
-        }
+        if (!delayOf(l, delay)) return "\"login.delay\" must be a number of seconds";
         login.emplace(std::move(reply), delay);
     }
     std::optional<std::pair<bool, double>> initialize;
@@ -599,11 +602,7 @@ std::string ChannelAgentHost::LoadScript(std::string_view text) {
         if (!i.is_object() || !i.contains("ok") || !i["ok"].is_boolean())
             return "\"initialize\" must be an object with a boolean \"ok\"";
         double delay = 0;
-        if (i.contains("delay")) {
-            if (!i["delay"].is_number() || i["delay"].get<double>() < 0)
-                return "\"initialize.delay\" must be a number of seconds";
-            delay = i["delay"].get<double>();
-        }
+        if (!delayOf(i, delay)) return "\"initialize.delay\" must be a number of seconds";
         initialize.emplace(i["ok"].get<bool>(), delay);
     }
     std::vector<std::pair<std::string, std::pair<std::string, std::string>>> failures;

@@ -32,10 +32,6 @@ int CeilDiv(int n, int d) {
     return n <= 0 ? 0 : (n + d - 1) / d;
 }
 
-void ApplyColors(engine::Mesh& mesh, const std::vector<Color32>& colors) {
-    mesh.CopyColors32(colors);
-}
-
 std::shared_ptr<engine::Material> EditorMaterial(const char* shaderName) {
     auto shader = engine::Shader::Find(shaderName);
     if (!shader) shader = std::make_shared<engine::Shader>(shaderName);
@@ -206,8 +202,19 @@ void AbstractSceneGrid::FitToGround() {
     UpdateMesh();
 }
 
+bool AbstractSceneGrid::Inside(int r, int c) const {
+    return r >= 0 && c >= 0 && r < row && c < column;
+}
+
+bool AbstractSceneGrid::InsideOrWarn(const char* call, int r, int c) const {
+    if (Inside(r, c)) return true;
+    engine::Console::LogWarning(std::string(call) + ": cell (" + std::to_string(r) + ", " +
+                                std::to_string(c) + ") is outside the grid.");
+    return false;
+}
+
 AbstractSceneCell* AbstractSceneGrid::GetCell(int r, int c) {
-    if (r < 0 || c < 0 || r >= row || c >= column) return nullptr;
+    if (!Inside(r, c)) return nullptr;
     SceneCellArray* cells = Cells();
     const size_t index = size_t(c) + size_t(r) * size_t(column);
     if (!cells || index >= cells->size()) return nullptr;
@@ -293,7 +300,7 @@ void AbstractSceneGrid::BuildCellChunk(int i, int j) {
     const int r0 = i * ChunkRows, r1 = std::min(r0 + ChunkRows, row);
     const int c0 = j * ChunkColumns, c1 = std::min(c0 + ChunkColumns, column);
     const size_t cells = size_t(r1 - r0) * size_t(c1 - c0);
-    const size_t index = size_t(j) + size_t(i) * size_t(ChunkCountColumns());
+    const size_t index = ChunkIndex(i, j);
     auto& vertices = (*cellVertices)[index];
     vertices.resize(cells * 4);
     std::vector<int> triangles(cells * 6);
@@ -314,7 +321,7 @@ void AbstractSceneGrid::BuildCellChunk(int i, int j) {
     mesh->SetHideFlags(engine::HideFlags::DontSave);
     mesh->SetVertices(vertices);
     mesh->SetTriangles(std::move(triangles), 0, true); // bounds recalculated here
-    ApplyColors(*mesh, colors);
+    mesh->CopyColors32(colors);
     collider->sharedMesh = mesh;
     filter->sharedMesh = mesh;
     renderer->SetSharedMaterial(EditorMaterial(kCellShader));
@@ -328,7 +335,7 @@ void AbstractSceneGrid::BuildOutlineChunk(int i, int j) {
     auto* renderer = go->AddComponent<engine::MeshRenderer>();
     auto* filter = go->AddComponent<engine::MeshFilter>();
 
-    const size_t index = size_t(j) + size_t(i) * size_t(ChunkCountColumns());
+    const size_t index = ChunkIndex(i, j);
     auto& vertices = (*outlineVertices)[index];
     vertices = (*cellVertices)[index];
     std::vector<int> segments(vertices.size() * 2);
@@ -350,10 +357,10 @@ void AbstractSceneGrid::BuildOutlineChunk(int i, int j) {
 }
 
 bool AbstractSceneGrid::Locate(int r, int c, size_t& chunk, size_t& vertex) const {
-    if (r < 0 || c < 0 || r >= row || c >= column) return false;
+    if (!Inside(r, c)) return false;
     const int i = r / ChunkRows, j = c / ChunkColumns;
     const int width = std::min(ChunkColumns, column - j * ChunkColumns);
-    chunk = size_t(j) + size_t(i) * size_t(ChunkCountColumns());
+    chunk = ChunkIndex(i, j);
     vertex = 4 * (size_t(r - i * ChunkRows) * size_t(width) + size_t(c - j * ChunkColumns));
     return chunk < cellColors->size() && vertex + 4 <= (*cellColors)[chunk].size();
 }
@@ -362,7 +369,7 @@ void AbstractSceneGrid::FillGridColor(const std::function<engine::Color(const Ab
     if (!cellMeshes || !cellColors) UpdateMesh();
     for (int i = 0; i < ChunkCountRows(); ++i) {
         for (int j = 0; j < ChunkCountColumns(); ++j) {
-            const size_t index = size_t(j) + size_t(i) * size_t(ChunkCountColumns());
+            const size_t index = ChunkIndex(i, j);
             auto& colors = (*cellColors)[index];
             const int r0 = i * ChunkRows, r1 = std::min(r0 + ChunkRows, row);
             const int c0 = j * ChunkColumns, c1 = std::min(c0 + ChunkColumns, column);
@@ -370,31 +377,23 @@ void AbstractSceneGrid::FillGridColor(const std::function<engine::Color(const Ab
             for (int r = r0; r < r1; ++r)
                 for (int c = c0; c < c1 && b + 4 <= colors.size(); ++c, b += 4)
                     std::fill_n(colors.begin() + std::ptrdiff_t(b), 4, Color32(fill(GetCell(r, c))));
-            ApplyColors(*(*cellMeshes)[index], colors);
+            (*cellMeshes)[index]->CopyColors32(colors);
         }
     }
 }
 
 void AbstractSceneGrid::SetCellColor(int r, int c, Color32 color) {
-    if (r < 0 || c < 0 || r >= row || c >= column) {
-        engine::Console::LogWarning("SetCellColor: cell (" + std::to_string(r) + ", " + std::to_string(c) +
-                                    ") is outside the grid.");
-        return;
-    }
+    if (!InsideOrWarn("SetCellColor", r, c)) return;
     if (ChunksMissing()) UpdateMesh();
     size_t chunk = 0, vertex = 0;
     if (!Locate(r, c, chunk, vertex)) return;
     auto& colors = (*cellColors)[chunk];
     std::fill_n(colors.begin() + std::ptrdiff_t(vertex), 4, color);
-    ApplyColors(*(*cellMeshes)[chunk], colors);
+    (*cellMeshes)[chunk]->CopyColors32(colors);
 }
 
 void AbstractSceneGrid::UpdateCellHeight(int r, int c) {
-    if (r < 0 || c < 0 || r >= row || c >= column) {
-        engine::Console::LogWarning("UpdateCellHeight: cell (" + std::to_string(r) + ", " +
-                                    std::to_string(c) + ") is outside the grid.");
-        return;
-    }
+    if (!InsideOrWarn("UpdateCellHeight", r, c)) return;
     if (ChunksMissing()) UpdateMesh();
     size_t chunk = 0, vertex = 0;
     const AbstractSceneCell* cell = GetCell(r, c);

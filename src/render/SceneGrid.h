@@ -110,6 +110,10 @@ class AbstractSceneGrid : public engine::Behaviour {
     bool Locate(int r, int c, size_t& chunk, size_t& vertex) const;
     int ChunkCountRows() const;
     int ChunkCountColumns() const;
+    size_t ChunkIndex(int i, int j) const { return size_t(j) + size_t(i) * size_t(ChunkCountColumns()); }
+    bool Inside(int r, int c) const;
+    // Inside, or a console warning naming the call.
+    bool InsideOrWarn(const char* call, int r, int c) const;
     // The cell's corners in chunk order LT, RT, RB, LB.
     void Corners(int r, int c, engine::Vector3* out);
     engine::Vector3 CornerPosition(int r, int c, int dr, int dc, float AbstractSceneCell::*height);

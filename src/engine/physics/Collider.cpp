@@ -5,6 +5,7 @@
 
 #include "engine/data/Type.h"
 #include "engine/physics/Triggers3D.h"
+#include "engine/physics/Vector3d.h"
 
 KALVORA_TYPE(engine::Collider, "engine", engine::Behaviour);
 KALVORA_TYPE(engine::BoxCollider, "engine", engine::Collider);
@@ -16,29 +17,14 @@ namespace engine {
 
 namespace {
 
-struct D3 {
-    double x, y, z;
-    D3(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
-    explicit D3(const Vector3& v) : x(v.x), y(v.y), z(v.z) {}
-    D3 operator+(const D3& o) const { return {x + o.x, y + o.y, z + o.z}; }
-    D3 operator-(const D3& o) const { return {x - o.x, y - o.y, z - o.z}; }
-    D3 operator*(double s) const { return {x * s, y * s, z * s}; }
-    double operator[](int i) const { return i == 0 ? x : i == 1 ? y : z; }
-    Vector3 f() const { return Vector3(float(x), float(y), float(z)); }
-};
-
-double Dot(const D3& a, const D3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 std::vector<Collider*>& Registry() {
     static std::vector<Collider*> colliders;
     return colliders;
 }
 
 // Ray against a sphere; origin inside or on it misses.
-bool RaySphere(const D3& o, const D3& d, const D3& c, double r, double& t, D3& n) {
-    const D3 m = o - c;
+bool RaySphere(const Vector3d& o, const Vector3d& d, const Vector3d& c, double r, double& t, Vector3d& n) {
+    const Vector3d m = o - c;
     const double cc = Dot(m, m) - r * r;
     if (cc <= 0) return false;
     const double a = Dot(d, d);
@@ -85,8 +71,8 @@ const std::vector<Collider*>& Collider::active() {
 
 bool BoxCollider::IntersectLocal(const Vector3& origin, const Vector3& direction, double& t,
                                  Vector3& normal) const {
-    const D3 o(origin), d(direction), c(center);
-    const D3 half = D3(size) * 0.5;
+    const Vector3d o(origin), d(direction), c(center);
+    const Vector3d half = Vector3d(size) * 0.5;
     double tNear = -std::numeric_limits<double>::infinity(), tFar = std::numeric_limits<double>::infinity();
     int axis = -1;
     double sign = 0;
@@ -119,8 +105,9 @@ bool BoxCollider::IntersectLocal(const Vector3& origin, const Vector3& direction
 
 bool SphereCollider::IntersectLocal(const Vector3& origin, const Vector3& direction, double& t,
                                     Vector3& normal) const {
-    D3 n(0, 0, 0);
-    if (!RaySphere(D3(origin), D3(direction), D3(center), std::abs(double(radius)), t, n)) return false;
+    Vector3d n(0, 0, 0);
+    if (!RaySphere(Vector3d(origin), Vector3d(direction), Vector3d(center), std::abs(double(radius)), t, n))
+        return false;
     normal = n.f();
     return true;
 }
@@ -130,20 +117,20 @@ bool CapsuleCollider::IntersectLocal(const Vector3& origin, const Vector3& dir, 
     const int ax = std::clamp(direction, 0, 2);
     const double r = std::abs(double(radius));
     const double half = std::max(0.0, std::abs(double(height)) * 0.5 - r);
-    const D3 c(center);
-    D3 axis(ax == 0, ax == 1, ax == 2);
-    const D3 a = c - axis * half, b = c + axis * half;
-    const D3 o(origin), d(dir);
+    const Vector3d c(center);
+    Vector3d axis(ax == 0, ax == 1, ax == 2);
+    const Vector3d a = c - axis * half, b = c + axis * half;
+    const Vector3d o(origin), d(dir);
     // Inside or on the capsule: the origin lies within r of its segment.
     const double s0 = std::clamp(Dot(o - a, axis), 0.0, 2 * half);
-    const D3 q = o - (a + axis * s0);
+    const Vector3d q = o - (a + axis * s0);
     if (Dot(q, q) <= r * r) return false;
     double best = std::numeric_limits<double>::infinity();
-    D3 bestN(0, 0, 0);
+    Vector3d bestN(0, 0, 0);
     // The side: the infinite cylinder, kept where the hit lies between the caps.
-    const D3 m = o - a;
+    const Vector3d m = o - a;
     const double md = Dot(m, axis), dd = Dot(d, axis);
-    const D3 mp = m - axis * md, dp = d - axis * dd;
+    const Vector3d mp = m - axis * md, dp = d - axis * dd;
     const double qa = Dot(dp, dp), qb = Dot(mp, dp), qc = Dot(mp, mp) - r * r;
     if (qa > 0 && qc > 0 && qb < 0) {
         const double disc = qb * qb - qa * qc;
@@ -156,9 +143,9 @@ bool CapsuleCollider::IntersectLocal(const Vector3& origin, const Vector3& dir, 
             }
         }
     }
-    for (const D3& end : {a, b}) {
+    for (const Vector3d& end : {a, b}) {
         double ts;
-        D3 ns(0, 0, 0);
+        Vector3d ns(0, 0, 0);
         if (RaySphere(o, d, end, r, ts, ns) && ts < best) {
             best = ts;
             bestN = ns;

@@ -50,12 +50,6 @@ std::shared_ptr<GameObject> LoadedTemplate(WaitLoadObject& wait, const char* wha
     return go;
 }
 
-std::string Number(float value) {
-    std::string out;
-    engine::AppendNumber(out, value);
-    return out;
-}
-
 } // namespace
 
 void SceneDriver::Awake() {
@@ -239,7 +233,7 @@ void SceneDriver::TweenFlyHeight(float delta, bool echo) {
                        [self, echo](float v) {
                            if (!self) return;
                            self->curFlyHeight = v;
-                           if (echo) engine::Console::LogError("=====" + Number(v));
+                           if (echo) engine::Console::LogError("=====" + engine::ToString(v));
                            if (self->moveable) self->moveable->SetSetFlyHeight(v);
                        },
                        curFlyHeight + delta, 0.2f);
@@ -259,7 +253,7 @@ void SceneDriver::OnGUI() {
     GUI::Label(Rect(5, 5, 100, 25), "Speed:");
     moveSpeed = GUI::HorizontalSlider(Rect(50, 10, 100, 100), moveSpeed, 5, 20, skin->horizontalSlider,
                                       skin->horizontalSliderThumb);
-    GUI::Label(Rect(5, 25, 100, 25), Number(moveSpeed));
+    GUI::Label(Rect(5, 25, 100, 25), engine::ToString(moveSpeed));
 
     const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
     const Rect left(0, h - kBoxSize, kBoxSize, kBoxSize);

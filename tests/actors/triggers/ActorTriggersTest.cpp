@@ -43,7 +43,7 @@ class ProbeTrigger : public ActorTriggerBase {
         targetName = target ? target->gameObject()->name() : "none";
         lastState = s.shortNameHash;
     }
-    void EndHalt() override { ++halted; }
+    void HostStopped() override { ++halted; }
     std::string tag;
     std::vector<int> fired;
     std::vector<engine::Transform*> sources;
